@@ -1,0 +1,102 @@
+#include "engine/catalogue.h"
+
+#include <algorithm>
+
+namespace clutchcast {
+
+const TTraitTable VisualCaption = {
+    "Amelanistic", "Anerytristic A", "Charcoal", "Stripe", "Motley", "Caramel",
+    "Hypo", "Lavender", "Bloodred", "Butter", "Opal", "Amber", "Snow", "Blizzard",
+    "Pewter", "Ghost"};
+
+const TTraitTable HetCaption = {
+    "Het Amelanistic", "Het Anerytristic A", "Het Charcoal", "Het Stripe",
+    "Het Motley", "Het Caramel", "Het Hypo", "Het Lavender", "Het Bloodred",
+    "Het Butter", "Het Opal", "Het Amber", "Het Snow", "Het Blizzard",
+    "Het Pewter", "Het Ghost"};
+
+const TTraitTable TraitName = {
+    "Amel", "Anery A", "Charcoal", "Stripe", "Motley", "Caramel", "Hypo",
+    "Lavender", "Bloodred", "Butter", "Opal", "Amber", "Snow", "Blizzard",
+    "Pewter", "Ghost"};
+
+const TTraitTable HetName = {
+    "het. Amel", "het. Anery A", "het. Charcoal", "het. Stripe", "het. Motley",
+    "het. Caramel", "het. Hypo", "het. Lavender", "het. Bloodred", "het. Butter",
+    "het. Opal", "het. Amber", "het. Snow", "het. Blizzard", "het. Pewter",
+    "het. Ghost"};
+
+const TTraitTable HetCode = {"Aa", "Bb", "Cc", "Dd", "Ee", "Ff", "Gg", "Hh",
+                             "Ii", "Jj", "Kk", "Ll", "Mm", "Nn", "Oo", "Pp"};
+
+const TTraitTable VisualCode = {"aa", "bb", "cc", "dd", "ee", "ff", "gg", "hh",
+                                "ii", "jj", "kk", "ll", "mm", "nn", "oo", "pp"};
+
+const TTraitTable NormalCode = {"AA", "BB", "CC", "DD", "EE", "FF", "GG", "HH",
+                                "II", "JJ", "KK", "LL", "MM", "NN", "OO", "PP"};
+
+const std::array<unsigned char, kTraitCount> VisualElement = {
+    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+const std::array<unsigned char, kTraitCount> HetElement = {
+    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+namespace {
+
+struct ComboMakeUp {
+    int first;   // ComboParts order
+    int second;
+};
+
+// Combos 9..15: Butter, Opal, Amber, Snow, Blizzard, Pewter, Ghost.
+constexpr std::array<ComboMakeUp, 7> kMakeUp = {{
+    {0, 5}, {0, 7}, {5, 6}, {0, 1}, {0, 2}, {8, 2}, {1, 6},
+}};
+
+constexpr int kFirstCombo = 9;
+
+}  // namespace
+
+bool IsCombo(int boxNumber)
+{
+    return boxNumber >= 10 && boxNumber <= 16;
+}
+
+void ComboParts(int trait, int& first, int& second)
+{
+    if (trait < kFirstCombo || trait >= kTraitCount) {
+        return;
+    }
+    const ComboMakeUp& parts = kMakeUp[static_cast<std::size_t>(trait - kFirstCombo)];
+    first = parts.first;
+    second = parts.second;
+}
+
+std::string ComboCode(int trait, bool visual)
+{
+    int first = kNoTrait;
+    int second = kNoTrait;
+    ComboParts(trait, first, second);
+    if (first == kNoTrait) {
+        return {};
+    }
+    const TTraitTable& code = visual ? VisualCode : HetCode;
+    std::string result(code[static_cast<std::size_t>(first)]);
+    result += code[static_cast<std::size_t>(second)];
+    return result;
+}
+
+int ComboOf(int gene1, int gene2)
+{
+    // Every combo is accepted only with its lower gene first, the order in
+    // which the pairs stand in a sorted genotype.
+    for (std::size_t i = 0; i < kMakeUp.size(); ++i) {
+        const int low = std::min(kMakeUp[i].first, kMakeUp[i].second);
+        const int high = std::max(kMakeUp[i].first, kMakeUp[i].second);
+        if (gene1 == low && gene2 == high) {
+            return kFirstCombo + static_cast<int>(i);
+        }
+    }
+    return kNoTrait;
+}
+
+}  // namespace clutchcast

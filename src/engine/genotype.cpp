@@ -1,0 +1,129 @@
+#include "engine/genotype.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "engine/catalogue.h"
+#include "engine/grid_store.h"
+
+namespace clutchcast {
+
+namespace {
+
+constexpr unsigned char kCaseLine = 96;  // bytes above are lower case
+
+bool IsLower(char letter)
+{
+    return static_cast<unsigned char>(letter) > kCaseLine;
+}
+
+char LowerCase(char letter)
+{
+    return (letter >= 'A' && letter <= 'Z') ? static_cast<char>(letter - 'A' + 'a') : letter;
+}
+
+}  // namespace
+
+int GeneOfPair(std::string_view pair)
+{
+    if (pair.empty()) {
+        return kNoTrait;
+    }
+    const char letter = LowerCase(pair.front());
+    for (int i = 0; i < kTraitCount; ++i) {
+        if (VisualCode[static_cast<std::size_t>(i)].front() == letter) {
+            return i;
+        }
+    }
+    return kNoTrait;
+}
+
+bool NotInSet(unsigned char element, TTraitSet set)
+{
+    return !set.Contains(element);
+}
+
+void SortPairs(std::string& genotype)
+{
+    // One slot per trait; two bytes each, empty while size is 0.
+    std::array<std::array<char, 2>, kTraitCount> slots{};
+    std::array<bool, kTraitCount> used{};
+    for (std::size_t p = 0; p + 1 < genotype.size(); p += 2) {
+        char first = genotype[p];
+        char second = genotype[p + 1];
+        if (static_cast<unsigned char>(first) > static_cast<unsigned char>(second)) {
+            std::swap(first, second);
+        }
+        const int gene = GeneOfPair(std::string_view(&first, 1));
+        if (gene == kNoTrait) {
+            // Callers never pass such a pair; refuse it rather than lose it.
+            throw std::invalid_argument("Not a trait pair: " + std::string{first, second});
+        }
+        slots[static_cast<std::size_t>(gene)] = {first, second};
+        used[static_cast<std::size_t>(gene)] = true;
+    }
+    std::string sorted;
+    sorted.reserve(genotype.size());
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (used[i]) {
+            sorted.append(slots[i].data(), 2);
+        }
+    }
+    genotype = std::move(sorted);
+}
+
+bool IsVisualPair(std::string_view pair)
+{
+    return pair.size() >= 2 && IsLower(pair[0]) && IsLower(pair[1]);
+}
+
+bool IsHetPair(std::string_view pair)
+{
+    return pair.size() >= 2 && (IsLower(pair[0]) != IsLower(pair[1]));
+}
+
+void TGeneList::SplitPairs(std::string_view genotype)
+{
+    for (std::size_t p = 0; p + 1 < genotype.size(); p += 2) {
+        Add(std::string(genotype.substr(p, 2)));
+    }
+}
+
+std::string TGeneList::JoinPairs() const
+{
+    std::string joined;
+    for (const auto& pair : *this) {
+        joined += pair;
+    }
+    return joined;
+}
+
+void TGeneList::EmitGametes(bool female, TStringGridStore& grid) const
+{
+    const int pairs = Count();
+    if (pairs >= 31) {
+        throw std::length_error("Too many pairs for one gamete set");
+    }
+    const unsigned gametes = 1U << static_cast<unsigned>(pairs);
+    std::string gamete;
+    gamete.reserve(static_cast<std::size_t>(pairs));
+    for (unsigned k = 0; k < gametes; ++k) {
+        gamete.clear();
+        for (int i = 0; i < pairs; ++i) {
+            const std::string& pair = Strings(i);
+            const std::size_t side = (k >> static_cast<unsigned>(i)) & 1U;
+            if (side < pair.size()) {
+                gamete += pair[side];
+            }
+        }
+        if (female) {
+            grid.SetColCount(grid.ColCount() + 1);
+            grid.SetCell(grid.ColCount() - 1, 0, gamete);
+        } else {
+            grid.SetRowCount(grid.RowCount() + 1);
+            grid.SetCell(0, grid.RowCount() - 1, gamete);
+        }
+    }
+}
+
+}  // namespace clutchcast

@@ -1,0 +1,69 @@
+#pragma once
+// Genotype strings: two-letter pairs, one per trait. A pair is visual (both
+// letters lower case), het (one of each) or normal (both upper case); case is
+// judged by comparing a byte with 96. The canonical form of a genotype holds
+// at most one pair per trait, pairs in ascending trait index, each pair with
+// its lower byte value first (so "Aa", never "aA").
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/string_list.h"
+
+namespace clutchcast {
+
+class TStringGridStore;
+
+// A 16-bit set of trait indexes; element i stands for trait i.
+class TTraitSet {
+public:
+    constexpr TTraitSet() = default;
+    constexpr void Include(unsigned element)
+    {
+        if (element < 16U) {
+            bits_ = static_cast<std::uint16_t>(bits_ | (1U << element));
+        }
+    }
+    [[nodiscard]] constexpr bool Contains(unsigned element) const
+    {
+        return element < 16U && ((bits_ >> element) & 1U) != 0U;
+    }
+    [[nodiscard]] constexpr bool IsEmpty() const { return bits_ == 0; }
+    constexpr void ClearAll() { bits_ = 0; }
+    [[nodiscard]] constexpr std::uint16_t Bits() const { return bits_; }
+    constexpr bool operator==(const TTraitSet&) const = default;
+
+private:
+    std::uint16_t bits_ = 0;
+};
+
+// The trait index of the pair's first letter, either case, or -1.
+[[nodiscard]] int GeneOfPair(std::string_view pair);
+
+// True when element is not in set; an element above 15 never is.
+[[nodiscard]] bool NotInSet(unsigned char element, TTraitSet set);
+
+// Brings genotype into canonical form in place. A later pair of the same trait
+// replaces an earlier one; a single letter after the last whole pair is dropped.
+void SortPairs(std::string& genotype);
+
+[[nodiscard]] bool IsVisualPair(std::string_view pair);
+[[nodiscard]] bool IsHetPair(std::string_view pair);
+
+// The pairs of one genotype string, one per entry, in their order. An entry set
+// to the empty string drops that pair when the list is joined again.
+class TGeneList : public TStringList {
+public:
+    // Appends the genotype's whole pairs; a trailing single letter is dropped.
+    void SplitPairs(std::string_view genotype);
+    // The non-empty entries concatenated in list order.
+    [[nodiscard]] std::string JoinPairs() const;
+    // Appends the 2^N gametes of the list's N pairs to the grid: gamete k takes
+    // pair i's first letter when bit i of k is 0, its second when it is 1, so
+    // pair 0 alternates fastest. With female true each gamete goes into a new
+    // last column of row 0, otherwise into a new last row of column 0.
+    void EmitGametes(bool female, TStringGridStore& grid) const;
+};
+
+}  // namespace clutchcast

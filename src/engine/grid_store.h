@@ -1,0 +1,72 @@
+#pragma once
+// The store behind the result grid: cell texts addressed by column, then row,
+// with the grid's count rules. It holds no view; a view watches Revision() and
+// redraws once per event, not once per cell.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace clutchcast {
+
+class TStringGridStore {
+public:
+    // The shape of a new grid: 5 x 5 with the first row and column fixed.
+    TStringGridStore();
+
+    [[nodiscard]] int ColCount() const { return colCount_; }
+    [[nodiscard]] int RowCount() const { return rowCount_; }
+    [[nodiscard]] int FixedCols() const { return fixedCols_; }
+    [[nodiscard]] int FixedRows() const { return fixedRows_; }
+
+    // A count below 1 becomes 1. Lowering a count to or below its fixed count
+    // lowers the fixed count to count - 1. Texts beyond a lowered count are
+    // kept and come back when the count grows again.
+    void SetColCount(int count);
+    void SetRowCount(int count);
+    // A fixed count must stay below its count; any other value is refused
+    // (std::invalid_argument) and nothing changes.
+    void SetFixedCols(int count);
+    void SetFixedRows(int count);
+
+    // A cell never written reads empty. Negative coordinates are refused.
+    [[nodiscard]] std::string_view Cell(int col, int row) const;
+    void SetCell(int col, int row, std::string_view text);
+
+    // Raised by every change of shape or text; views compare it to redraw lazily.
+    [[nodiscard]] std::uint64_t Revision() const { return revision_; }
+    // Raised by every change of a fixed count, which sends the view back to
+    // its top-left corner with the first non-fixed cell current.
+    [[nodiscard]] std::uint64_t HomeRevision() const { return homeRevision_; }
+
+private:
+    // A cell's text lives inline in its slot, so a 513 x 513 square of short
+    // genotypes is one allocation per column rather than one per cell; the
+    // rare longer text goes to a side table keyed by its position.
+    struct Slot {
+        static constexpr std::size_t kInline = 23;
+        static constexpr std::uint8_t kLong = 0xFF;
+        std::uint8_t size = 0;
+        char text[kInline] = {};
+    };
+    static std::uint64_t Key(int col, int row)
+    {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(col)) << 32U) |
+               static_cast<std::uint32_t>(row);
+    }
+
+    int colCount_ = 5;
+    int rowCount_ = 5;
+    int fixedCols_ = 1;
+    int fixedRows_ = 1;
+    std::uint64_t revision_ = 0;
+    std::uint64_t homeRevision_ = 0;
+    // columns_[c] holds the rows of column c written so far (or kept from a
+    // larger shape); it grows to the current row count at once when written.
+    std::vector<std::vector<Slot>> columns_;
+    std::unordered_map<std::uint64_t, std::string> longTexts_;
+};
+
+}  // namespace clutchcast

@@ -1,0 +1,355 @@
+#include "engine/result_list.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "engine/catalogue.h"
+#include "engine/grid_store.h"
+
+namespace clutchcast {
+
+namespace {
+
+bool IsLowerCase(char letter)
+{
+    return static_cast<unsigned char>(letter) > 96;
+}
+
+char LowerCase(char letter)
+{
+    return (letter >= 'A' && letter <= 'Z') ? static_cast<char>(letter - 'A' + 'a') : letter;
+}
+
+int RequireGene(std::string_view pair)
+{
+    const int gene = GeneOfPair(pair);
+    if (gene == kNoTrait) {
+        throw std::invalid_argument("Not a trait pair: " + std::string(pair));
+    }
+    return gene;
+}
+
+// A working copy of one entry's pairs. An emptied position is no pair at all.
+using Pair = std::array<char, 2>;
+constexpr Pair kNoPair = {0, 0};
+
+std::string_view View(const Pair& pair)
+{
+    return pair[0] == 0 ? std::string_view() : std::string_view(pair.data(), 2);
+}
+
+void Split(std::string_view entry, std::vector<Pair>& pairs)
+{
+    pairs.clear();
+    for (std::size_t p = 0; p + 1 < entry.size(); p += 2) {
+        pairs.push_back({entry[p], entry[p + 1]});
+    }
+}
+
+std::string Join(const std::vector<Pair>& pairs)
+{
+    std::string joined;
+    joined.reserve(pairs.size() * 2);
+    for (const Pair& pair : pairs) {
+        joined += View(pair);
+    }
+    return joined;
+}
+
+}  // namespace
+
+TResultList::TResultList()
+    : index_(0, EntryHash{this}, EntryEqual{this})
+{
+}
+
+std::size_t TResultList::EntryHash::operator()(int index) const
+{
+    return std::hash<std::string_view>{}(list->Strings(index));
+}
+
+std::size_t TResultList::EntryHash::operator()(std::string_view text) const
+{
+    return std::hash<std::string_view>{}(text);
+}
+
+bool TResultList::EntryEqual::operator()(int a, int b) const
+{
+    return list->Strings(a) == list->Strings(b);
+}
+
+bool TResultList::EntryEqual::operator()(int a, std::string_view b) const
+{
+    return list->Strings(a) == b;
+}
+
+bool TResultList::EntryEqual::operator()(std::string_view a, int b) const
+{
+    return a == list->Strings(b);
+}
+
+void TResultList::RefreshIndex()
+{
+    if (indexedRevision_ == Revision()) {
+        return;
+    }
+    // Entries changed behind the index (replaced, deleted, folded): rebuild.
+    // Equal entries keep the first one, as a front-to-back search would.
+    index_.clear();
+    for (int i = 0; i < Count(); ++i) {
+        index_.insert(i);
+    }
+    indexedRevision_ = Revision();
+}
+
+void TResultList::AppendNew(std::string genotype, std::int32_t count)
+{
+    const int index = Add(std::move(genotype));
+    SetCountAt(index, count);
+}
+
+void TResultList::AddGenotype(std::string_view genotype)
+{
+    RefreshIndex();
+    if (const auto found = index_.find(genotype); found != index_.end()) {
+        SetCountAt(*found, CountAt(*found) + 1);
+        return;
+    }
+    AppendNew(std::string(genotype), 1);
+    index_.insert(Count() - 1);
+    indexedRevision_ = Revision();
+}
+
+void TResultList::SetCountAt(int index, int value)
+{
+    if (index < 0) {
+        throw std::out_of_range("Count index out of range");
+    }
+    const auto at = static_cast<std::size_t>(index);
+    if (at >= Counts.size()) {
+        Counts.resize(at + 1, 0);
+    }
+    Counts[at] = value;
+}
+
+void TResultList::RemoveCountAt(int index)
+{
+    const int n = Count();
+    for (int j = std::max(index, 0); j <= n - 2; ++j) {
+        Counts.at(static_cast<std::size_t>(j)) = Counts.at(static_cast<std::size_t>(j) + 1);
+    }
+}
+
+std::int32_t TResultList::TotalCount() const
+{
+    std::int32_t total = 0;
+    for (int i = 0; i < Count(); ++i) {
+        total += CountAt(i);
+    }
+    return total;
+}
+
+void TResultList::TallySquare(const TStringGridStore& grid)
+{
+    // Within one square every cell holds the same traits at the same pair
+    // positions (both parents list the same genes in trait order), so a cell's
+    // canonical form is fixed by how many lower-case letters each pair has.
+    // Read as base-3 digits those counts give a number below 3^pairs, and a
+    // table indexed by it replaces the search for an equal entry. A square
+    // that breaks the premise is counted the plain way instead.
+    Clear();
+    Counts.clear();
+    const int cols = grid.ColCount();
+    const int rows = grid.RowCount();
+    if (cols < 2 || rows < 2) {
+        return;
+    }
+
+    constexpr std::size_t kMaxKeyedPairs = 12;  // 3^12 table entries at most
+    const std::string_view first = grid.Cell(1, 1);
+    const std::size_t pairs = first.size() / 2;
+    std::array<char, kMaxKeyedPairs> traitLetter{};
+    bool keyed = pairs <= kMaxKeyedPairs;
+    std::size_t slots = 1;
+    for (std::size_t p = 0; keyed && p < pairs; ++p) {
+        traitLetter[p] = LowerCase(first[2 * p]);
+        keyed = GeneOfPair(first.substr(2 * p, 1)) != kNoTrait;
+        slots *= 3;
+    }
+
+    if (keyed) {
+        std::vector<int> entryOfKey(slots, -1);
+        Reserve(static_cast<int>(std::min<std::size_t>(slots, 1U << 16U)));
+        for (int c = 1; c < cols && keyed; ++c) {
+            for (int r = 1; r < rows; ++r) {
+                const std::string_view cell = grid.Cell(c, r);
+                if (cell.size() != first.size()) {
+                    keyed = false;
+                    break;
+                }
+                std::size_t key = 0;
+                std::size_t weight = 1;
+                for (std::size_t p = 0; p < pairs; ++p) {
+                    const char a = cell[2 * p];
+                    const char b = cell[2 * p + 1];
+                    keyed = keyed && LowerCase(a) == traitLetter[p] && LowerCase(b) == traitLetter[p];
+                    key += weight * static_cast<std::size_t>(IsLowerCase(a) + IsLowerCase(b));
+                    weight *= 3;
+                }
+                if (!keyed) {
+                    break;
+                }
+                int& entry = entryOfKey[key];
+                if (entry < 0) {
+                    std::string genotype(cell);
+                    SortPairs(genotype);
+                    entry = Count();
+                    AppendNew(std::move(genotype), 1);
+                } else {
+                    ++Counts[static_cast<std::size_t>(entry)];
+                }
+            }
+        }
+        if (keyed) {
+            return;
+        }
+        Clear();
+        Counts.clear();
+    }
+
+    for (int c = 1; c < cols; ++c) {
+        for (int r = 1; r < rows; ++r) {
+            std::string genotype(grid.Cell(c, r));
+            SortPairs(genotype);
+            AddGenotype(genotype);
+        }
+    }
+}
+
+void TResultList::GroupPairs()
+{
+    // 48 slots: visual pairs by trait, then het pairs, then normal pairs.
+    std::array<Pair, 3 * kTraitCount> slots{};
+    for (std::string& entry : MutableItems()) {
+        slots.fill(kNoPair);
+        for (std::size_t p = 0; p + 1 < entry.size(); p += 2) {
+            const std::string_view pair(entry.data() + p, 2);
+            const auto gene = static_cast<std::size_t>(RequireGene(pair));
+            const std::size_t block = IsVisualPair(pair) ? 0 : (IsHetPair(pair) ? 1 : 2);
+            slots[block * kTraitCount + gene] = {pair[0], pair[1]};
+        }
+        std::string grouped;
+        grouped.reserve(entry.size());
+        for (const Pair& pair : slots) {
+            grouped += View(pair);
+        }
+        entry = std::move(grouped);
+    }
+}
+
+void TResultList::FoldCombos()
+{
+    std::vector<Pair> pairs;
+    const auto pass = [&pairs](bool (*inClass)(std::string_view), const TTraitTable& code) {
+        const std::size_t m = pairs.size();
+        for (std::size_t j = 0; j + 1 < m; ++j) {
+            if (!inClass(View(pairs[j])) || !IsComboPart(View(pairs[j]))) {
+                continue;
+            }
+            for (std::size_t b = j + 1; b < m; ++b) {
+                int combo = kNoTrait;
+                if (inClass(View(pairs[b])) && PairCombo(View(pairs[j]), View(pairs[b]), combo)) {
+                    const std::string_view comboPair = code[static_cast<std::size_t>(combo)];
+                    pairs[j] = {comboPair[0], comboPair[1]};
+                    pairs[b] = kNoPair;
+                    break;
+                }
+            }
+        }
+    };
+    for (std::string& entry : MutableItems()) {
+        Split(entry, pairs);
+        pass(&clutchcast::IsVisualPair, VisualCode);
+        pass(&clutchcast::IsHetPair, HetCode);
+        entry = Join(pairs);
+    }
+}
+
+void TResultList::FoldToPhenotype()
+{
+    std::vector<Pair> pairs;
+    std::vector<std::string>& items = MutableItems();
+    if (Counts.size() < items.size()) {
+        Counts.resize(items.size(), 0);
+    }
+
+    // Reduce every entry to its visual pairs.
+    for (std::string& entry : items) {
+        Split(entry, pairs);
+        for (Pair& pair : pairs) {
+            if (!IsVisualPair(View(pair))) {
+                pair = kNoPair;
+            }
+        }
+        entry = Join(pairs);
+        if (entry.empty()) {
+            entry = "AA";
+        }
+    }
+
+    // Merge equal entries into the first of them. A map from text to its first
+    // entry gives the same sums and the same survivors as comparing each entry
+    // with every later one, without the quadratic cost.
+    const std::size_t n = items.size();
+    std::vector<bool> merged(n, false);
+    {
+        std::unordered_map<std::string_view, std::size_t> firstOf;
+        firstOf.reserve(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            const auto [at, isNew] = firstOf.try_emplace(items[k], k);
+            if (!isNew) {
+                Counts[at->second] += Counts[k];
+                Counts[k] = 0;
+                merged[k] = true;
+            }
+        }
+    }
+
+    // Remove the merged entries with their counts in one stable pass.
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (!merged[k]) {
+            if (kept != k) {
+                items[kept] = std::move(items[k]);
+                Counts[kept] = Counts[k];
+            }
+            ++kept;
+        }
+    }
+    items.resize(kept);
+}
+
+int TResultList::ComboOf(int gene1, int gene2)
+{
+    return clutchcast::ComboOf(gene1, gene2);
+}
+
+bool TResultList::PairCombo(std::string_view pair1, std::string_view pair2, int& combo)
+{
+    combo = ComboOf(GeneOfPair(pair1), GeneOfPair(pair2));
+    return combo > kNoTrait;
+}
+
+bool TResultList::IsComboPart(std::string_view pair)
+{
+    if (pair.empty()) {
+        return false;
+    }
+    const int gene = GeneOfPair(pair);
+    return (gene >= 0 && gene <= 2) || (gene >= 5 && gene <= 8);
+}
+
+}  // namespace clutchcast

@@ -1,0 +1,86 @@
+#pragma once
+// The offspring tally: distinct genotypes in first-seen order, each with the
+// number of Punnett-square cells that gave it.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/genotype.h"
+#include "engine/string_list.h"
+
+namespace clutchcast {
+
+class TStringGridStore;
+
+class TResultList : public TStringList {
+public:
+    TResultList();
+    TResultList(const TResultList&) = delete;
+    TResultList& operator=(const TResultList&) = delete;
+
+    // Counts one occurrence: an exactly equal entry (case-sensitive) goes up by
+    // one, or the genotype is appended with count 1. Lookup is by hash, so the
+    // tally stays linear in the number of cells.
+    void AddGenotype(std::string_view genotype);
+    // No range check beyond the array itself: callers pass existing entries.
+    [[nodiscard]] int CountAt(int index) const { return Counts.at(static_cast<std::size_t>(index)); }
+    // Grows Counts with zeros when the index lies beyond it.
+    void SetCountAt(int index, int value);
+    // Shifts the counts behind index down one place, ahead of Delete(index).
+    // Counts keeps its length.
+    void RemoveCountAt(int index);
+    [[nodiscard]] std::int32_t TotalCount() const;
+
+    // Counts every inner cell of the square (columns outer, rows inner) under
+    // the canonical form of its text. Same entries, order and counts as
+    // AddGenotype(SortPairs(cell)) per cell, but keyed by number; see the .cpp.
+    void TallySquare(const TStringGridStore& grid);
+
+    // Rewrites every entry as its visual, then het, then normal pairs, each
+    // group in trait order.
+    void GroupPairs();
+    // Within each entry, folds two visual (then two het) pairs whose genes make
+    // a combo into that combo's pair, at the first component's position.
+    void FoldCombos();
+    // Reduces every entry to its visual pairs ("AA" when it has none) and
+    // merges equal entries into the first of them, summing their counts.
+    void FoldToPhenotype();
+
+    [[nodiscard]] static bool IsVisualPair(std::string_view pair) { return clutchcast::IsVisualPair(pair); }
+    [[nodiscard]] static bool IsHetPair(std::string_view pair) { return clutchcast::IsHetPair(pair); }
+    [[nodiscard]] static int ComboOf(int gene1, int gene2);
+    // combo := ComboOf(GeneOfPair(pair1), GeneOfPair(pair2)); true when >= 0.
+    [[nodiscard]] static bool PairCombo(std::string_view pair1, std::string_view pair2, int& combo);
+    // True when the pair's gene is a combo component (0, 1, 2, 5, 6, 7, 8).
+    [[nodiscard]] static bool IsComboPart(std::string_view pair);
+
+    // Count of entry i; may be longer than the list (see RemoveCountAt).
+    std::vector<std::int32_t> Counts;
+
+private:
+    // The lookup index holds entry numbers; hashing and comparing go through
+    // the list's own strings, so no key is stored twice.
+    struct EntryHash {
+        using is_transparent = void;
+        const TResultList* list;
+        std::size_t operator()(int index) const;
+        std::size_t operator()(std::string_view text) const;
+    };
+    struct EntryEqual {
+        using is_transparent = void;
+        const TResultList* list;
+        bool operator()(int a, int b) const;
+        bool operator()(int a, std::string_view b) const;
+        bool operator()(std::string_view a, int b) const;
+    };
+    void RefreshIndex();
+    void AppendNew(std::string genotype, std::int32_t count);
+
+    std::unordered_set<int, EntryHash, EntryEqual> index_;
+    std::uint64_t indexedRevision_ = 0;
+};
+
+}  // namespace clutchcast
