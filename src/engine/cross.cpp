@@ -1,5 +1,6 @@
 #include "engine/cross.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -68,6 +69,42 @@ std::string ParentGenotype(TTraitSet ownVisual, TTraitSet ownHet, TTraitSet othe
         SortPairs(genotype);
     }
     return genotype;
+}
+
+// Appends the description of genotype to text (see DescribeGenotype).
+void AppendDescription(std::string_view genotype, std::string& text)
+{
+    const std::size_t start = text.size();
+    bool named = false;
+    for (std::size_t p = 0; p + 1 < genotype.size(); p += 2) {
+        // The pair in canonical letter order (lower byte value first), then
+        // matched against the trait's codes: "aa" visual, "Aa" het, "AA" normal.
+        auto first = static_cast<unsigned char>(genotype[p]);
+        auto second = static_cast<unsigned char>(genotype[p + 1]);
+        if (first > second) {
+            std::swap(first, second);
+        }
+        const int trait = second - 'a';
+        if (trait < 0 || trait >= kTraitCount) {
+            continue;
+        }
+        const auto t = static_cast<std::size_t>(trait);
+        if (first == second) {
+            text += ", ";
+            text += TraitName[t];
+            named = true;
+        } else if (first == 'A' + trait) {
+            text += ", ";
+            text += HetName[t];
+            named = true;
+        }
+    }
+    if (!named) {
+        text.insert(start, " normal ");
+    }
+    if (text.size() > start && text[start] == ',') {
+        text[start] = ' ';
+    }
 }
 
 }  // namespace
@@ -141,11 +178,16 @@ void ShowOffspring(const TReportOptions& options, TCrossView& view)
         const std::string female(grid.Cell(c, 0));
         for (int r = 1; r < grid.RowCount(); ++r) {
             const std::string& gamete = male[static_cast<std::size_t>(r)];
-            cell.clear();
-            for (std::size_t i = 0; i < gamete.size(); ++i) {
-                cell += gamete[i];
+            const std::size_t letters = gamete.size();
+            const std::size_t size = letters + std::min(letters, female.size());
+            if (cell.size() != size) {
+                cell.resize(size);
+            }
+            char* out = cell.data();
+            for (std::size_t i = 0; i < letters; ++i) {
+                *out++ = gamete[i];
                 if (i < female.size()) {
-                    cell += female[i];
+                    *out++ = female[i];
                 }
             }
             grid.SetCell(c, r, cell);
@@ -169,12 +211,15 @@ void ShowOffspring(const TReportOptions& options, TCrossView& view)
     for (int i = 0; i < entries; ++i) {
         const std::int32_t count = tally.CountAt(i);
         std::string line;
+        line.reserve(64);
         if (options.ResultForm == 0) {
-            line = "1/" + RatioNumber(count, total);
+            line += "1/";
+            line += RatioNumber(count, total);
         } else {
-            line = PercentNumber(count, total, options.DecimalSeparator) + "% ";
+            line += PercentNumber(count, total, options.DecimalSeparator);
+            line += "% ";
         }
-        line += DescribeGenotype(tally.Strings(i));
+        AppendDescription(tally.Strings(i), line);
         memo.Add(std::move(line));
     }
 }
@@ -182,31 +227,7 @@ void ShowOffspring(const TReportOptions& options, TCrossView& view)
 std::string DescribeGenotype(std::string_view genotype)
 {
     std::string text;
-    bool named = false;
-    for (std::size_t p = 0; p + 1 < genotype.size(); p += 2) {
-        // The pair in canonical letter order: lower byte value first.
-        std::string pair(genotype.substr(p, 2));
-        if (static_cast<unsigned char>(pair[0]) > static_cast<unsigned char>(pair[1])) {
-            std::swap(pair[0], pair[1]);
-        }
-        for (std::size_t t = 0; t < kTraitCount; ++t) {
-            if (pair == VisualCode[t]) {
-                text += ", ";
-                text += TraitName[t];
-                named = true;
-            } else if (pair == HetCode[t]) {
-                text += ", ";
-                text += HetName[t];
-                named = true;
-            }
-        }
-    }
-    if (!named) {
-        text = " normal " + text;
-    }
-    if (!text.empty() && text.front() == ',') {
-        text.front() = ' ';
-    }
+    AppendDescription(genotype, text);
     return text;
 }
 

@@ -8,44 +8,9 @@
 
 namespace clutchcast {
 
-namespace {
-
-constexpr unsigned char kCaseLine = 96;  // bytes above are lower case
-
-bool IsLower(char letter)
-{
-    return static_cast<unsigned char>(letter) > kCaseLine;
-}
-
-char LowerCase(char letter)
-{
-    return (letter >= 'A' && letter <= 'Z') ? static_cast<char>(letter - 'A' + 'a') : letter;
-}
-
-}  // namespace
-
-int GeneOfPair(std::string_view pair)
-{
-    if (pair.empty()) {
-        return kNoTrait;
-    }
-    const char letter = LowerCase(pair.front());
-    for (int i = 0; i < kTraitCount; ++i) {
-        if (VisualCode[static_cast<std::size_t>(i)].front() == letter) {
-            return i;
-        }
-    }
-    return kNoTrait;
-}
-
-bool NotInSet(unsigned char element, TTraitSet set)
-{
-    return !set.Contains(element);
-}
-
 void SortPairs(std::string& genotype)
 {
-    // One slot per trait; two bytes each, empty while size is 0.
+    // One slot per trait, filled in any order, read out in trait order.
     std::array<std::array<char, 2>, kTraitCount> slots{};
     std::array<bool, kTraitCount> used{};
     for (std::size_t p = 0; p + 1 < genotype.size(); p += 2) {
@@ -62,24 +27,15 @@ void SortPairs(std::string& genotype)
         slots[static_cast<std::size_t>(gene)] = {first, second};
         used[static_cast<std::size_t>(gene)] = true;
     }
-    std::string sorted;
-    sorted.reserve(genotype.size());
+    std::array<char, 2 * kTraitCount> sorted{};
+    std::size_t size = 0;
     for (std::size_t i = 0; i < slots.size(); ++i) {
         if (used[i]) {
-            sorted.append(slots[i].data(), 2);
+            sorted[size++] = slots[i][0];
+            sorted[size++] = slots[i][1];
         }
     }
-    genotype = std::move(sorted);
-}
-
-bool IsVisualPair(std::string_view pair)
-{
-    return pair.size() >= 2 && IsLower(pair[0]) && IsLower(pair[1]);
-}
-
-bool IsHetPair(std::string_view pair)
-{
-    return pair.size() >= 2 && (IsLower(pair[0]) != IsLower(pair[1]));
+    genotype.assign(sorted.data(), size);
 }
 
 void TGeneList::SplitPairs(std::string_view genotype)

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/catalogue.h"
 #include "engine/string_list.h"
 
 namespace clutchcast {
@@ -38,18 +39,39 @@ private:
     std::uint16_t bits_ = 0;
 };
 
-// The trait index of the pair's first letter, either case, or -1.
-[[nodiscard]] int GeneOfPair(std::string_view pair);
+// The trait index of the pair's first letter, either case, or -1. The trait
+// letters run from 'a' in trait order, as the catalogue's codes list them.
+[[nodiscard]] inline int GeneOfPair(std::string_view pair)
+{
+    if (pair.empty()) {
+        return kNoTrait;
+    }
+    const char letter = pair.front();
+    const int gene = (letter >= 'A' && letter <= 'Z') ? letter - 'A' : letter - 'a';
+    return gene >= 0 && gene < kTraitCount ? gene : kNoTrait;
+}
 
 // True when element is not in set; an element above 15 never is.
-[[nodiscard]] bool NotInSet(unsigned char element, TTraitSet set);
+[[nodiscard]] inline bool NotInSet(unsigned char element, TTraitSet set)
+{
+    return !set.Contains(element);
+}
 
 // Brings genotype into canonical form in place. A later pair of the same trait
 // replaces an earlier one; a single letter after the last whole pair is dropped.
 void SortPairs(std::string& genotype);
 
-[[nodiscard]] bool IsVisualPair(std::string_view pair);
-[[nodiscard]] bool IsHetPair(std::string_view pair);
+// A byte above 96 counts as lower case (the mutant allele).
+[[nodiscard]] inline bool IsVisualPair(std::string_view pair)
+{
+    return pair.size() >= 2 && static_cast<unsigned char>(pair[0]) > 96 &&
+           static_cast<unsigned char>(pair[1]) > 96;
+}
+[[nodiscard]] inline bool IsHetPair(std::string_view pair)
+{
+    return pair.size() >= 2 &&
+           ((static_cast<unsigned char>(pair[0]) > 96) != (static_cast<unsigned char>(pair[1]) > 96));
+}
 
 // The pairs of one genotype string, one per entry, in their order. An entry set
 // to the empty string drops that pair when the list is joined again.

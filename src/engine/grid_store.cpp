@@ -60,7 +60,7 @@ void TStringGridStore::SetFixedRows(int count)
     }
 }
 
-std::string_view TStringGridStore::Cell(int col, int row) const
+std::string_view TStringGridStore::CellSlow(int col, int row) const
 {
     if (col < 0 || row < 0) {
         throw std::out_of_range("Grid index out of range");

@@ -32,7 +32,19 @@ public:
     void SetFixedRows(int count);
 
     // A cell never written reads empty. Negative coordinates are refused.
-    [[nodiscard]] std::string_view Cell(int col, int row) const;
+    [[nodiscard]] std::string_view Cell(int col, int row) const
+    {
+        // Inline: the tally reads every cell of a 513 x 513 square.
+        if (col >= 0 && row >= 0) {
+            const auto c = static_cast<std::size_t>(col);
+            const auto r = static_cast<std::size_t>(row);
+            if (c < columns_.size() && r < columns_[c].size() && columns_[c][r].size != Slot::kLong) {
+                const Slot& slot = columns_[c][r];
+                return {slot.text, slot.size};
+            }
+        }
+        return CellSlow(col, row);
+    }
     void SetCell(int col, int row, std::string_view text);
 
     // Raised by every change of shape or text; views compare it to redraw lazily.
@@ -51,6 +63,7 @@ private:
         std::uint8_t size = 0;
         char text[kInline] = {};
     };
+    [[nodiscard]] std::string_view CellSlow(int col, int row) const;
     static std::uint64_t Key(int col, int row)
     {
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(col)) << 32U) |

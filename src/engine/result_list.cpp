@@ -13,11 +13,6 @@ namespace clutchcast {
 
 namespace {
 
-bool IsLowerCase(char letter)
-{
-    return static_cast<unsigned char>(letter) > 96;
-}
-
 char LowerCase(char letter)
 {
     return (letter >= 'A' && letter <= 'Z') ? static_cast<char>(letter - 'A' + 'a') : letter;
@@ -172,11 +167,13 @@ void TResultList::TallySquare(const TStringGridStore& grid)
     const std::string_view first = grid.Cell(1, 1);
     const std::size_t pairs = first.size() / 2;
     std::array<char, kMaxKeyedPairs> traitLetter{};
+    std::array<std::size_t, kMaxKeyedPairs> weight{};
     bool keyed = pairs <= kMaxKeyedPairs;
     std::size_t slots = 1;
     for (std::size_t p = 0; keyed && p < pairs; ++p) {
         traitLetter[p] = LowerCase(first[2 * p]);
         keyed = GeneOfPair(first.substr(2 * p, 1)) != kNoTrait;
+        weight[p] = slots;
         slots *= 3;
     }
 
@@ -190,16 +187,19 @@ void TResultList::TallySquare(const TStringGridStore& grid)
                     keyed = false;
                     break;
                 }
+                // For the letters of one trait, x | 0x20 is its lower-case
+                // letter and bit 0x20 itself marks lower case.
                 std::size_t key = 0;
-                std::size_t weight = 1;
+                unsigned mismatch = 0;
                 for (std::size_t p = 0; p < pairs; ++p) {
-                    const char a = cell[2 * p];
-                    const char b = cell[2 * p + 1];
-                    keyed = keyed && LowerCase(a) == traitLetter[p] && LowerCase(b) == traitLetter[p];
-                    key += weight * static_cast<std::size_t>(IsLowerCase(a) + IsLowerCase(b));
-                    weight *= 3;
+                    const auto a = static_cast<unsigned char>(cell[2 * p]);
+                    const auto b = static_cast<unsigned char>(cell[2 * p + 1]);
+                    const auto letter = static_cast<unsigned char>(traitLetter[p]);
+                    mismatch |= ((a | 0x20U) ^ letter) | ((b | 0x20U) ^ letter);
+                    key += weight[p] * (((a & 0x20U) + (b & 0x20U)) >> 5U);
                 }
-                if (!keyed) {
+                if (mismatch != 0) {
+                    keyed = false;
                     break;
                 }
                 int& entry = entryOfKey[key];
@@ -241,12 +241,16 @@ void TResultList::GroupPairs()
             const std::size_t block = IsVisualPair(pair) ? 0 : (IsHetPair(pair) ? 1 : 2);
             slots[block * kTraitCount + gene] = {pair[0], pair[1]};
         }
-        std::string grouped;
-        grouped.reserve(entry.size());
+        // Same length as before, so the entry's own buffer takes the result.
+        std::array<char, 2 * 3 * kTraitCount> grouped{};
+        std::size_t size = 0;
         for (const Pair& pair : slots) {
-            grouped += View(pair);
+            if (pair[0] != 0) {
+                grouped[size++] = pair[0];
+                grouped[size++] = pair[1];
+            }
         }
-        entry = std::move(grouped);
+        entry.assign(grouped.data(), size);
     }
 }
 
