@@ -178,17 +178,18 @@ void ShowOffspring(const TReportOptions& options, TCrossView& view)
         const std::string female(grid.Cell(c, 0));
         for (int r = 1; r < grid.RowCount(); ++r) {
             const std::string& gamete = male[static_cast<std::size_t>(r)];
+            // Both gametes have one letter per pair of the same traits; the
+            // male's length counts, as a shorter female gamete adds nothing.
             const std::size_t letters = gamete.size();
-            const std::size_t size = letters + std::min(letters, female.size());
-            if (cell.size() != size) {
-                cell.resize(size);
-            }
+            const std::size_t shared = std::min(letters, female.size());
+            cell.resize(letters + shared);
             char* out = cell.data();
-            for (std::size_t i = 0; i < letters; ++i) {
-                *out++ = gamete[i];
-                if (i < female.size()) {
-                    *out++ = female[i];
-                }
+            for (std::size_t i = 0; i < shared; ++i) {
+                out[2 * i] = gamete[i];
+                out[2 * i + 1] = female[i];
+            }
+            for (std::size_t i = shared; i < letters; ++i) {
+                out[shared + i] = gamete[i];
             }
             grid.SetCell(c, r, cell);
         }

@@ -77,7 +77,7 @@ std::string_view TStringGridStore::CellSlow(int col, int row) const
     return {slot.text, slot.size};
 }
 
-void TStringGridStore::SetCell(int col, int row, std::string_view text)
+void TStringGridStore::SetCellSlow(int col, int row, std::string_view text)
 {
     if (col < 0 || row < 0) {
         throw std::out_of_range("Grid index out of range");

@@ -3,6 +3,7 @@
 // with the grid's count rules. It holds no view; a view watches Revision() and
 // redraws once per event, not once per cell.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,7 +46,22 @@ public:
         }
         return CellSlow(col, row);
     }
-    void SetCell(int col, int row, std::string_view text);
+    void SetCell(int col, int row, std::string_view text)
+    {
+        // Inline: the fill writes every cell of a 513 x 513 square.
+        if (col >= 0 && row >= 0 && text.size() <= Slot::kInline) {
+            const auto c = static_cast<std::size_t>(col);
+            const auto r = static_cast<std::size_t>(row);
+            if (c < columns_.size() && r < columns_[c].size() && columns_[c][r].size != Slot::kLong) {
+                Slot& slot = columns_[c][r];
+                slot.size = static_cast<std::uint8_t>(text.size());
+                std::copy(text.begin(), text.end(), slot.text);
+                ++revision_;
+                return;
+            }
+        }
+        SetCellSlow(col, row, text);
+    }
 
     // Raised by every change of shape or text; views compare it to redraw lazily.
     [[nodiscard]] std::uint64_t Revision() const { return revision_; }
@@ -64,6 +80,7 @@ private:
         char text[kInline] = {};
     };
     [[nodiscard]] std::string_view CellSlow(int col, int row) const;
+    void SetCellSlow(int col, int row, std::string_view text);
     static std::uint64_t Key(int col, int row)
     {
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(col)) << 32U) |

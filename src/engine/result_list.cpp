@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -147,62 +150,124 @@ std::int32_t TResultList::TotalCount() const
     return total;
 }
 
+namespace {
+
+// Keys the cells of one square by number. Within a square every cell holds the
+// same traits at the same pair positions (both parents list the same genes in
+// trait order), so a cell's canonical form is fixed by how many lower-case
+// letters each pair has. Read as base-3 digits those counts give a number
+// below 3^pairs. The cell is read eight bytes at a time: for the letters of
+// one trait, x | 0x20 is its lower-case letter, and bit 0x20 marks lower case.
+class CellKeyer {
+public:
+    static constexpr std::size_t kMaxPairs = 12;  // a table of 3^12 entries at most
+
+    // Takes the shape from the first cell; false when it is no pattern to key by.
+    bool Learn(std::string_view first)
+    {
+        size_ = first.size();
+        pairs_ = size_ / 2;
+        if (pairs_ > kMaxPairs || size_ > 8 * kWords) {
+            return false;
+        }
+        std::array<char, 8 * kWords> letters{};
+        for (std::size_t p = 0; p < pairs_; ++p) {
+            if (GeneOfPair(first.substr(2 * p, 1)) == kNoTrait) {
+                return false;
+            }
+            letters[2 * p] = letters[2 * p + 1] = LowerCase(first[2 * p]);
+            weight_[p] = keys_;
+            keys_ *= 3;
+        }
+        for (std::size_t w = 0; w < kWords; ++w) {
+            expected_[w] = Load(letters.data() + 8 * w, 8);
+            lowerMask_[w] = Load(kCaseBits.data(), std::min<std::size_t>(8, 2 * pairs_ - std::min(2 * pairs_, 8 * w)));
+        }
+        return true;
+    }
+
+    [[nodiscard]] std::size_t KeyCount() const { return keys_; }
+
+    // The cell's key, or nullopt when the cell does not fit the pattern.
+    [[nodiscard]] std::optional<std::size_t> Key(std::string_view cell) const
+    {
+        if (cell.size() != size_) {
+            return std::nullopt;
+        }
+        std::uint64_t mismatch = 0;
+        std::size_t key = 0;
+        const std::size_t letters = 2 * pairs_;
+        for (std::size_t w = 0; w * 8 < letters; ++w) {
+            const std::size_t n = std::min<std::size_t>(8, letters - 8 * w);
+            const std::uint64_t word = Load(cell.data() + 8 * w, n);
+            mismatch |= (word | lowerMask_[w]) ^ expected_[w];
+            // One bit per letter, then the two letters of each pair added up.
+            const std::uint64_t lower = (word >> 5U) & 0x0101010101010101ULL;
+            const std::uint64_t sums = lower + (lower >> 8U);
+            for (std::size_t j = 0; 2 * j < n; ++j) {
+                key += weight_[4 * w + j] * ((sums >> (16U * j)) & 0xFFU);
+            }
+        }
+        if (mismatch != 0) {
+            return std::nullopt;
+        }
+        return key;
+    }
+
+private:
+    static constexpr std::size_t kWords = 3;
+    static constexpr std::array<char, 8> kCaseBits = {0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20};
+
+    // Byte i at bits 8i, whatever the machine's byte order.
+    static std::uint64_t Load(const char* bytes, std::size_t n)
+    {
+        if (n == 8 && std::endian::native == std::endian::little) {
+            std::uint64_t whole = 0;
+            std::memcpy(&whole, bytes, sizeof whole);
+            return whole;
+        }
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8U * i);
+        }
+        return word;
+    }
+
+    std::size_t size_ = 0;
+    std::size_t pairs_ = 0;
+    std::size_t keys_ = 1;
+    std::array<std::size_t, 4 * kWords> weight_{};
+    std::array<std::uint64_t, kWords> expected_{};
+    std::array<std::uint64_t, kWords> lowerMask_{};
+};
+
+}  // namespace
+
 void TResultList::TallySquare(const TStringGridStore& grid)
 {
-    // Within one square every cell holds the same traits at the same pair
-    // positions (both parents list the same genes in trait order), so a cell's
-    // canonical form is fixed by how many lower-case letters each pair has.
-    // Read as base-3 digits those counts give a number below 3^pairs, and a
-    // table indexed by it replaces the search for an equal entry. A square
-    // that breaks the premise is counted the plain way instead.
-    Clear();
-    Counts.clear();
+    // Keyed by number (see CellKeyer), a table replaces the search for an
+    // equal entry; a square that breaks the premise is counted the plain way.
     const int cols = grid.ColCount();
     const int rows = grid.RowCount();
+    Clear();
+    Counts.clear();
     if (cols < 2 || rows < 2) {
         return;
     }
 
-    constexpr std::size_t kMaxKeyedPairs = 12;  // 3^12 table entries at most
-    const std::string_view first = grid.Cell(1, 1);
-    const std::size_t pairs = first.size() / 2;
-    std::array<char, kMaxKeyedPairs> traitLetter{};
-    std::array<std::size_t, kMaxKeyedPairs> weight{};
-    bool keyed = pairs <= kMaxKeyedPairs;
-    std::size_t slots = 1;
-    for (std::size_t p = 0; keyed && p < pairs; ++p) {
-        traitLetter[p] = LowerCase(first[2 * p]);
-        keyed = GeneOfPair(first.substr(2 * p, 1)) != kNoTrait;
-        weight[p] = slots;
-        slots *= 3;
-    }
-
-    if (keyed) {
-        std::vector<int> entryOfKey(slots, -1);
-        Reserve(static_cast<int>(std::min<std::size_t>(slots, 1U << 16U)));
+    CellKeyer keyer;
+    if (keyer.Learn(grid.Cell(1, 1))) {
+        std::vector<int> entryOfKey(keyer.KeyCount(), -1);
+        bool keyed = true;
         for (int c = 1; c < cols && keyed; ++c) {
             for (int r = 1; r < rows; ++r) {
                 const std::string_view cell = grid.Cell(c, r);
-                if (cell.size() != first.size()) {
+                const std::optional<std::size_t> key = keyer.Key(cell);
+                if (!key) {
                     keyed = false;
                     break;
                 }
-                // For the letters of one trait, x | 0x20 is its lower-case
-                // letter and bit 0x20 itself marks lower case.
-                std::size_t key = 0;
-                unsigned mismatch = 0;
-                for (std::size_t p = 0; p < pairs; ++p) {
-                    const auto a = static_cast<unsigned char>(cell[2 * p]);
-                    const auto b = static_cast<unsigned char>(cell[2 * p + 1]);
-                    const auto letter = static_cast<unsigned char>(traitLetter[p]);
-                    mismatch |= ((a | 0x20U) ^ letter) | ((b | 0x20U) ^ letter);
-                    key += weight[p] * (((a & 0x20U) + (b & 0x20U)) >> 5U);
-                }
-                if (mismatch != 0) {
-                    keyed = false;
-                    break;
-                }
-                int& entry = entryOfKey[key];
+                int& entry = entryOfKey[*key];
                 if (entry < 0) {
                     std::string genotype(cell);
                     SortPairs(genotype);
