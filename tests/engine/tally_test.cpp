@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/cross.h"
+#include "engine/genotype.h"
+#include "engine/result_list.h"
+#include "test_support.h"
+
+namespace clutchcast {
+namespace {
+
+using namespace test;  // NOLINT(google-build-using-namespace)
+
+using Entries = std::vector<std::pair<std::string, int>>;
+
+Entries EntriesOf(const TResultList& list)
+{
+    Entries entries;
+    for (int i = 0; i < list.Count(); ++i) {
+        entries.emplace_back(list.Strings(i), list.CountAt(i));
+    }
+    return entries;
+}
+
+// The square as the window would hold it after this selection.
+TStringGridStore SquareOf(const TSelection& selection)
+{
+    TCrossView view;
+    CalcCross(selection, {}, view);
+    return view.Grid;
+}
+
+// The tally the plain way: every inner cell, columns outer, rows inner.
+Entries PlainTally(const TStringGridStore& grid)
+{
+    TResultList list;
+    for (int c = 1; c < grid.ColCount(); ++c) {
+        for (int r = 1; r < grid.RowCount(); ++r) {
+            std::string genotype(grid.Cell(c, r));
+            SortPairs(genotype);
+            list.AddGenotype(genotype);
+        }
+    }
+    return EntriesOf(list);
+}
+
+Entries KeyedTally(const TStringGridStore& grid)
+{
+    TResultList list;
+    list.TallySquare(grid);
+    return EntriesOf(list);
+}
+
+// --- The square fill ------------------------------------------------------
+
+struct SquareRow {
+    std::string name;
+    TSelection selection;
+    std::vector<std::string> rows;  // row 0 first, cells joined by tabs
+};
+
+class PunnettSquare : public ::testing::TestWithParam<SquareRow> {};
+
+TEST_P(PunnettSquare, RawCellsMaleLetterFirst)
+{
+    const TStringGridStore grid = SquareOf(GetParam().selection);
+    EXPECT_EQ(GridRows(grid), GetParam().rows);
+    EXPECT_EQ(grid.FixedCols(), 1);
+    EXPECT_EQ(grid.FixedRows(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Square, PunnettSquare,
+    ::testing::Values(
+        SquareRow{"HetAmelByAmel",
+                  Select({}, {kAmel}, {kAmel}, {}),
+                  {"\tA\ta", "a\taA\taa", "a\taA\taa"}},
+        SquareRow{"HetAmelHetAneryBoth",
+                  Select({}, {kAmel, kAnery}, {}, {kAmel, kAnery}),
+                  {"\tAB\taB\tAb\tab",
+                   "AB\tAABB\tAaBB\tAABb\tAaBb",
+                   "aB\taABB\taaBB\taABb\taaBb",
+                   "Ab\tAAbB\tAabB\tAAbb\tAabb",
+                   "ab\taAbB\taabB\taAbb\taabb"}},
+        SquareRow{"AmelByHetAnery",
+                  Select({kAmel}, {}, {}, {kAnery}),
+                  {"\taB\taB\taB\taB",
+                   "AB\tAaBB\tAaBB\tAaBB\tAaBB",
+                   "AB\tAaBB\tAaBB\tAaBB\tAaBB",
+                   "Ab\tAabB\tAabB\tAabB\tAabB",
+                   "Ab\tAabB\tAabB\tAabB\tAabB"}}),
+    RowName{});
+
+TEST(PunnettSquare, ShapeIsTwoToTheNPlusOne)
+{
+    const TStringGridStore grid =
+        SquareOf(Select({kAmel, kCharcoal}, {kHypo}, {}, {kAnery, kBloodred}));  // 5 traits
+    EXPECT_EQ(grid.ColCount(), 33);
+    EXPECT_EQ(grid.RowCount(), 33);
+    EXPECT_EQ(grid.Cell(0, 0), "");
+}
+
+// --- The tally -----------------------------------------------------------
+
+struct TallyRow {
+    std::string name;
+    TSelection selection;
+    Entries tallied;  // first-seen order, canonical
+    Entries grouped;  // after GroupPairs
+};
+
+class Tally : public ::testing::TestWithParam<TallyRow> {};
+
+TEST_P(Tally, FirstSeenOrderThenGrouped)
+{
+    const TallyRow& row = GetParam();
+    const TStringGridStore grid = SquareOf(row.selection);
+    TResultList list;
+    list.TallySquare(grid);
+    EXPECT_EQ(EntriesOf(list), row.tallied);
+    EXPECT_EQ(list.TotalCount(), (grid.ColCount() - 1) * (grid.RowCount() - 1));
+    list.GroupPairs();
+    EXPECT_EQ(EntriesOf(list), row.grouped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Square, Tally,
+    ::testing::Values(
+        TallyRow{"HetAmelByAmel",
+                 Select({}, {kAmel}, {kAmel}, {}),
+                 {{"Aa", 2}, {"aa", 2}},
+                 {{"Aa", 2}, {"aa", 2}}},
+        TallyRow{"HetAmelByHetAmel",
+                 Select({}, {kAmel}, {}, {kAmel}),
+                 {{"AA", 1}, {"Aa", 2}, {"aa", 1}},
+                 {{"AA", 1}, {"Aa", 2}, {"aa", 1}}},
+        TallyRow{"HetAmelHetAneryBoth",
+                 Select({}, {kAmel, kAnery}, {}, {kAmel, kAnery}),
+                 {{"AABB", 1}, {"AaBB", 2}, {"AABb", 2}, {"AaBb", 4}, {"aaBB", 1}, {"aaBb", 2}, {"AAbb", 1},
+                  {"Aabb", 2}, {"aabb", 1}},
+                 {{"AABB", 1}, {"AaBB", 2}, {"BbAA", 2}, {"AaBb", 4}, {"aaBB", 1}, {"aaBb", 2}, {"bbAA", 1},
+                  {"bbAa", 2}, {"aabb", 1}}},
+        TallyRow{"AmelByHetAnery",
+                 Select({kAmel}, {}, {}, {kAnery}),
+                 {{"AaBB", 8}, {"AaBb", 8}},
+                 {{"AaBB", 8}, {"AaBb", 8}}}),
+    RowName{});
+
+// TallySquare finds entries by number instead of searching; it must still
+// give exactly what AddGenotype(SortPairs(cell)) per cell gives.
+struct SquareCase {
+    std::string name;
+    TSelection selection;
+};
+
+class TallySquareMatchesPlainTally : public ::testing::TestWithParam<SquareCase> {};
+
+TEST_P(TallySquareMatchesPlainTally, OnCrossSquares)
+{
+    const TStringGridStore grid = SquareOf(GetParam().selection);
+    EXPECT_EQ(KeyedTally(grid), PlainTally(grid));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Square, TallySquareMatchesPlainTally,
+    ::testing::Values(
+        SquareCase{"OneHetPair", Select({}, {kAmel}, {}, {kAmel})},
+        SquareCase{"ButterByHetButter", Select({kAmel, kCharcoal}, {}, {}, {kAmel, kCharcoal})},
+        SquareCase{"MixedClasses", Select({kAmel, kStripe}, {kHypo}, {kHypo}, {kAmel, kBloodred})},
+        SquareCase{"OnlyMaleHasTraits", Select({}, {}, {kCharcoal}, {kMotley, kLavender})},
+        SquareCase{"NineHetsEach",
+                   Select({}, {kAmel, kAnery, kCharcoal, kStripe, kMotley, kCaramel, kHypo, kLavender, kBloodred},
+                          {}, {kAmel, kAnery, kCharcoal, kStripe, kMotley, kCaramel, kHypo, kLavender, kBloodred})}),
+    RowName{});
+
+// Squares no cross writes, which the counting must still handle the plain way.
+TStringGridStore Square2x2(std::string_view c1r1, std::string_view c1r2, std::string_view c2r1,
+                           std::string_view c2r2)
+{
+    TStringGridStore grid;
+    grid.SetColCount(3);
+    grid.SetRowCount(3);
+    grid.SetCell(1, 1, c1r1);
+    grid.SetCell(1, 2, c1r2);
+    grid.SetCell(2, 1, c2r1);
+    grid.SetCell(2, 2, c2r2);
+    return grid;
+}
+
+TEST(TallySquareMatchesPlainTally, OnHandWrittenSquares)
+{
+    const std::vector<std::pair<std::string, TStringGridStore>> squares = {
+        {"cells of different lengths", Square2x2("aA", "aAbB", "aa", "Aa")},
+        {"pairs in different orders", Square2x2("aAbB", "bBaA", "aabb", "BBAA")},
+        {"trailing single letters", Square2x2("aAb", "AAb", "aab", "aAb")},
+        {"combo letters", Square2x2("jJmM", "jjmm", "JJMm", "jJmM")},
+        {"empty cells", Square2x2("", "", "", "")},
+        {"thirteen pairs", Square2x2("aAbBcCdDeEfFgGhHiIjJkKlLmM", "aabbccddeeffgghhiijjkkllmm",
+                                     "aAbBcCdDeEfFgGhHiIjJkKlLmM", "AABBCCDDEEFFGGHHIIJJKKLLMM")},
+    };
+    for (const auto& [name, grid] : squares) {
+        EXPECT_EQ(KeyedTally(grid), PlainTally(grid)) << name;
+    }
+}
+
+TEST(TallySquare, StartsFromAnEmptyList)
+{
+    TResultList list;
+    list.AddGenotype("DD");
+    list.TallySquare(SquareOf(Select({}, {kAmel}, {kAmel}, {})));
+    EXPECT_EQ(EntriesOf(list), (Entries{{"Aa", 2}, {"aa", 2}}));
+}
+
+// --- AddGenotype and the counts ------------------------------------------
+
+TEST(AddGenotype, ComparesExactly)
+{
+    TResultList list;
+    list.AddGenotype("Aa");
+    list.AddGenotype("aA");
+    list.AddGenotype("Aa");
+    list.AddGenotype("AA");
+    EXPECT_EQ(EntriesOf(list), (Entries{{"Aa", 2}, {"aA", 1}, {"AA", 1}}));
+    EXPECT_EQ(list.TotalCount(), 4);
+}
+
+TEST(AddGenotype, FollowsEntriesChangedBehindIt)
+{
+    TResultList list;
+    list.AddGenotype("Aa");
+    list.AddGenotype("aa");
+    list.PutString(0, "AA");
+    list.AddGenotype("Aa");  // no longer an entry: appended
+    list.AddGenotype("AA");  // the replaced entry counts up
+    EXPECT_EQ(EntriesOf(list), (Entries{{"AA", 2}, {"aa", 1}, {"Aa", 1}}));
+
+    list.RemoveCountAt(0);
+    list.Delete(0);
+    list.AddGenotype("Aa");
+    list.AddGenotype("AA");
+    EXPECT_EQ(EntriesOf(list), (Entries{{"aa", 1}, {"Aa", 2}, {"AA", 1}}));
+}
+
+TEST(AddGenotype, EqualEntriesCountOnTheFirst)
+{
+    TResultList list;
+    list.AddGenotype("AA");
+    list.AddGenotype("aa");
+    list.PutString(1, "AA");
+    list.AddGenotype("AA");
+    EXPECT_EQ(EntriesOf(list), (Entries{{"AA", 2}, {"AA", 1}}));
+}
+
+TEST(Counts, SetCountAtGrowsWithZeros)
+{
+    TResultList list;
+    list.SetCountAt(5, 7);
+    EXPECT_EQ(list.Counts, (std::vector<std::int32_t>{0, 0, 0, 0, 0, 7}));
+    list.SetCountAt(2, 3);
+    EXPECT_EQ(list.Counts, (std::vector<std::int32_t>{0, 0, 3, 0, 0, 7}));
+}
+
+class RemoveCount : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const auto& [text, count] : Entries{{"AA", 3}, {"Aa", 5}, {"aa", 2}}) {
+            list.Add(text);
+            list.SetCountAt(list.Count() - 1, count);
+        }
+    }
+    TResultList list;
+};
+
+TEST_F(RemoveCount, ShiftsLaterCountsAheadOfDelete)
+{
+    list.RemoveCountAt(1);
+    EXPECT_EQ(list.Counts, (std::vector<std::int32_t>{3, 2, 2}));
+    list.Delete(1);
+    EXPECT_EQ(EntriesOf(list), (Entries{{"AA", 3}, {"aa", 2}}));
+    EXPECT_EQ(list.TotalCount(), 5);  // the stale third count is not summed
+}
+
+TEST_F(RemoveCount, LastIndexMovesNothing)
+{
+    list.RemoveCountAt(2);
+    EXPECT_EQ(list.Counts, (std::vector<std::int32_t>{3, 5, 2}));
+}
+
+TEST(Counts, EmptyList)
+{
+    TResultList list;
+    EXPECT_EQ(list.TotalCount(), 0);
+    list.GroupPairs();
+    EXPECT_EQ(list.Count(), 0);
+}
+
+// --- GroupPairs ----------------------------------------------------------
+
+TEST(GroupPairs, VisualThenHetThenNormalEachInTraitOrder)
+{
+    TResultList list;
+    for (const char* entry : {"AaBBcc", "AABbCC", "AaBbcc", "aaBBCc", "AAbbccDdEE", "AA", "AAb"}) {
+        list.AddGenotype(entry);
+    }
+    list.SetCountAt(2, 9);
+    list.GroupPairs();
+    EXPECT_EQ(EntriesOf(list), (Entries{{"ccAaBB", 1},
+                                        {"BbAACC", 1},
+                                        {"ccAaBb", 9},
+                                        {"aaCcBB", 1},
+                                        {"bbccDdAAEE", 1},
+                                        {"AA", 1},
+                                        {"AA", 1}}));
+}
+
+}  // namespace
+}  // namespace clutchcast

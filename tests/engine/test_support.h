@@ -1,0 +1,96 @@
+#pragma once
+// Small helpers shared by the engine tests: selections by trait index and the
+// grid and memo as plain lines, so expectations can be written out in full.
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/cross.h"
+#include "engine/grid_store.h"
+#include "engine/string_list.h"
+
+namespace clutchcast::test {
+
+enum Gene : unsigned {
+    kAmel = 0,
+    kAnery = 1,
+    kCharcoal = 2,
+    kStripe = 3,
+    kMotley = 4,
+    kCaramel = 5,
+    kHypo = 6,
+    kLavender = 7,
+    kBloodred = 8,
+};
+
+inline TTraitSet Traits(std::initializer_list<unsigned> traits)
+{
+    TTraitSet set;
+    for (const unsigned trait : traits) {
+        set.Include(trait);
+    }
+    return set;
+}
+
+// The four sets in the order a keeper fills them in: female, then male.
+inline TSelection Select(std::initializer_list<unsigned> femaleVisual, std::initializer_list<unsigned> femaleHet,
+                         std::initializer_list<unsigned> maleVisual, std::initializer_list<unsigned> maleHet)
+{
+    TSelection selection;
+    selection.FemaleVisual = Traits(femaleVisual);
+    selection.FemaleHet = Traits(femaleHet);
+    selection.MaleVisual = Traits(maleVisual);
+    selection.MaleHet = Traits(maleHet);
+    return selection;
+}
+
+// Every row of the grid, cells joined by tabs, row 0 first.
+inline std::vector<std::string> GridRows(const TStringGridStore& grid)
+{
+    std::vector<std::string> rows;
+    for (int r = 0; r < grid.RowCount(); ++r) {
+        std::string line;
+        for (int c = 0; c < grid.ColCount(); ++c) {
+            if (c > 0) {
+                line += '\t';
+            }
+            line += grid.Cell(c, r);
+        }
+        rows.push_back(std::move(line));
+    }
+    return rows;
+}
+
+inline std::vector<std::string> MemoLines(const TStringList& list)
+{
+    return list.Items();
+}
+
+// The memo without its three header lines.
+inline std::vector<std::string> ReportLines(const TStringList& memo)
+{
+    const std::vector<std::string>& all = memo.Items();
+    return all.size() <= 3 ? std::vector<std::string>{} : std::vector<std::string>(all.begin() + 3, all.end());
+}
+
+inline TReportOptions Options(bool percent, bool combos, bool phenotype, std::string separator = ".")
+{
+    TReportOptions options;
+    options.ResultForm = percent ? 1 : 0;
+    options.Combos = combos;
+    options.Phenotype = phenotype;
+    options.DecimalSeparator = std::move(separator);
+    return options;
+}
+
+// Names data rows after their `name` field.
+struct RowName {
+    template <class Info>
+    std::string operator()(const Info& info) const
+    {
+        return info.param.name;
+    }
+};
+
+}  // namespace clutchcast::test

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/trait_boxes.h"
+#include "test_support.h"
+
+namespace clutchcast {
+namespace {
+
+using namespace test;  // NOLINT(google-build-using-namespace)
+
+constexpr TParent kF = TParent::Female;
+constexpr TParent kM = TParent::Male;
+constexpr TBoxKind kV = TBoxKind::Visual;
+constexpr TBoxKind kH = TBoxKind::Het;
+
+// --- Box names -----------------------------------------------------------
+
+TEST(BoxNames, PrefixAndNumberWithoutLeadingZero)
+{
+    EXPECT_EQ(BoxName({kF, kV, 1}), "cbFemale1");
+    EXPECT_EQ(BoxName({kF, kH, 16}), "cbHetFemale16");
+    EXPECT_EQ(BoxName({kM, kV, 9}), "cbMale9");
+    EXPECT_EQ(BoxName({kM, kH, 13}), "cbHetMale13");
+}
+
+TEST(BoxNames, EveryNameParsesBack)
+{
+    for (const TParent parent : {kF, kM}) {
+        for (const TBoxKind kind : {kV, kH}) {
+            for (int number = 1; number <= 16; ++number) {
+                const TBoxId box{parent, kind, number};
+                EXPECT_EQ(ParseBoxName(BoxName(box)), box) << BoxName(box);
+            }
+        }
+    }
+}
+
+TEST(BoxNames, OtherNamesAreNoBox)
+{
+    for (const char* name : {"", "cbFemale", "cbFemale0", "cbFemale17", "cbFemale01", "cbfemale1", "cbFemale1x",
+                             "cbFemale-1", "cbFemale+1", "cbHetMale", "xcbMale1", "btnCalc", "cbMale 1"}) {
+        EXPECT_EQ(ParseBoxName(name), std::nullopt) << name;
+    }
+}
+
+TEST(BoxNames, OppositeIsSameParentAndNumberOtherKind)
+{
+    EXPECT_EQ(OppositeBox({kF, kV, 13}), (TBoxId{kF, kH, 13}));
+    EXPECT_EQ(OppositeBox({kM, kH, 2}), (TBoxId{kM, kV, 2}));
+}
+
+// --- Trait words ---------------------------------------------------------
+
+struct WordRow {
+    std::string name;
+    std::string word;
+    std::optional<TBoxId> box;
+};
+
+class TraitWords : public ::testing::TestWithParam<WordRow> {};
+
+TEST_P(TraitWords, Parse)
+{
+    EXPECT_EQ(ParseTraitWord(GetParam().word, kM), GetParam().box);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TraitBoxes, TraitWords,
+    ::testing::Values(WordRow{"TraitName", "Amel", TBoxId{kM, kV, 1}},
+                      WordRow{"Caption", "Amelanistic", TBoxId{kM, kV, 1}},
+                      WordRow{"AnyCase", "aNERY a", TBoxId{kM, kV, 2}},
+                      WordRow{"LongCaption", "anerytristic a", TBoxId{kM, kV, 2}},
+                      WordRow{"SurroundingSpaces", "  Hypo  ", TBoxId{kM, kV, 7}},
+                      WordRow{"Het", "het Caramel", TBoxId{kM, kH, 6}},
+                      WordRow{"HetAnyCaseExtraSpaces", " HET   caramel ", TBoxId{kM, kH, 6}},
+                      WordRow{"HetCaption", "Het Amelanistic", TBoxId{kM, kH, 1}},
+                      WordRow{"Combo", "Snow", TBoxId{kM, kV, 13}},
+                      WordRow{"HetCombo", "het Ghost", TBoxId{kM, kH, 16}},
+                      WordRow{"Empty", "", std::nullopt},
+                      WordRow{"HetAlone", "het", std::nullopt},
+                      WordRow{"HetAndSpace", "het ", std::nullopt},
+                      WordRow{"HetTwice", "het het Amel", std::nullopt},
+                      WordRow{"HetName", "het. Amel", std::nullopt},
+                      WordRow{"HetWithoutSpace", "hetAmel", std::nullopt},
+                      WordRow{"PartOfName", "Anery", std::nullopt},
+                      WordRow{"Misspelt", "Amle", std::nullopt},
+                      WordRow{"Code", "aa", std::nullopt}),
+    RowName{});
+
+// --- The box rules -------------------------------------------------------
+
+TEST(TraitBoxes, ComboTicksItsComponentsInThreeCalculations)
+{
+    TTraitBoxes boxes;
+    EXPECT_EQ(boxes.SetChecked({kF, kV, 10}, true), 3);  // Butter
+    EXPECT_TRUE(boxes.Checked({kF, kV, 1}));
+    EXPECT_TRUE(boxes.Checked({kF, kV, 6}));
+    EXPECT_EQ(boxes.Selection(), Select({kAmel, kCaramel}, {}, {}, {}));
+}
+
+TEST(TraitBoxes, HetSnowOverVisualSnowRunsSixCalculations)
+{
+    TTraitBoxes boxes;
+    boxes.SetChecked({kM, kV, 13}, true);
+    EXPECT_EQ(boxes.SetChecked({kM, kH, 13}, true), 6);
+    for (const int number : {1, 2, 13}) {
+        EXPECT_FALSE(boxes.Checked({kM, kV, number})) << number;
+        EXPECT_TRUE(boxes.Checked({kM, kH, number})) << number;
+    }
+    EXPECT_EQ(boxes.Selection(), Select({}, {}, {}, {kAmel, kAnery}));
+}
+
+TEST(TraitBoxes, VisualGeneUnticksOnlyItsOwnHetBox)
+{
+    TTraitBoxes boxes;
+    boxes.SetChecked({kF, kH, 10}, true);  // het Butter ticks het Amel and het Caramel
+    EXPECT_EQ(boxes.SetChecked({kF, kV, 1}, true), 2);
+    EXPECT_FALSE(boxes.Checked({kF, kH, 1}));
+    EXPECT_TRUE(boxes.Checked({kF, kH, 10}));
+    EXPECT_TRUE(boxes.Checked({kF, kH, 6}));
+    EXPECT_EQ(boxes.Selection(), Select({kAmel}, {kCaramel}, {}, {}));
+}
+
+TEST(TraitBoxes, ComboWithComponentsAlreadyTickedCalculatesOnce)
+{
+    TTraitBoxes boxes;
+    boxes.SetChecked({kF, kV, 1}, true);
+    boxes.SetChecked({kF, kV, 2}, true);
+    EXPECT_EQ(boxes.SetChecked({kF, kV, 13}, true), 1);
+}
+
+TEST(TraitBoxes, ComboWithComponentsAlreadyTickedAndOppositeTickedCalculatesTwice)
+{
+    TTraitBoxes boxes;
+    boxes.SetChecked({kF, kV, 1}, true);
+    boxes.SetChecked({kF, kV, 2}, true);
+    boxes.SetChecked({kF, kH, 13}, true);  // unticks 1 and 2, ticks het 1 and 2
+    boxes.SetChecked({kF, kV, 1}, true);
+    boxes.SetChecked({kF, kV, 2}, true);
+    ASSERT_TRUE(boxes.Checked({kF, kH, 13}));
+    EXPECT_EQ(boxes.SetChecked({kF, kV, 13}, true), 2);
+    EXPECT_FALSE(boxes.Checked({kF, kH, 13}));
+}
+
+TEST(TraitBoxes, UntickChangesNothingElse)
+{
+    TTraitBoxes boxes;
+    boxes.SetChecked({kM, kV, 10}, true);
+    EXPECT_EQ(boxes.SetChecked({kM, kV, 10}, false), 1);
+    EXPECT_TRUE(boxes.Checked({kM, kV, 1}));
+    EXPECT_TRUE(boxes.Checked({kM, kV, 6}));
+    EXPECT_EQ(boxes.SetChecked({kM, kV, 1}, false), 1);
+    EXPECT_TRUE(boxes.Checked({kM, kV, 6}));
+}
+
+TEST(TraitBoxes, SettingTheSameStateRunsNothing)
+{
+    TTraitBoxes boxes;
+    EXPECT_EQ(boxes.SetChecked({kF, kV, 3}, false), 0);
+    boxes.SetChecked({kF, kV, 3}, true);
+    EXPECT_EQ(boxes.SetChecked({kF, kV, 3}, true), 0);
+}
+
+TEST(TraitBoxes, SnowThenBlizzardShareAmel)
+{
+    TTraitBoxes boxes;
+    EXPECT_EQ(boxes.SetChecked({kF, kV, 13}, true), 3);
+    EXPECT_EQ(boxes.SetChecked({kF, kV, 14}, true), 2);  // Amel is already ticked
+    std::vector<int> ticked;
+    for (int number = 1; number <= 16; ++number) {
+        if (boxes.Checked({kF, kV, number})) {
+            ticked.push_back(number);
+        }
+    }
+    EXPECT_EQ(ticked, (std::vector<int>{1, 2, 3, 13, 14}));
+}
+
+TEST(TraitBoxes, PewterTicksBloodredAndCharcoal)
+{
+    TTraitBoxes boxes;
+    EXPECT_EQ(boxes.SetChecked({kM, kH, 15}, true), 3);
+    EXPECT_EQ(boxes.Selection(), Select({}, {}, {}, {kCharcoal, kBloodred}));
+}
+
+TEST(TraitBoxes, ComboBoxesAreNotRead)
+{
+    TTraitBoxes boxes;
+    boxes.SetChecked({kF, kV, 10}, true);
+    boxes.SetChecked({kF, kV, 1}, false);
+    EXPECT_TRUE(boxes.Checked({kF, kV, 10}));
+    EXPECT_EQ(boxes.Selection(), Select({kCaramel}, {}, {}, {}));
+}
+
+TEST(TraitBoxes, ClearCalculatesOncePerTickedBox)
+{
+    TTraitBoxes boxes;
+    boxes.SetChecked({kF, kV, 13}, true);  // 1, 2, 13
+    boxes.SetChecked({kM, kH, 4}, true);
+    EXPECT_EQ(boxes.Clear(), 4);
+    EXPECT_EQ(boxes.Selection(), TSelection{});
+    EXPECT_EQ(boxes.Clear(), 0);
+}
+
+}  // namespace
+}  // namespace clutchcast
