@@ -1,10 +1,392 @@
 #include "ui/uMain.h"
 
+#include <QLocale>
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+
+#include "engine/catalogue.h"
+#include "engine/trait_boxes.h"
+#include "ui/uAbout.h"
+#include "ui/uDisclaimer.h"
+
 namespace clutchcast::ui {
 
-TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent)
+namespace {
+
+// Where the boxes of one column stand: left and width by kind, the top of
+// each box number (index 0 is box 1), and the box numbers in creation order.
+struct TColumnLayout {
+    int visualLeft;
+    int visualWidth;
+    int hetLeft;
+    int hetWidth;
+    int hetWidth2;  // box 2
+    int hetWidth3;  // box 3
+    std::array<int, kTraitCount> visualTops;
+    std::array<int, kTraitCount> hetTops;
+};
+
+constexpr TColumnLayout kFemaleColumn{
+    24, 136, 162, 134, 146, 146,
+    {5, 20, 36, 51, 67, 83, 98, 114, 130, 145, 161, 177, 193, 208, 224, 240},
+    {5, 20, 36, 52, 67, 83, 99, 114, 130, 146, 162, 178, 193, 209, 225, 241},
+};
+
+constexpr TColumnLayout kMaleColumn{
+    19, 127, 165, 133, 145, 140,
+    {5, 20, 36, 51, 67, 82, 98, 113, 129, 144, 160, 176, 191, 207, 223, 239},
+    {5, 20, 36, 52, 67, 83, 99, 114, 130, 146, 162, 178, 193, 209, 225, 241},
+};
+
+// The tab and creation order of a column: visual boxes 1 to 15 with Charcoal
+// after Lavender, het boxes 1 to 15, then the two Ghost boxes.
+struct TBoxSlot {
+    TBoxKind kind;
+    int number;
+};
+constexpr std::array<TBoxSlot, 32> kColumnOrder = {{
+    {TBoxKind::Visual, 1},  {TBoxKind::Visual, 2},  {TBoxKind::Visual, 4},  {TBoxKind::Visual, 5},
+    {TBoxKind::Visual, 6},  {TBoxKind::Visual, 7},  {TBoxKind::Visual, 8},  {TBoxKind::Visual, 3},
+    {TBoxKind::Visual, 9},  {TBoxKind::Visual, 10}, {TBoxKind::Visual, 11}, {TBoxKind::Visual, 12},
+    {TBoxKind::Visual, 13}, {TBoxKind::Visual, 14}, {TBoxKind::Visual, 15}, {TBoxKind::Het, 1},
+    {TBoxKind::Het, 2},     {TBoxKind::Het, 3},     {TBoxKind::Het, 4},     {TBoxKind::Het, 5},
+    {TBoxKind::Het, 6},     {TBoxKind::Het, 7},     {TBoxKind::Het, 8},     {TBoxKind::Het, 9},
+    {TBoxKind::Het, 10},    {TBoxKind::Het, 11},    {TBoxKind::Het, 12},    {TBoxKind::Het, 13},
+    {TBoxKind::Het, 14},    {TBoxKind::Het, 15},    {TBoxKind::Visual, 16}, {TBoxKind::Het, 16},
+}};
+
+QString Latin1(std::string_view text)
 {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string Std(const QString& text)
+{
+    return text.toStdString();
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(QWidget* parent) : TForm(parent)
+{
+    BuildLayout();
+    WireEvents();
+    mmResult->BindLines(&view_.Memo);
+    lbFemale->BindCaption(&view_.FemaleCaption);
+    lbMale->BindCaption(&view_.MaleCaption);
+    stResult->BindStore(&view_.Grid);
+    RealignAll();
+    Dispatch([this] { FormCreate(nullptr); });
+}
+
+TfrmMain::~TfrmMain()
+{
+    // The views point into view_, which goes before the child widgets do.
+    mmResult->BindLines(nullptr);
+    lbFemale->BindCaption(nullptr);
+    lbMale->BindCaption(nullptr);
+    stResult->BindStore(nullptr);
+}
+
+void TfrmMain::BuildLayout()
+{
+    setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Clutchcast 1.3"));
+    move(161, 111);
+    resize(741, 508);
+
+    Panel1 = Create<TPanel>(this, "Panel1");
+    Panel1->setGeometry(0, 285, 741, 223);
+    SetAlign(Panel1, TAlign::Client);
+
+    mmResult = Create<TMemo>(Panel1, "mmResult");
+    mmResult->setGeometry(1, 1, 631, 221);
+    SetAlign(mmResult, TAlign::Client);
+
+    Panel3 = Create<TPanel>(Panel1, "Panel3");
+    Panel3->setGeometry(632, 1, 108, 221);
+    SetAlign(Panel3, TAlign::Right);
+
+    const auto radioGroup = [this](const char* name, int top, int height, const QString& item0,
+                                   const QString& item1) {
+        TRadioGroup* group = Create<TRadioGroup>(Panel3, name);
+        group->setGeometry(3, top, 98, height);
+        group->SetItems({item0, item1});
+        group->SetItemIndex(0);
+        return group;
+    };
+    rgResult2 = radioGroup("rgResult2", 54, 54, QStringLiteral("Ratio"), QStringLiteral("Perc."));
+    rgResult1 = radioGroup("rgResult1", 2, 53, QStringLiteral("Memo"), QStringLiteral("Grid"));
+    rgResult3 = radioGroup("rgResult3", 108, 54, QStringLiteral("Sep. traits"), QStringLiteral("Combo's"));
+    rgResult4 = radioGroup("rgResult4", 162, 54, QStringLiteral("Genotype"), QStringLiteral("Phenotype"));
+
+    stResult = Create<TStringGrid>(Panel1, "stResult");
+    stResult->setGeometry(1, 1, 631, 221);
+    SetAlign(stResult, TAlign::Client);
+    stResult->SetFixedColor(look::GradientActiveCaption());
+    stResult->hide();
+
+    Panel2 = Create<TPanel>(this, "Panel2");
+    Panel2->setGeometry(0, 0, 741, 285);
+    SetAlign(Panel2, TAlign::Top);
+
+    Panel4 = Create<TPanel>(Panel2, "Panel4");
+    Panel4->setGeometry(1, 1, 320, 283);
+    SetAlign(Panel4, TAlign::Left);
+
+    lbFemale = Create<TLabel>(Panel4, "lbFemale");
+    lbFemale->setGeometry(78, 255, 64, 24);
+    lbFemale->setFont(look::SansSerif(19));
+    lbFemale->SetCaption(QStringLiteral("Female"));
+    BuildTraitColumn(Panel4, true);
+
+    Panel5 = Create<TPanel>(Panel2, "Panel5");
+    Panel5->setGeometry(321, 1, 419, 283);
+    SetAlign(Panel5, TAlign::Client);
+
+    lbMale = Create<TLabel>(Panel5, "lbMale");
+    lbMale->setGeometry(78, 255, 41, 24);
+    lbMale->setFont(look::SansSerif(19));
+    lbMale->SetCaption(QStringLiteral("Male"));
+    BuildTraitColumn(Panel5, false);
+
+    Panel6 = Create<TPanel>(Panel5, "Panel6");
+    Panel6->setGeometry(311, 1, 107, 281);
+    SetAlign(Panel6, TAlign::Right);
+
+    const auto button = [this](const char* name, int top, const QString& caption) {
+        TButton* control = Create<TButton>(Panel6, name);
+        control->setGeometry(17, top, 72, 25);
+        control->setText(caption);
+        return control;
+    };
+    btnAbout = button("btnAbout", 9, QStringLiteral("About"));
+    btnDisclaimer = button("btnDisclaimer", 38, QStringLiteral("Disclaimer"));
+    btnCalc = button("btnCalc", 67, QStringLiteral("Calc"));
+    btnClear = button("btnClear", 96, QStringLiteral("Clear"));
+}
+
+void TfrmMain::BuildTraitColumn(QWidget* column, bool female)
+{
+    const TColumnLayout& layout = female ? kFemaleColumn : kMaleColumn;
+    const TParent parent = female ? TParent::Female : TParent::Male;
+    for (const TBoxSlot slot : kColumnOrder) {
+        const std::string name = BoxName({parent, slot.kind, slot.number});
+        TCheckBox* box = Create<TCheckBox>(column, name.c_str());
+        const auto index = static_cast<std::size_t>(slot.number - 1);
+        if (slot.kind == TBoxKind::Visual) {
+            box->setGeometry(layout.visualLeft, layout.visualTops[index], layout.visualWidth, 17);
+            box->setText(Latin1(VisualCaption[index]));
+        } else {
+            const int width = slot.number == 2 ? layout.hetWidth2 : slot.number == 3 ? layout.hetWidth3 : layout.hetWidth;
+            box->setGeometry(layout.hetLeft, layout.hetTops[index], width, 17);
+            box->setText(Latin1(HetCaption[index]));
+        }
+    }
+}
+
+void TfrmMain::WireEvents()
+{
+    for (int i = 0; i < ComponentCount(); ++i) {
+        auto* box = qobject_cast<TCheckBox*>(Components(i));
+        if (box == nullptr) {
+            continue;
+        }
+        const std::optional<TBoxId> id = ParseBoxName(Std(box->objectName()));
+        if (!id) {
+            continue;
+        }
+        using THandler = void (TfrmMain::*)(QObject*);
+        const bool visual = id->Kind == TBoxKind::Visual;
+        const THandler handler = id->Parent == TParent::Female
+                                     ? (visual ? &TfrmMain::cbFemale1Click : &TfrmMain::cbHetFemale1Click)
+                                     : (visual ? &TfrmMain::cbMale1Click : &TfrmMain::cbHetMale1Click);
+        box->OnClick = [this, handler](QObject* sender) { (this->*handler)(sender); };
+    }
+    rgResult1->OnClick = [this](QObject* sender) { rgResult1Click(sender); };
+    for (TRadioGroup* group : {rgResult2, rgResult3, rgResult4}) {
+        group->OnClick = [this](QObject* sender) { rgResult2Click(sender); };
+    }
+    btnAbout->OnClick = [this](QObject* sender) { btnAboutClick(sender); };
+    btnDisclaimer->OnClick = [this](QObject* sender) { btnDisclaimerClick(sender); };
+    btnCalc->OnClick = [this](QObject* sender) { btnCalcClick(sender); };
+    btnClear->OnClick = [this](QObject* sender) { btnClearClick(sender); };
+}
+
+void TfrmMain::FormCreate(QObject* /*Sender*/)
+{
+    rgResult1Click(nullptr);
+    DecorateCaptions();
+}
+
+void TfrmMain::rgResult1Click(QObject* /*Sender*/)
+{
+    stResult->setVisible(rgResult1->ItemIndex() == 1);
+    mmResult->setVisible(rgResult1->ItemIndex() == 0);
+    btnCalcClick(nullptr);
+}
+
+void TfrmMain::rgResult2Click(QObject* /*Sender*/)
+{
+    btnCalcClick(nullptr);
+}
+
+void TfrmMain::btnCalcClick(QObject* /*Sender*/)
+{
+    view_.Memo.Clear();
+    MaleVisual.ClearAll();
+    MaleHet.ClearAll();
+    FemaleVisual.ClearAll();
+    FemaleHet.ClearAll();
+    ReadFemaleSelection(FemaleVisual, FemaleHet);
+    ReadMaleSelection(MaleVisual, MaleHet);
+    ++calculationCount_;
+    CalcCross(TSelection{MaleVisual, MaleHet, FemaleVisual, FemaleHet}, ReportOptions(), view_);
+}
+
+TReportOptions TfrmMain::ReportOptions() const
+{
+    TReportOptions options;
+    options.ResultForm = rgResult2->ItemIndex();
+    options.Combos = rgResult3->ItemIndex() == 1;
+    options.Phenotype = rgResult4->ItemIndex() == 1;
+    options.DecimalSeparator = Std(QLocale().decimalPoint());
+    return options;
+}
+
+void TfrmMain::ReadFemaleSelection(TTraitSet& visual, TTraitSet& het) const
+{
+    ReadSelection(BoxPrefix(TParent::Female, TBoxKind::Visual), BoxPrefix(TParent::Female, TBoxKind::Het), visual,
+                  het);
+}
+
+void TfrmMain::ReadMaleSelection(TTraitSet& visual, TTraitSet& het) const
+{
+    ReadSelection(BoxPrefix(TParent::Male, TBoxKind::Visual), BoxPrefix(TParent::Male, TBoxKind::Het), visual, het);
+}
+
+void TfrmMain::ReadSelection(std::string_view visualPrefix, std::string_view hetPrefix, TTraitSet& visual,
+                             TTraitSet& het) const
+{
+    // Only the gene boxes count; a combo acts through the boxes it ticks.
+    for (int number = 1; number <= kTraitCount; ++number) {
+        if (IsCombo(number)) {
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(number - 1);
+        if (CheckBoxNamed(std::string(visualPrefix) + std::to_string(number))->Checked()) {
+            visual.Include(VisualElement[index]);
+        }
+        if (CheckBoxNamed(std::string(hetPrefix) + std::to_string(number))->Checked()) {
+            het.Include(HetElement[index]);
+        }
+    }
+}
+
+TCheckBox* TfrmMain::CheckBoxNamed(const std::string& name) const
+{
+    auto* box = qobject_cast<TCheckBox*>(FindComponent(QString::fromStdString(name)));
+    if (box == nullptr) {
+        throw std::logic_error("The window has no check box named " + name + ".");
+    }
+    return box;
+}
+
+void TfrmMain::cbFemale1Click(QObject* Sender)
+{
+    TraitBoxClick(Sender);
+}
+
+void TfrmMain::cbHetFemale1Click(QObject* Sender)
+{
+    TraitBoxClick(Sender);
+}
+
+void TfrmMain::cbMale1Click(QObject* Sender)
+{
+    TraitBoxClick(Sender);
+}
+
+void TfrmMain::cbHetMale1Click(QObject* Sender)
+{
+    TraitBoxClick(Sender);
+}
+
+void TfrmMain::TraitBoxClick(QObject* Sender)
+{
+    // Each SetChecked below that changes a box runs that box's handler at
+    // once, so one tick can run up to six whole calculations.
+    const auto* box = qobject_cast<TCheckBox*>(Sender);
+    if (box != nullptr && box->Checked()) {
+        const std::optional<TBoxId> id = ParseBoxName(Std(box->objectName()));
+        if (!id) {
+            throw std::logic_error("Not a trait check box: " + Std(box->objectName()) + ".");
+        }
+        CheckBoxNamed(BoxName(OppositeBox(*id)))->SetChecked(false);
+        if (IsCombo(id->Number)) {
+            int first = kNoTrait;
+            int second = kNoTrait;
+            ComboParts(id->Number - 1, first, second);
+            for (const int component : {first, second}) {
+                CheckBoxNamed(BoxName({id->Parent, id->Kind, component + 1}))->SetChecked(true);
+            }
+        }
+    }
+    btnCalcClick(nullptr);
+}
+
+void TfrmMain::btnClearClick(QObject* /*Sender*/)
+{
+    view_.Memo.Clear();
+    MaleVisual.ClearAll();
+    MaleHet.ClearAll();
+    FemaleVisual.ClearAll();
+    FemaleHet.ClearAll();
+    for (int i = 0; i < ComponentCount(); ++i) {
+        if (auto* box = qobject_cast<TCheckBox*>(Components(i))) {
+            box->SetChecked(false);
+        }
+    }
+    TStringGridStore& grid = view_.Grid;
+    for (int col = 0; col < grid.ColCount(); ++col) {
+        for (int row = 0; row < grid.RowCount(); ++row) {
+            grid.SetCell(col, row, "");
+        }
+    }
+}
+
+void TfrmMain::DecorateCaptions()
+{
+    for (int i = 0; i < ComponentCount(); ++i) {
+        auto* box = qobject_cast<TCheckBox*>(Components(i));
+        if (box == nullptr) {
+            continue;
+        }
+        const std::optional<TBoxId> id = ParseBoxName(Std(box->objectName()));
+        if (!id) {
+            continue;
+        }
+        const int trait = id->Number - 1;
+        const bool visual = id->Kind == TBoxKind::Visual;
+        const std::string code = IsCombo(id->Number) ? ComboCode(trait, visual)
+                                 : visual ? std::string(VisualCode[static_cast<std::size_t>(trait)])
+                                          : std::string(HetCode[static_cast<std::size_t>(trait)]);
+        box->setText(box->text() + QStringLiteral(" = ") + Latin1(code));
+    }
+}
+
+void TfrmMain::btnAboutClick(QObject* /*Sender*/)
+{
+    const auto dialog = std::make_unique<TfrmAbout>(this);
+    ShowModal(*dialog);
+}
+
+void TfrmMain::btnDisclaimerClick(QObject* /*Sender*/)
+{
+    const auto dialog = std::make_unique<TfrmDisclaimer>(this);
+    ShowModal(*dialog);
 }
 
 }  // namespace clutchcast::ui

@@ -1,14 +1,89 @@
 #pragma once
-// The main window (work in progress).
+// The main window: for each parent a column of 32 trait check boxes and a
+// label, the four buttons, the four option groups, the report memo and the
+// Punnett-square grid. It owns what a calculation leaves (TCrossView) and the
+// four selection sets, and calls the engine from its handlers.
 
-#include <QWidget>
+#include <QString>
+
+#include "engine/cross.h"
+#include "engine/genotype.h"
+#include "ui/controls.h"
 
 namespace clutchcast::ui {
 
-class TfrmMain : public QWidget {
+class TfrmMain : public TForm {
     Q_OBJECT
 public:
+    // Builds the window from its layout, then runs FormCreate.
     explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
+    TfrmMain(const TfrmMain&) = delete;
+    TfrmMain& operator=(const TfrmMain&) = delete;
+
+    // Event handlers. Each takes the control that raised the event; one that
+    // calls another passes nullptr.
+    void FormCreate(QObject* Sender);
+    void btnCalcClick(QObject* Sender);
+    void rgResult1Click(QObject* Sender);
+    void rgResult2Click(QObject* Sender);
+    void cbFemale1Click(QObject* Sender);
+    void cbHetFemale1Click(QObject* Sender);
+    void cbMale1Click(QObject* Sender);
+    void cbHetMale1Click(QObject* Sender);
+    void btnClearClick(QObject* Sender);
+    void btnAboutClick(QObject* Sender);
+    void btnDisclaimerClick(QObject* Sender);
+
+    // How many calculations have run since the window was built.
+    [[nodiscard]] int CalculationCount() const { return calculationCount_; }
+    // What the last calculations left: the memo lines, the labels, the square.
+    [[nodiscard]] const TCrossView& CrossView() const { return view_; }
+
+private:
+    void BuildLayout();
+    void BuildTraitColumn(QWidget* column, bool female);
+    void WireEvents();
+
+    // The shared rule of all 64 boxes: a ticked box unticks its opposite box
+    // and, for a combo, ticks its two component boxes; then one calculation.
+    void TraitBoxClick(QObject* Sender);
+    [[nodiscard]] TCheckBox* CheckBoxNamed(const std::string& name) const;
+    void ReadFemaleSelection(TTraitSet& visual, TTraitSet& het) const;
+    void ReadMaleSelection(TTraitSet& visual, TTraitSet& het) const;
+    void ReadSelection(std::string_view visualPrefix, std::string_view hetPrefix, TTraitSet& visual,
+                       TTraitSet& het) const;
+    [[nodiscard]] TReportOptions ReportOptions() const;
+    void DecorateCaptions();
+
+    // Controls, in creation order.
+    TPanel* Panel1 = nullptr;
+    TMemo* mmResult = nullptr;
+    TPanel* Panel3 = nullptr;
+    TRadioGroup* rgResult2 = nullptr;
+    TRadioGroup* rgResult1 = nullptr;
+    TRadioGroup* rgResult3 = nullptr;
+    TRadioGroup* rgResult4 = nullptr;
+    TStringGrid* stResult = nullptr;
+    TPanel* Panel2 = nullptr;
+    TPanel* Panel4 = nullptr;
+    TLabel* lbFemale = nullptr;
+    TPanel* Panel5 = nullptr;
+    TLabel* lbMale = nullptr;
+    TPanel* Panel6 = nullptr;
+    TButton* btnAbout = nullptr;
+    TButton* btnDisclaimer = nullptr;
+    TButton* btnCalc = nullptr;
+    TButton* btnClear = nullptr;
+
+    // The selection sets, rebuilt from the gene boxes by every calculation.
+    TTraitSet MaleVisual;
+    TTraitSet MaleHet;
+    TTraitSet FemaleVisual;
+    TTraitSet FemaleHet;
+
+    TCrossView view_;
+    int calculationCount_ = 0;
 };
 
 }  // namespace clutchcast::ui

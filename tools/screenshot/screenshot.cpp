@@ -1,0 +1,61 @@
+// Builds the main window, ticks a pairing as a keeper would and saves the
+// window as a PNG: clutchcast-screenshot OUTPUT.png [grid]
+// With "grid" the result view is switched to the Punnett square first.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "ui/controls.h"
+#include "ui/uMain.h"
+
+namespace {
+
+void Tick(clutchcast::ui::TfrmMain& window, const char* name)
+{
+    auto* box = window.findChild<QCheckBox*>(QLatin1String(name));
+    if (box != nullptr) {
+        box->click();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 2) {
+        std::fputs("usage: clutchcast-screenshot OUTPUT.png [grid]\n", stderr);
+        return 2;
+    }
+    QApplication::setApplicationDisplayName(QStringLiteral("Clutchcast"));
+    clutchcast::ui::look::InstallFontSubstitutes();
+
+    clutchcast::ui::TfrmMain window;
+    window.show();
+    // Female Snow het Caramel, male Amel het Snow: ticks, unticks and a combo.
+    Tick(window, "cbFemale13");
+    Tick(window, "cbHetFemale6");
+    Tick(window, "cbMale1");
+    Tick(window, "cbHetMale13");
+    if (args.size() > 2 && args.at(2) == QLatin1String("grid")) {
+        if (auto* grid = window.findChild<clutchcast::ui::TRadioGroup*>(QStringLiteral("rgResult1"))) {
+            grid->Button(1)->click();
+        }
+    }
+
+    int status = 1;
+    QTimer::singleShot(300, &window, [&] {
+        status = window.grab().save(args.at(1), "PNG") ? 0 : 1;
+        QApplication::quit();
+    });
+    QApplication::exec();
+    if (status != 0) {
+        std::fprintf(stderr, "clutchcast-screenshot: cannot write %s\n", qPrintable(args.at(1)));
+    }
+    return status;
+}
