@@ -1,0 +1,382 @@
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <locale.h>  // newlocale, freelocale (POSIX)
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli.h"
+
+namespace clutchcast::cli {
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+Result RunInProcess(const std::vector<std::string_view>& args, std::string_view separator = ".")
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    Result result;
+    result.status = Run(args, out, err, separator);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+
+// --- Report output -----------------------------------------------------------
+
+struct OutputRow {
+    std::string name;
+    std::vector<std::string_view> args;
+    std::string expected;  // the whole of stdout
+};
+
+void PrintTo(const OutputRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class CliOutput : public ::testing::TestWithParam<OutputRow> {};
+
+TEST_P(CliOutput, PrintsExactlyTheMemoLines)
+{
+    const Result result = RunInProcess(GetParam().args);
+    EXPECT_EQ(result.status, kExitOk);
+    EXPECT_EQ(result.out, GetParam().expected);
+    EXPECT_EQ(result.err, "");
+}
+
+const std::string kNothingTicked = "Female is : normal\nMale is   : normal\nOffspring is predicted :\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliOutput,
+    ::testing::Values(
+        OutputRow{"IssueExample",
+                  {"--female", "Amel, het Caramel", "--male", "Hypo"},
+                  "Female is :  Amel  het. Caramel\n"
+                  "Male is   :  Hypo \n"
+                  "Offspring is predicted :\n"
+                  "1/2  het. Amel, het. Hypo\n"
+                  "1/2  het. Amel, het. Caramel, het. Hypo\n"},
+        OutputRow{"IssueExamplePercent",
+                  {"--female", "Amel, het Caramel", "--male", "Hypo", "--perc"},
+                  "Female is :  Amel  het. Caramel\n"
+                  "Male is   :  Hypo \n"
+                  "Offspring is predicted :\n"
+                  "50.00%   het. Amel, het. Hypo\n"
+                  "50.00%   het. Amel, het. Caramel, het. Hypo\n"},
+        OutputRow{"NoArguments", {}, kNothingTicked},
+        OutputRow{"EmptyLists", {"--female", "", "--male", "  "}, kNothingTicked},
+        OutputRow{"InlineValue",
+                  {"--female=het Amel"},
+                  "Female is :   het. Amel\nMale is   : normal\nOffspring is predicted :\n"
+                  "1/2 normal \n1/2  het. Amel\n"},
+        OutputRow{"HetButterCombosPhenotype",
+                  {"--phenotype", "--female", "het Butter", "--combos", "--male", "het Butter", "--perc"},
+                  "Female is :   het. Amel het. Caramel\n"
+                  "Male is   :   het. Amel het. Caramel\n"
+                  "Offspring is predicted :\n"
+                  "56.25%  normal \n18.75%   Amel\n18.75%   Caramel\n6.25%   Butter\n"},
+        OutputRow{"SnowBySnowCombos",
+                  {"--female", "snow", "--male", "Amelanistic, ANERYTRISTIC A", "--combos"},
+                  "Female is :  Amel Anery A \nMale is   :  Amel Anery A \nOffspring is predicted :\n1/1  Snow\n"},
+        OutputRow{"LaterWordWinsHetOverVisual",
+                  {"--female", "Amel, het Amel"},
+                  "Female is :   het. Amel\nMale is   : normal\nOffspring is predicted :\n"
+                  "1/2 normal \n1/2  het. Amel\n"},
+        OutputRow{"LaterWordWinsVisualOverHet",
+                  {"--female", "het Amel, Amel"},
+                  "Female is :  Amel \nMale is   : normal\nOffspring is predicted :\n1/1  het. Amel\n"},
+        OutputRow{"HetGeneUnticksOnlyItsOwnVisualBox",
+                  {"--female", "Snow, het Amel"},
+                  "Female is :  Anery A  het. Amel\nMale is   : normal\nOffspring is predicted :\n"
+                  "1/2  het. Anery A\n1/2  het. Amel, het. Anery A\n"},
+        OutputRow{"RepeatedWordChangesNothing",
+                  {"--male", " Hypo ,hypo"},
+                  "Female is : normal\nMale is   :  Hypo \nOffspring is predicted :\n1/1  het. Hypo\n"},
+        OutputRow{"Grid",
+                  {"--female", "het Amel", "--male", "het Amel", "--grid"},
+                  "\tA\ta\nA\tAA\tAa\na\taA\taa\n"},
+        OutputRow{"GridOfTwoHets",
+                  {"--grid", "--female", "het Amel, het Anery A", "--male", "het Amelanistic, het Anerytristic A"},
+                  "\tAB\taB\tAb\tab\n"
+                  "AB\tAABB\tAaBB\tAABb\tAaBb\n"
+                  "aB\taABB\taaBB\taABb\taaBb\n"
+                  "Ab\tAAbB\tAabB\tAAbb\tAabb\n"
+                  "ab\taAbB\taabB\taAbb\taabb\n"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Cli, DecimalSeparatorIsPassedThrough)
+{
+    const Result result = RunInProcess({"--female", "het Amel", "--male", "het Amel", "--perc", "--phenotype"}, ",");
+    EXPECT_EQ(result.status, kExitOk);
+    EXPECT_EQ(SplitLines(result.out), (std::vector<std::string>{"Female is :   het. Amel", "Male is   :   het. Amel",
+                                                                "Offspring is predicted :", "75,00%  normal ",
+                                                                "25,00%   Amel"}));
+}
+
+TEST(Cli, HelpPrintsUsage)
+{
+    const Result result = RunInProcess({"--help"});
+    EXPECT_EQ(result.status, kExitOk);
+    EXPECT_EQ(result.out.rfind("usage: clutchcast-cli", 0), 0U) << result.out;
+    EXPECT_NE(result.out.find("--female"), std::string::npos);
+    EXPECT_NE(result.out.find("--grid"), std::string::npos);
+    EXPECT_EQ(result.err, "");
+}
+
+// --- Bad input -------------------------------------------------------------
+
+struct BadRow {
+    std::string name;
+    std::vector<std::string_view> args;
+    std::string word;  // what the error line must name
+};
+
+void PrintTo(const BadRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class CliBadInput : public ::testing::TestWithParam<BadRow> {};
+
+TEST_P(CliBadInput, OneLineNamingTheWordAndExitTwo)
+{
+    const Result result = RunInProcess(GetParam().args);
+    EXPECT_EQ(result.status, kExitUsage);
+    EXPECT_EQ(result.out, "");
+    ASSERT_FALSE(result.err.empty());
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+    EXPECT_NE(result.err.find(GetParam().word), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("--help"), std::string::npos) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliBadInput,
+    ::testing::Values(BadRow{"MisspeltTrait", {"--female", "Amle"}, "\"Amle\""},
+                      BadRow{"BadWordAfterGoodOnes", {"--female", "Amel", "--male", "Hypo, Snowy"}, "Snowy"},
+                      BadRow{"HetAlone", {"--male", "het"}, "\"het\""},
+                      BadRow{"HetNameIsNoWord", {"--female", "het. Amel"}, "\"het. Amel\""},
+                      BadRow{"EmptyWordBetweenCommas", {"--female", "Amel,,Hypo"}, "\"\""},
+                      BadRow{"TrailingComma", {"--female", "Amel,"}, "\"\""},
+                      BadRow{"UnknownOption", {"--female", "Amel", "--bogus"}, "--bogus"},
+                      BadRow{"ShortUnknownOption", {"-x"}, "-x"},
+                      BadRow{"PositionalWord", {"Amel"}, "Amel"},
+                      BadRow{"MissingFemaleValue", {"--female"}, "--female"},
+                      BadRow{"MissingMaleValue", {"--female", "Amel", "--male"}, "--male"},
+                      BadRow{"FlagWithValue", {"--perc=yes"}, "--perc"},
+                      BadRow{"ParentGivenTwice", {"--female", "Amel", "--female", "Hypo"}, "--female"},
+                      BadRow{"BadWordWithGrid", {"--grid", "--female", "Amel, Pearl"}, "Pearl"}),
+    [](const auto& info) { return info.param.name; });
+
+// --- The real executable ---------------------------------------------------
+
+// Runs the executable with exactly these environment entries.
+Result RunExecutable(const std::vector<std::string>& args, const std::vector<std::string>& environment)
+{
+    std::vector<std::string> argvStrings = {CLUTCHCAST_CLI_PATH};
+    argvStrings.insert(argvStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : argvStrings) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> envStrings = environment;
+    std::vector<char*> envp;
+    for (std::string& entry : envStrings) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+
+    int outPipe[2];
+    int errPipe[2];
+    Result result;
+    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
+        ADD_FAILURE() << "pipe failed";
+        return result;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+    for (const int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) {
+        posix_spawn_file_actions_addclose(&actions, fd);
+    }
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(outPipe[1]);
+    close(errPipe[1]);
+    if (spawned != 0) {
+        ADD_FAILURE() << "could not start " << argv[0];
+        close(outPipe[0]);
+        close(errPipe[0]);
+        return result;
+    }
+
+    // Read both pipes as they fill, so neither side can block the other.
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    std::string* sinks[2] = {&result.out, &result.err};
+    int open = 2;
+    while (open > 0) {
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || (fds[i].revents & (POLLIN | POLLHUP)) == 0) {
+                continue;
+            }
+            char buffer[4096];
+            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                sinks[i]->append(buffer, static_cast<std::size_t>(n));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+bool LocaleAvailable(const char* name)
+{
+    const locale_t locale = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
+    if (locale == static_cast<locale_t>(nullptr)) {
+        return false;
+    }
+    freelocale(locale);
+    return true;
+}
+
+const std::vector<std::string> kPercentArgs = {"--female", "het Butter", "--male", "het Butter", "--perc",
+                                               "--phenotype"};
+
+TEST(CliExecutable, ReportOnStdoutExitZero)
+{
+    const Result result = RunExecutable({"--female", "Amel, het Caramel", "--male", "Hypo"}, {});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, RunInProcess({"--female", "Amel, het Caramel", "--male", "Hypo"}).out);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(CliExecutable, BadWordExitTwoNothingOnStdout)
+{
+    const Result result = RunExecutable({"--female", "Amel, Pearl"}, {});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(SplitLines(result.err).size(), 1U) << result.err;
+    EXPECT_NE(result.err.find("Pearl"), std::string::npos) << result.err;
+}
+
+TEST(CliExecutable, UnknownOptionExitTwo)
+{
+    const Result result = RunExecutable({"--bogus"}, {});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("--bogus"), std::string::npos) << result.err;
+}
+
+TEST(CliExecutable, HelpExitZero)
+{
+    const Result result = RunExecutable({"--help"}, {});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.rfind("usage: clutchcast-cli", 0), 0U) << result.out;
+}
+
+TEST(CliExecutable, FullStopWithoutLocale)
+{
+    const Result result = RunExecutable(kPercentArgs, {});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("\n56.25%  normal \n"), std::string::npos) << result.out;
+}
+
+TEST(CliExecutable, FullStopWhenTheLocaleDoesNotExist)
+{
+    const Result result = RunExecutable(kPercentArgs, {"LC_ALL=xx_YY.UTF-8"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("\n56.25%  normal \n"), std::string::npos) << result.out;
+}
+
+class CliExecutableGermanLocale : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!LocaleAvailable("de_DE.UTF-8")) {
+            GTEST_SKIP() << "de_DE.UTF-8 is not generated here (see scripts/install-deps.sh)";
+        }
+    }
+};
+
+TEST_F(CliExecutableGermanLocale, DecimalCommaFromLcAll)
+{
+    const Result result = RunExecutable(kPercentArgs, {"LC_ALL=de_DE.UTF-8"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(SplitLines(result.out),
+              (std::vector<std::string>{"Female is :   het. Amel het. Caramel", "Male is   :   het. Amel het. Caramel",
+                                        "Offspring is predicted :", "56,25%  normal ", "18,75%   Amel",
+                                        "18,75%   Caramel", "6,25%   Amel, Caramel"}));
+}
+
+TEST_F(CliExecutableGermanLocale, DecimalCommaFromLcNumeric)
+{
+    const Result result = RunExecutable(kPercentArgs, {"LC_NUMERIC=de_DE.UTF-8"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("\n56,25%  normal \n"), std::string::npos) << result.out;
+}
+
+TEST_F(CliExecutableGermanLocale, LcAllOverridesLcNumeric)
+{
+    const Result result = RunExecutable(kPercentArgs, {"LC_ALL=C", "LC_NUMERIC=de_DE.UTF-8"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("\n56.25%  normal \n"), std::string::npos) << result.out;
+}
+
+TEST_F(CliExecutableGermanLocale, RatioFormIsUnchanged)
+{
+    const Result result = RunExecutable({"--female", "het Butter", "--male", "het Butter", "--phenotype"},
+                                        {"LC_ALL=de_DE.UTF-8"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("\n1/2 normal \n1/5  Amel\n"), std::string::npos) << result.out;
+}
+
+TEST_F(CliExecutableGermanLocale, BadWordStillExitTwo)
+{
+    const Result result = RunExecutable({"--male", "Hipo"}, {"LC_ALL=de_DE.UTF-8"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("Hipo"), std::string::npos) << result.err;
+}
+
+}  // namespace
+}  // namespace clutchcast::cli
