@@ -1,0 +1,96 @@
+#pragma once
+// Drives the real main window as a keeper would and reads back what it shows.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include "ui/controls.h"
+#include "ui/uMain.h"
+
+namespace window_driver {
+
+using clutchcast::ui::TfrmMain;
+using clutchcast::ui::TRadioGroup;
+using clutchcast::ui::TStringGrid;
+
+template <class T>
+T* Control(const TfrmMain& window, const QString& name)
+{
+    T* control = window.findChild<T*>(name);
+    if (control == nullptr) {
+        qFatal("no control named %s", qPrintable(name));
+    }
+    return control;
+}
+
+inline QCheckBox* Box(const TfrmMain& window, const QString& name)
+{
+    return Control<QCheckBox>(window, name);
+}
+
+// A mouse click on the box's indicator.
+inline void Click(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+}
+
+inline void ClickBox(const TfrmMain& window, const QString& name)
+{
+    Click(Box(window, name));
+}
+
+// Ticks (or unticks) the boxes in turn; returns how many calculations ran.
+inline int ClickBoxes(TfrmMain& window, const QStringList& names)
+{
+    const int before = window.CalculationCount();
+    for (const QString& name : names) {
+        ClickBox(window, name);
+    }
+    return window.CalculationCount() - before;
+}
+
+inline void ClickItem(const TfrmMain& window, const QString& group, int item)
+{
+    QRadioButton* button = Control<TRadioGroup>(window, group)->Button(item);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
+}
+
+inline void ClickButton(const TfrmMain& window, const QString& name)
+{
+    QTest::mouseClick(Control<QPushButton>(window, name), Qt::LeftButton);
+}
+
+// The memo's lines as the user sees them.
+inline QStringList MemoLines(const TfrmMain& window)
+{
+    const QString text = Control<QPlainTextEdit>(window, QStringLiteral("mmResult"))->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+inline QString LabelText(const TfrmMain& window, const QString& name)
+{
+    return Control<QLabel>(window, name)->text();
+}
+
+inline QStringList TickedBoxes(const TfrmMain& window)
+{
+    QStringList names;
+    for (const QCheckBox* box : window.findChildren<QCheckBox*>()) {
+        if (box->isChecked()) {
+            names << box->objectName();
+        }
+    }
+    names.sort();
+    return names;
+}
+
+inline QStringList Sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
+}  // namespace window_driver
