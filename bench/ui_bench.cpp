@@ -1,0 +1,245 @@
+// The window at the largest cross (every gene het on both parents, a 513 x 513
+// square and 19,683 report lines), offscreen: from a user's action to the
+// window fully repainted. Every run is one action; read the medians.
+//
+//   ui_bench                 the benchmarks
+//   ui_bench --peak-rss      the largest cross in both views, then the peak
+//                            resident memory of the process (VmHWM)
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "engine/cross.h"
+#include "ui/controls.h"
+#include "ui/uMain.h"
+
+namespace {
+
+using clutchcast::ui::TfrmMain;
+using clutchcast::ui::TRadioGroup;
+using clutchcast::ui::TStringGrid;
+
+std::unique_ptr<TfrmMain> window;
+
+// Five runs of each, reported as mean, median and spread.
+void Measured(benchmark::internal::Benchmark* bench)
+{
+    bench->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+void Click(const QString& box)
+{
+    window->findChild<QCheckBox*>(box)->click();
+}
+
+void ClickItem(const char* group, int item)
+{
+    window->findChild<TRadioGroup*>(QLatin1String(group))->Button(item)->click();
+}
+
+// Lets the window take every pending event, then paints all of it.
+void Settle()
+{
+    QCoreApplication::processEvents();
+    window->repaint();
+}
+
+// Clears the boxes and the options, then ticks the given boxes.
+void Prepare(const QStringList& ticks, int view = 0)
+{
+    window->findChild<QAbstractButton*>(QStringLiteral("btnClear"))->click();
+    ClickItem("rgResult1", view);
+    ClickItem("rgResult2", 0);
+    for (const QString& box : ticks) {
+        Click(box);
+    }
+    Settle();
+}
+
+QStringList AllHets(const QString& prefix, int from = 1)
+{
+    QStringList boxes;
+    for (int n = from; n <= 9; ++n) {
+        boxes << prefix + QString::number(n);
+    }
+    return boxes;
+}
+
+// The female's het Bloodred unticked (untimed) and ticked again: one
+// calculation that makes the largest cross. Arg: 0 memo shown, 1 grid shown.
+void BM_TickLargestCross(benchmark::State& state)
+{
+    Prepare(AllHets(QStringLiteral("cbHetFemale")) + AllHets(QStringLiteral("cbHetMale")),
+            static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Click(QStringLiteral("cbHetFemale9"));  // untick: still nine pairs a parent
+        Settle();
+        const int before = window->CalculationCount();
+        state.ResumeTiming();
+
+        Click(QStringLiteral("cbHetFemale9"));
+        Settle();
+
+        state.PauseTiming();
+        if (window->CalculationCount() != before + 1 || window->CrossView().Memo.Count() != 3 + 19683) {
+            std::fprintf(stderr, "calculations %d, lines %d\n", window->CalculationCount() - before,
+                         window->CrossView().Memo.Count());
+            state.SkipWithError("the tick did not make the largest cross");
+            break;
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TickLargestCross)->ArgName("grid")->Arg(0)->Arg(1)->Apply(Measured);
+
+// Male visual Snow over all other hets; ticking the male's het Snow unticks
+// three boxes and ticks two: six calculations of the largest size.
+void BM_SixCalculationTick(benchmark::State& state)
+{
+    const QStringList ticks = AllHets(QStringLiteral("cbHetFemale")) + AllHets(QStringLiteral("cbHetMale"), 3) +
+                              QStringList{QStringLiteral("cbMale13")};
+    Prepare(ticks);
+    for (auto _ : state) {
+        const int before = window->CalculationCount();
+        Click(QStringLiteral("cbHetMale13"));
+        Settle();
+
+        state.PauseTiming();
+        if (window->CalculationCount() != before + 6) {
+            state.SkipWithError("the tick did not run six calculations");
+            break;
+        }
+        for (const char* box : {"cbHetMale13", "cbHetMale1", "cbHetMale2", "cbMale13"}) {
+            Click(QLatin1String(box));
+        }
+        Settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SixCalculationTick)->Apply(Measured);
+
+// Switching an option group back and forth; each run is one switch.
+void SwitchGroup(benchmark::State& state, const char* group)
+{
+    Prepare(AllHets(QStringLiteral("cbHetFemale")) + AllHets(QStringLiteral("cbHetMale")));
+    int item = 0;
+    for (auto _ : state) {
+        item = 1 - item;
+        ClickItem(group, item);
+        Settle();
+    }
+}
+void BM_SwitchMemoGrid(benchmark::State& state)
+{
+    SwitchGroup(state, "rgResult1");
+}
+void BM_SwitchRatioPerc(benchmark::State& state)
+{
+    SwitchGroup(state, "rgResult2");
+}
+BENCHMARK(BM_SwitchMemoGrid)->Apply(Measured);
+BENCHMARK(BM_SwitchRatioPerc)->Apply(Measured);
+
+// One scroll step of the 513 x 513 grid, down or right, repainted.
+void BM_GridScrollStep(benchmark::State& state)
+{
+    Prepare(AllHets(QStringLiteral("cbHetFemale")) + AllHets(QStringLiteral("cbHetMale")), 1);
+    auto* grid = window->findChild<TStringGrid*>(QStringLiteral("stResult"));
+    QScrollBar* bar = state.range(0) == 0 ? grid->verticalScrollBar() : grid->horizontalScrollBar();
+    bar->setValue(0);
+    int step = 1;
+    for (auto _ : state) {
+        if (bar->value() + step > bar->maximum() || bar->value() + step < 0) {
+            step = -step;
+        }
+        bar->setValue(bar->value() + step);
+        QCoreApplication::processEvents();
+        grid->viewport()->repaint();
+    }
+    state.counters["range"] = bar->maximum();
+}
+BENCHMARK(BM_GridScrollStep)->ArgName("horizontal")->Arg(0)->Arg(1)->Apply(Measured)->Unit(benchmark::kMicrosecond);
+
+// The engine alone, for comparison with the figures above.
+void BM_EngineLargestCross(benchmark::State& state)
+{
+    clutchcast::TSelection selection;
+    for (unsigned gene = 0; gene < 9; ++gene) {
+        selection.FemaleHet.Include(gene);
+        selection.MaleHet.Include(gene);
+    }
+    clutchcast::TCrossView view;
+    for (auto _ : state) {
+        clutchcast::CalcCross(selection, {}, view);
+        benchmark::DoNotOptimize(view.Memo.Count());
+    }
+}
+BENCHMARK(BM_EngineLargestCross)->Apply(Measured);
+
+long PeakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    return -1;
+}
+
+int PeakRss()
+{
+    Prepare(AllHets(QStringLiteral("cbHetFemale")) + AllHets(QStringLiteral("cbHetMale")), 1);
+    ClickItem("rgResult1", 0);
+    Settle();
+    ClickItem("rgResult2", 1);
+    Settle();
+    std::printf("peak resident memory after the largest cross: %ld KiB (%.1f MiB)\n", PeakResidentKiB(),
+                static_cast<double>(PeakResidentKiB()) / 1024.0);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    const bool peakRss = argc > 1 && std::strcmp(argv[1], "--peak-rss") == 0;
+    if (!peakRss) {
+        benchmark::Initialize(&argc, argv);
+    }
+    QApplication app(argc, argv);
+    clutchcast::ui::look::InstallFontSubstitutes();
+    clutchcast::ui::SetErrorReporter([](const QString& message) {
+        std::fprintf(stderr, "ui_bench: %s\n", qPrintable(message));
+    });
+    window = std::make_unique<TfrmMain>();
+    window->show();
+    Settle();
+
+    int status = 0;
+    if (peakRss) {
+        status = PeakRss();
+    } else {
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+    window.reset();
+    return status;
+}
