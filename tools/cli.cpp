@@ -92,7 +92,11 @@ void Tick(TTraitBoxes& boxes, std::string_view words, TParent parent, std::strin
             words.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         const std::optional<TBoxId> box = ParseTraitWord(word, parent);
         if (!box) {
-            throw UsageError{"unknown trait word in " + std::string(option) + ": \"" + std::string(word) + "\""};
+            const std::size_t from = word.find_first_not_of(" \t");
+            const std::size_t to = word.find_last_not_of(" \t");
+            const std::string_view bare =
+                from == std::string_view::npos ? std::string_view() : word.substr(from, to - from + 1);
+            throw UsageError{"unknown trait word in " + std::string(option) + ": \"" + std::string(bare) + "\""};
         }
         boxes.SetChecked(*box, true);
         if (comma == std::string_view::npos) {

@@ -171,10 +171,15 @@ public:
             return false;
         }
         std::array<char, 8 * kWords> letters{};
+        TTraitSet seen;
         for (std::size_t p = 0; p < pairs_; ++p) {
-            if (GeneOfPair(first.substr(2 * p, 1)) == kNoTrait) {
+            // Each position must name a trait of its own: a trait standing
+            // twice would make sorted forms collide that counts tell apart.
+            const int gene = GeneOfPair(first.substr(2 * p, 1));
+            if (gene == kNoTrait || seen.Contains(static_cast<unsigned>(gene))) {
                 return false;
             }
+            seen.Include(static_cast<unsigned>(gene));
             letters[2 * p] = letters[2 * p + 1] = LowerCase(first[2 * p]);
             weight_[p] = keys_;
             keys_ *= 3;

@@ -378,5 +378,17 @@ TEST_F(CliExecutableGermanLocale, BadWordStillExitTwo)
     EXPECT_NE(result.err.find("Hipo"), std::string::npos) << result.err;
 }
 
+// Regression: the error line names the word as the rules read it, without the
+// spaces around it.
+TEST(Regression, ErrorQuotesTheTrimmedWord)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::vector<std::string_view> args = {"--male", "Hypo,  Snowy "};
+    EXPECT_EQ(cli::Run(args, out, err, "."), kExitUsage);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "clutchcast-cli: unknown trait word in --male: \"Snowy\" (see --help)\n");
+}
+
 }  // namespace
 }  // namespace clutchcast::cli
