@@ -590,7 +590,6 @@ void TStringGrid::SetFixedColor(const QColor& color)
     for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
         QPalette palette = header->palette();
         palette.setColor(QPalette::Button, color);
-        palette.setColor(QPalette::Window, color);
         header->setPalette(palette);
     }
     // The corner between the headers is a fixed cell too.
