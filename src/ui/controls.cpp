@@ -22,6 +22,19 @@ namespace {
 // How deep the handlers of the current message loop are nested.
 int handlerDepth = 0;
 
+// An error of a nested handler on its way to the outermost one. Qt is built
+// without exception support, so an error must never unwind through a Qt
+// frame (the setter that emitted the signal): the nested entry parks it here
+// and our setter raises it again once Qt's setter has returned.
+std::exception_ptr pendingError;
+
+void RaisePendingError()
+{
+    if (pendingError) {
+        std::rethrow_exception(std::exchange(pendingError, nullptr));
+    }
+}
+
 class TDepthGuard {
 public:
     TDepthGuard() { ++handlerDepth; }
@@ -171,7 +184,13 @@ void TComponentOwner::Dispatch(const std::function<void()>& handler)
 {
     if (handlerDepth > 0) {
         const TDepthGuard nested;
-        handler();
+        try {
+            handler();
+        } catch (...) {
+            if (!pendingError) {
+                pendingError = std::current_exception();
+            }
+        }
         return;
     }
     QString error;
@@ -179,6 +198,7 @@ void TComponentOwner::Dispatch(const std::function<void()>& handler)
         const TDepthGuard outermost;
         try {
             handler();
+            RaisePendingError();  // parked by a nested handler behind a plain Qt setter
         } catch (const std::exception& failure) {
             error = QString::fromLocal8Bit(failure.what());
             if (error.isEmpty()) {
@@ -225,11 +245,9 @@ int ShowModal(QDialog& dialog)
 {
     // The dialog's loop is a new outermost level for its own handlers.
     const int saved = std::exchange(handlerDepth, 0);
-    struct Restore {
-        int depth;
-        ~Restore() { handlerDepth = depth; }
-    } restore{saved};
-    return dialog.exec();
+    const int result = dialog.exec();
+    handlerDepth = saved;
+    return result;
 }
 
 TForm::TForm(QWidget* parent) : QWidget(parent)
@@ -287,6 +305,12 @@ TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent)
     });
 }
 
+void TCheckBox::SetChecked(bool checked)
+{
+    setChecked(checked);
+    RaisePendingError();
+}
+
 TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this))
 {
     group_->setExclusive(true);
@@ -338,6 +362,7 @@ void TRadioGroup::SetItemIndex(int index)
 {
     if (QAbstractButton* button = group_->button(index)) {
         button->setChecked(true);
+        RaisePendingError();
     }
 }
 

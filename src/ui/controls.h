@@ -106,7 +106,8 @@ public:
 
     // Runs one event handler. The outermost handler of an event catches what
     // escapes it, redraws the data-bound views once and then reports the
-    // error; a nested handler lets errors go on to its caller.
+    // error; a nested handler's error goes on to its caller through the
+    // setter that raised it (TCheckBox::SetChecked, TRadioGroup::SetItemIndex).
     void Dispatch(const std::function<void()>& handler);
 
     // Asks every data-bound component to redraw what changed.
@@ -191,7 +192,8 @@ public:
     void SetOwner(TComponentOwner* owner) { owner_ = owner; }
 
     [[nodiscard]] bool Checked() const { return isChecked(); }
-    void SetChecked(bool checked) { setChecked(checked); }
+    // A nested handler's error comes out of here, as from a direct call.
+    void SetChecked(bool checked);
 
     TNotifyEvent OnClick;
 
