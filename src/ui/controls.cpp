@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <exception>
@@ -469,6 +470,40 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
 void TMemo::SetLines(const QStringList& lines)
 {
     setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TMemo::ShrinkFontToFit(int minimumPixelSize)
+{
+    const QStringList lines = Lines();
+    const qreal margin = document()->documentMargin();
+    // The viewport gets its size only when shown; the frame is known now.
+    const qreal width = contentsRect().width() - 2 * margin;
+    const qreal height = contentsRect().height() - 2 * margin;
+    const auto textHeight = [&](const QFont& font) {
+        const QFontMetricsF metrics(font);
+        qreal total = 0;
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        for (const QString& line : lines) {
+            QTextLayout layout(line, font);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            int rows = 0;
+            for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+                row.setLineWidth(width);
+                ++rows;
+            }
+            layout.endLayout();
+            total += std::max(rows, 1) * metrics.lineSpacing();
+        }
+        return total;
+    };
+    QFont font = this->font();
+    // Two pixels to spare for the last row's descenders.
+    while (font.pixelSize() > minimumPixelSize && textHeight(font) > height - 2) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    setFont(font);
 }
 
 QStringList TMemo::Lines() const

@@ -279,6 +279,10 @@ public:
 
     void SetLines(const QStringList& lines);
     [[nodiscard]] QStringList Lines() const;
+    // For a memo that cannot scroll: makes the font smaller, down to
+    // minimumPixelSize, until every wrapped line fits the memo's height. The
+    // stored sizes were made for a narrower bitmap font.
+    void ShrinkFontToFit(int minimumPixelSize);
     // Shows *lines from now on, redrawn by Refresh; nullptr unbinds.
     void BindLines(const clutchcast::TStringList* lines);
     void Refresh() override;

@@ -22,10 +22,9 @@ QString ContactAddress()
 QStringList AboutText()
 {
     return {
-        QStringLiteral("This is Clutchcast version 1.3, a freeware program that can be of use to corn snake "
-                       "enthusiasts."),
+        QStringLiteral("Clutchcast version 1.3 is freeware that can be of use to corn snake enthusiasts."),
         QString(),
-        QStringLiteral("Please do not sell this product; share it freely."),
+        QStringLiteral("Please do not sell this product, but share it freely."),
         QString(),
         QStringLiteral("Made by %1.").arg(QString::fromUtf8(settings::kAboutMaker)),
         QString(),
@@ -68,6 +67,13 @@ TfrmAbout::TfrmAbout(QWidget* owner) : TDialogForm(owner)
     Memo1->setGeometry(56, 56, 421, 77);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->SetLines(AboutText());
+    Memo1->document()->setDocumentMargin(1);
+    Memo1->ShrinkFontToFit(8);
+    // Disabled so that it can be neither edited, selected nor scrolled, yet
+    // drawn in the normal text colour to stay readable.
+    QPalette readable = Memo1->palette();
+    readable.setColor(QPalette::Disabled, QPalette::Text, readable.color(QPalette::Active, QPalette::Text));
+    Memo1->setPalette(readable);
     Memo1->setEnabled(false);
 
     Label2->OnMouseMove = [this](QObject* sender, Qt::KeyboardModifiers shift, Qt::MouseButtons buttons, int x,

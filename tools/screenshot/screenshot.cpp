@@ -1,6 +1,7 @@
 // Builds the main window, ticks a pairing as a keeper would and saves the
-// window as a PNG: clutchcast-screenshot OUTPUT.png [grid]
-// With "grid" the result view is switched to the Punnett square first.
+// window as a PNG: clutchcast-screenshot OUTPUT.png [grid|about|disclaimer]
+// "grid" switches the result view to the Punnett square first; "about" and
+// "disclaimer" save that dialog instead.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -8,8 +9,11 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 #include "ui/controls.h"
+#include "ui/uAbout.h"
+#include "ui/uDisclaimer.h"
 #include "ui/uMain.h"
 
 namespace {
@@ -29,7 +33,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() < 2) {
-        std::fputs("usage: clutchcast-screenshot OUTPUT.png [grid]\n", stderr);
+        std::fputs("usage: clutchcast-screenshot OUTPUT.png [grid|about|disclaimer]\n", stderr);
         return 2;
     }
     QApplication::setApplicationDisplayName(QStringLiteral("Clutchcast"));
@@ -48,9 +52,21 @@ int main(int argc, char* argv[])
         }
     }
 
+    std::unique_ptr<QWidget> dialog;
+    if (args.size() > 2 && args.at(2) == QLatin1String("about")) {
+        dialog = std::make_unique<clutchcast::ui::TfrmAbout>(&window);
+    } else if (args.size() > 2 && args.at(2) == QLatin1String("disclaimer")) {
+        dialog = std::make_unique<clutchcast::ui::TfrmDisclaimer>(&window);
+    }
+    QWidget* shown = &window;
+    if (dialog) {
+        dialog->show();
+        shown = dialog.get();
+    }
+
     int status = 1;
     QTimer::singleShot(300, &window, [&] {
-        status = window.grab().save(args.at(1), "PNG") ? 0 : 1;
+        status = shown->grab().save(args.at(1), "PNG") ? 0 : 1;
         QApplication::quit();
     });
     QApplication::exec();
