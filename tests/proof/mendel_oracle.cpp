@@ -59,8 +59,8 @@ std::string Cross::Describe() const
 
 std::array<std::int64_t, 3> PairingsPerClass(Zygosity female, Zygosity male)
 {
-    const std::int64_t qf = static_cast<std::int64_t>(female);
-    const std::int64_t qm = static_cast<std::int64_t>(male);
+    const auto qf = static_cast<std::int64_t>(female);
+    const auto qm = static_cast<std::int64_t>(male);
     const std::int64_t visual = qf * qm;
     const std::int64_t normal = (2 - qf) * (2 - qm);
     return {normal, 4 - visual - normal, visual};

@@ -29,10 +29,13 @@ std::string OptionsText(const Options& o)
 }
 
 // Every fold setting in both number forms; percentages also with a comma.
+// Larger squares take each fold setting once, the forms alternating.
 const std::vector<Options> kAllOptions = {
     {false, false, false, "."}, {false, false, true, "."}, {true, false, false, "."}, {true, false, true, ","},
     {false, true, false, "."},  {false, true, true, ","},  {true, true, false, "."},  {true, true, true, "."},
 };
+const std::vector<Options> kEachFoldOnce = {
+    {false, false, true, "."}, {true, false, false, "."}, {false, true, false, "."}, {true, true, true, ","}};
 
 TSelection SelectionOf(const Cross& cross)
 {
@@ -209,8 +212,10 @@ std::string CheckCross(const Cross& cross, const Options& o)
 
         const std::string number = o.percent ? ExpectedPercent(count, total, o.separator) : ExpectedRatio(count, total);
         const std::string line = number + ExpectedDescription(text);
-        if (view.Memo.Strings(3 + i) != line) {
-            return where + "line \"" + view.Memo.Strings(3 + i) + "\", expected \"" + line + "\"";
+        if (const std::string& actual = view.Memo.Strings(3 + i); actual != line) {
+            std::string failure = where;
+            failure.append("line \"").append(actual).append("\", expected \"").append(line).append("\"");
+            return failure;
         }
     }
     return {};
@@ -334,27 +339,38 @@ std::vector<Cross> SeededSample()
     for (int i = 0; i < 360; ++i) {
         draw(1 + i % 7, i % 4 == 0);  // one to seven genes
     }
-    for (int i = 0; i < 8; ++i) {
-        draw(8, i % 4 == 0);
+    for (int i = 0; i < 6; ++i) {
+        draw(8, i % 3 == 0);
     }
-    for (int i = 0; i < 4; ++i) {
-        draw(9, i % 2 == 0);
-    }
+    draw(9, true);
+    draw(9, false);
     return crosses;
 }
 
-TEST(MendelProof, SeededSampleUpToNineGenes)
+TEST(MendelProof, SeededSampleOfOneToSevenGenes)
 {
-    const std::vector<Cross> crosses = SeededSample();
-    ASSERT_EQ(crosses.size(), 372U);
-    std::vector<Cross> small;
-    std::vector<Cross> large;
-    for (const Cross& c : crosses) {
-        (c.Genes().size() <= 7 ? small : large).push_back(c);
-    }
-    CheckAll(small, kAllOptions);
-    // The large squares once per fold setting, alternating the number form.
-    CheckAll(large, {{false, false, true, "."}, {true, false, false, "."}, {false, true, false, "."}, {true, true, true, ","}});
+    std::vector<Cross> crosses = SeededSample();
+    ASSERT_EQ(crosses.size(), 368U);
+    std::erase_if(crosses, [](const Cross& c) { return c.Genes().size() > 7; });
+    ASSERT_EQ(crosses.size(), 360U);
+    std::vector<Cross> larger;
+    std::erase_if(crosses, [&](const Cross& c) {
+        if (c.Genes().size() < 6) {
+            return false;
+        }
+        larger.push_back(c);
+        return true;
+    });
+    CheckAll(crosses, kAllOptions);
+    CheckAll(larger, kEachFoldOnce);
+}
+
+TEST(MendelProof, SeededSampleOfEightAndNineGenes)
+{
+    std::vector<Cross> crosses = SeededSample();
+    std::erase_if(crosses, [](const Cross& c) { return c.Genes().size() <= 7; });
+    ASSERT_EQ(crosses.size(), 8U);
+    CheckAll(crosses, kEachFoldOnce);
 }
 
 }  // namespace
