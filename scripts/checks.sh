@@ -50,7 +50,11 @@ CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWi
   -DCLUTCHCAST_BUILD_BENCH=OFF "${fuzz_args[@]}" >/dev/null
 cmake --build "$fuzz_dir" -j "$jobs" --target cli_fuzzer
 
-quiet() { grep -Ev '^[0-9]+ warnings? generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter' || true; }
+# clang-tidy's progress lines and colour codes, without its findings lost.
+quiet() {
+  sed 's/\x1b\[[0-9;]*m//g' |
+    grep -Ev '^clang-tidy-14 |^[0-9]+ warnings? generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter' || true
+}
 
 echo "== clang-tidy"
 started=$SECONDS
