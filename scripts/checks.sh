@@ -37,17 +37,9 @@ if ((${#generated[@]})); then
 fi
 
 echo "== configure and build the fuzzer"
-fuzz_args=()
-if ! grep -Eq '^[[:space:]]*add_subdirectory\(fuzz\)' CMakeLists.txt; then
-  # The top level does not add fuzz/ yet: pull it in at the end of it.
-  mkdir -p "$fuzz_dir"
-  printf 'cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL include "%s/fuzz/CMakeLists.txt")\n' \
-    "$root" >"$fuzz_dir/attach-fuzz.cmake"
-  fuzz_args+=("-DCMAKE_PROJECT_INCLUDE=$root/$fuzz_dir/attach-fuzz.cmake")
-fi
 CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCLUTCHCAST_FUZZ=ON -DCLUTCHCAST_BUILD_UI=OFF -DCLUTCHCAST_BUILD_TESTS=OFF \
-  -DCLUTCHCAST_BUILD_BENCH=OFF "${fuzz_args[@]}" >/dev/null
+  -DCLUTCHCAST_BUILD_BENCH=OFF >/dev/null
 cmake --build "$fuzz_dir" -j "$jobs" --target cli_fuzzer
 
 # clang-tidy's progress lines and colour codes, without its findings lost.

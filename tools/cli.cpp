@@ -23,6 +23,27 @@ constexpr std::string_view kUsage =
     "  --phenotype  collapse the report to what the offspring look like\n"
     "  --grid       print the Punnett square instead (tab-separated, row 0 first)\n";
 
+// A word as it may be shown on one line of a terminal: control bytes are
+// written as \xNN, so a newline or an escape sequence cannot split or
+// restyle the error line.
+std::string Printable(std::string_view word)
+{
+    static constexpr std::string_view kHex = "0123456789abcdef";
+    std::string text;
+    text.reserve(word.size());
+    for (const char c : word) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20U || byte == 0x7FU) {
+            text += "\\x";
+            text += kHex[byte >> 4U];
+            text += kHex[byte & 0xFU];
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
 struct UsageError {
     std::string message;
 };
@@ -48,19 +69,19 @@ Request Parse(const std::vector<std::string_view>& args)
         if (arg == "--female" || arg == "--male") {
             std::optional<std::string_view>& target = arg == "--female" ? request.female : request.male;
             if (target) {
-                throw UsageError{"option given twice: " + std::string(arg)};
+                throw UsageError{"option given twice: " + Printable(arg)};
             }
             if (inlineValue) {
                 target = *inlineValue;
             } else if (i + 1 < args.size()) {
                 target = args[++i];
             } else {
-                throw UsageError{"missing value after " + std::string(arg)};
+                throw UsageError{"missing value after " + Printable(arg)};
             }
             continue;
         }
         if (inlineValue) {
-            throw UsageError{"option takes no value: " + std::string(args[i])};
+            throw UsageError{"option takes no value: " + Printable(args[i])};
         }
         if (arg == "--perc") {
             request.options.ResultForm = 1;
@@ -73,7 +94,7 @@ Request Parse(const std::vector<std::string_view>& args)
         } else if (arg == "--help" || arg == "-h") {
             request.help = true;
         } else {
-            throw UsageError{"unknown option: " + std::string(arg)};
+            throw UsageError{"unknown option: " + Printable(arg)};
         }
     }
     return request;
@@ -96,7 +117,7 @@ void Tick(TTraitBoxes& boxes, std::string_view words, TParent parent, std::strin
             const std::size_t to = word.find_last_not_of(" \t");
             const std::string_view bare =
                 from == std::string_view::npos ? std::string_view() : word.substr(from, to - from + 1);
-            throw UsageError{"unknown trait word in " + std::string(option) + ": \"" + std::string(bare) + "\""};
+            throw UsageError{"unknown trait word in " + std::string(option) + ": \"" + Printable(bare) + "\""};
         }
         boxes.SetChecked(*box, true);
         if (comma == std::string_view::npos) {

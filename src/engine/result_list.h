@@ -18,8 +18,11 @@ class TStringGridStore;
 class TResultList : public TStringList {
 public:
     TResultList();
+    ~TResultList() = default;
     TResultList(const TResultList&) = delete;
     TResultList& operator=(const TResultList&) = delete;
+    TResultList(TResultList&&) = delete;
+    TResultList& operator=(TResultList&&) = delete;
 
     // Counts one occurrence: an exactly equal entry (case-sensitive) goes up by
     // one, or the genotype is appended with count 1. Lookup is by hash, so the

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 #include <clocale>
-#include <locale.h>  // newlocale, freelocale (POSIX)
+#include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale, freelocale are POSIX
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -188,7 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRow{"MissingMaleValue", {"--female", "Amel", "--male"}, "--male"},
                       BadRow{"FlagWithValue", {"--perc=yes"}, "--perc"},
                       BadRow{"ParentGivenTwice", {"--female", "Amel", "--female", "Hypo"}, "--female"},
-                      BadRow{"BadWordWithGrid", {"--grid", "--female", "Amel, Pearl"}, "Pearl"}),
+                      BadRow{"BadWordWithGrid", {"--grid", "--female", "Amel, Pearl"}, "Pearl"},
+                      BadRow{"NewlineInWordStaysOnOneLine", {"--female", "Am\nel"}, "\"Am\\x0ael\""},
+                      BadRow{"EscapeInOptionIsShownEscaped", {"--\x1b[31m"}, "--\\x1b[31m"}),
     [](const auto& info) { return info.param.name; });
 
 // --- The real executable ---------------------------------------------------
@@ -199,12 +201,14 @@ Result RunExecutable(const std::vector<std::string>& args, const std::vector<std
     std::vector<std::string> argvStrings = {CLUTCHCAST_CLI_PATH};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(argvStrings.size() + 1);
     for (std::string& arg : argvStrings) {
         argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
     std::vector<std::string> envStrings = environment;
     std::vector<char*> envp;
+    envp.reserve(envStrings.size() + 1);
     for (std::string& entry : envStrings) {
         envp.push_back(entry.data());
     }
