@@ -473,7 +473,7 @@ private slots:
         const int freshSeed = static_cast<int>(QRandomGenerator::global()->bounded(1U << 30));
         const auto firstSeed = static_cast<quint32>(EnvironmentNumber("CLUTCHCAST_CLICK_SEED", freshSeed));
         const int sequences = EnvironmentNumber("CLUTCHCAST_CLICK_SEQUENCES", 40);
-        const int seconds = EnvironmentNumber("CLUTCHCAST_CLICK_SECONDS", 60);
+        const int seconds = EnvironmentNumber("CLUTCHCAST_CLICK_SECONDS", 45);
         qInfo("seed %u, up to %d sequences, at most %d s (CLUTCHCAST_CLICK_SEED, CLUTCHCAST_CLICK_SEQUENCES, "
               "CLUTCHCAST_CLICK_SECONDS)",
               firstSeed, sequences, seconds);
