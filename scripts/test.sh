@@ -14,6 +14,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLUTCHCAST_WERR
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+echo "== the window's life under valgrind memcheck"
+bash scripts/valgrind-window.sh build
+
 echo "== sanitizer build (ASan + UBSan)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLUTCHCAST_SANITIZE=ON \
   -DCLUTCHCAST_BUILD_BENCH=OFF -DCLUTCHCAST_WERROR=$werror >/dev/null

@@ -5,9 +5,9 @@
 // run on the model's selection predicts the memo, the labels and the grid.
 // A sample of the states is also checked against the command-line companion.
 //
-// CLUTCHCAST_CLICK_SEED sets the first sequence's seed (sequence i uses seed
-// + i, so a failing sequence replays alone with its own seed and a count of
-// 1); CLUTCHCAST_CLICK_SEQUENCES sets how many sequences run;
+// CLUTCHCAST_CLICK_SEED sets the first sequence's seed (a fixed one when
+// unset; sequence i uses seed + i, so a failing sequence replays alone with
+// its own seed and a count of 1); CLUTCHCAST_CLICK_SEQUENCES sets how many sequences run;
 // CLUTCHCAST_CLICK_SECONDS bounds the run time (no new sequence starts after
 // it).
 
@@ -470,8 +470,9 @@ private slots:
 
     void randomSequencesFollowTheRules()
     {
-        const int freshSeed = static_cast<int>(QRandomGenerator::global()->bounded(1U << 30));
-        const auto firstSeed = static_cast<quint32>(EnvironmentNumber("CLUTCHCAST_CLICK_SEED", freshSeed));
+        // A fixed default keeps every run, CI's included, repeatable.
+        constexpr int kDefaultSeed = 20261216;
+        const auto firstSeed = static_cast<quint32>(EnvironmentNumber("CLUTCHCAST_CLICK_SEED", kDefaultSeed));
         const int sequences = EnvironmentNumber("CLUTCHCAST_CLICK_SEQUENCES", 40);
         const int seconds = EnvironmentNumber("CLUTCHCAST_CLICK_SECONDS", 45);
         qInfo("seed %u, up to %d sequences, at most %d s (CLUTCHCAST_CLICK_SEED, CLUTCHCAST_CLICK_SEQUENCES, "
