@@ -13,16 +13,8 @@ namespace {
 
 using test::RowName;
 
-using Entries = std::vector<std::pair<std::string, int>>;
-
-Entries EntriesOf(const TResultList& list)
-{
-    Entries entries;
-    for (int i = 0; i < list.Count(); ++i) {
-        entries.emplace_back(list.Strings(i), list.CountAt(i));
-    }
-    return entries;
-}
+using test::Entries;
+using test::EntriesOf;
 
 void Fill(TResultList& list, const Entries& entries)
 {

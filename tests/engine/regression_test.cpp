@@ -7,22 +7,15 @@
 #include "engine/genotype.h"
 #include "engine/grid_store.h"
 #include "engine/result_list.h"
+#include "test_support.h"
 
 namespace clutchcast {
 namespace {
 
 // Faults found by these tests, each kept as the case that showed it.
 
-using Entries = std::vector<std::pair<std::string, int>>;
-
-Entries EntriesOf(const TResultList& list)
-{
-    Entries entries;
-    for (int i = 0; i < list.Count(); ++i) {
-        entries.emplace_back(list.Strings(i), list.CountAt(i));
-    }
-    return entries;
-}
+using test::Entries;
+using test::EntriesOf;
 
 // TallySquare keyed cells by the case of each pair position, which only fixes
 // the canonical form while every position names a different trait. A square

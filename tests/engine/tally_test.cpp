@@ -14,16 +14,8 @@ namespace {
 
 using namespace test;  // NOLINT(google-build-using-namespace)
 
-using Entries = std::vector<std::pair<std::string, int>>;
-
-Entries EntriesOf(const TResultList& list)
-{
-    Entries entries;
-    for (int i = 0; i < list.Count(); ++i) {
-        entries.emplace_back(list.Strings(i), list.CountAt(i));
-    }
-    return entries;
-}
+using test::Entries;
+using test::EntriesOf;
 
 // The square as the window would hold it after this selection.
 TStringGridStore SquareOf(const TSelection& selection)

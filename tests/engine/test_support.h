@@ -4,13 +4,27 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/cross.h"
 #include "engine/grid_store.h"
+#include "engine/result_list.h"
 #include "engine/string_list.h"
 
 namespace clutchcast::test {
+
+// A tally's entries with their counts, in list order.
+using Entries = std::vector<std::pair<std::string, int>>;
+
+inline Entries EntriesOf(const TResultList& list)
+{
+    Entries entries;
+    for (int i = 0; i < list.Count(); ++i) {
+        entries.emplace_back(list.Strings(i), list.CountAt(i));
+    }
+    return entries;
+}
 
 enum Gene : unsigned {
     kAmel = 0,

@@ -3,9 +3,9 @@
 // companion prints.
 
 #include <QLocale>
-#include <QProcess>
 
 #include "engine/trait_boxes.h"
+#include "cli_runner.h"
 #include "window_driver.h"
 
 using namespace clutchcast;
@@ -30,23 +30,7 @@ QStringList BoxesOf(const QString& words, TParent parent)
     return names;
 }
 
-QStringList CliLines(const QStringList& args)
-{
-    QProcess cli;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    cli.setProcessEnvironment(environment);
-    cli.start(QStringLiteral(CLUTCHCAST_CLI_PATH), args);
-    if (!cli.waitForFinished(60000) || cli.exitStatus() != QProcess::NormalExit || cli.exitCode() != 0) {
-        qWarning("clutchcast-cli failed: %s", cli.readAllStandardError().constData());
-        return {QStringLiteral("<clutchcast-cli failed>")};
-    }
-    QString out = QString::fromUtf8(cli.readAllStandardOutput());
-    if (out.endsWith(QLatin1Char('\n'))) {
-        out.chop(1);
-    }
-    return out.split(QLatin1Char('\n'));
-}
+using clutchcast::test::CliLines;
 
 }  // namespace
 

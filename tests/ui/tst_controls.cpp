@@ -225,9 +225,11 @@ private slots:
             form.Store.SetColCount(1);
             for (int i = 1; i <= 20; ++i) {
                 form.Store.SetColCount(i + 1);
-                form.Store.SetCell(i, 0, "c" + std::to_string(i));
+                // Appended rather than "c" + ...: GCC 12 warns falsely (-Wrestrict) on that.
+                const std::string number = std::to_string(i);
+                form.Store.SetCell(i, 0, std::string("c").append(number));
                 form.Store.SetRowCount(i + 1);
-                form.Store.SetCell(0, i, "r" + std::to_string(i));
+                form.Store.SetCell(0, i, std::string("r").append(number));
             }
             form.Store.SetFixedRows(1);
             form.Store.SetFixedCols(1);

@@ -13,7 +13,6 @@
 
 #include <QElapsedTimer>
 #include <QLocale>
-#include <QProcess>
 #include <QRandomGenerator>
 
 #include <bit>
@@ -22,6 +21,7 @@
 #include "engine/catalogue.h"
 #include "engine/cross.h"
 #include "engine/trait_boxes.h"
+#include "cli_runner.h"
 #include "window_driver.h"
 
 using namespace clutchcast;
@@ -118,22 +118,7 @@ QString Words(const TTraitBoxes& boxes, TParent parent)
     return words.join(QStringLiteral(", "));
 }
 
-QStringList CliLines(const QStringList& args)
-{
-    QProcess cli;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    cli.setProcessEnvironment(environment);
-    cli.start(QStringLiteral(CLUTCHCAST_CLI_PATH), args);
-    if (!cli.waitForFinished(60000) || cli.exitStatus() != QProcess::NormalExit || cli.exitCode() != 0) {
-        return {QStringLiteral("<clutchcast-cli failed: %1>").arg(QString::fromUtf8(cli.readAllStandardError()))};
-    }
-    QString out = QString::fromUtf8(cli.readAllStandardOutput());
-    if (out.endsWith(QLatin1Char('\n'))) {
-        out.chop(1);
-    }
-    return out.split(QLatin1Char('\n'));
-}
+using clutchcast::test::CliLines;
 
 // What a run checked, for its closing line.
 struct TRunFigures {
