@@ -62,8 +62,10 @@ echo "clang-tidy took $((SECONDS - started))s"
 echo "== cppcheck"
 cppcheck_dir="$tidy_dir/cppcheck"
 mkdir -p "$cppcheck_dir"
+# Generated moc output is no code of ours; cppcheck has no Qt headers for it.
 if ! cppcheck --project="$tidy_dir/compile_commands.json" -i"$root/$tidy_dir" --cppcheck-build-dir="$cppcheck_dir" \
-  --enable=warning,performance,portability --inline-suppr --std=c++20 --library=googletest \
+  --suppress="*:$tidy_dir/*" --suppress="*:$root/$tidy_dir/*" \
+  --enable=warning,performance,portability --inline-suppr --std=c++20 --library=googletest --library=qt \
   --suppressions-list=.cppcheck-suppressions --error-exitcode=1 -j "$jobs" --quiet \
   --template='{file}:{line}: {severity}: {message} [{id}]'; then
   failed+=(cppcheck)

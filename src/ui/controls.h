@@ -91,6 +91,8 @@ protected:
     ~TDataControl() = default;
     TDataControl(const TDataControl&) = default;
     TDataControl& operator=(const TDataControl&) = default;
+    TDataControl(TDataControl&&) = default;
+    TDataControl& operator=(TDataControl&&) = default;
 };
 
 // ---------------------------------------------------------------------------
@@ -130,11 +132,14 @@ public:
         return control;
     }
 
+    TComponentOwner(const TComponentOwner&) = delete;
+    TComponentOwner& operator=(const TComponentOwner&) = delete;
+    TComponentOwner(TComponentOwner&&) = delete;
+    TComponentOwner& operator=(TComponentOwner&&) = delete;
+
 protected:
     TComponentOwner() = default;
     ~TComponentOwner() = default;
-    TComponentOwner(const TComponentOwner&) = delete;
-    TComponentOwner& operator=(const TComponentOwner&) = delete;
 
     // The widget whose children are aligned first by RealignAll.
     [[nodiscard]] virtual QWidget* OwnerWidget() = 0;

@@ -111,7 +111,7 @@ void TfrmMain::BuildLayout()
 
     const auto radioGroup = [this](const char* name, int top, int height, const QString& item0,
                                    const QString& item1) {
-        TRadioGroup* group = Create<TRadioGroup>(Panel3, name);
+        auto* group = Create<TRadioGroup>(Panel3, name);
         group->setGeometry(3, top, 98, height);
         group->SetItems({item0, item1});
         group->SetItemIndex(0);
@@ -157,7 +157,7 @@ void TfrmMain::BuildLayout()
     SetAlign(Panel6, TAlign::Right);
 
     const auto button = [this](const char* name, int top, const QString& caption) {
-        TButton* control = Create<TButton>(Panel6, name);
+        auto* control = Create<TButton>(Panel6, name);
         control->setGeometry(17, top, 72, 25);
         control->setText(caption);
         return control;
@@ -174,7 +174,7 @@ void TfrmMain::BuildTraitColumn(QWidget* column, bool female)
     const TParent parent = female ? TParent::Female : TParent::Male;
     for (const TBoxSlot slot : kColumnOrder) {
         const std::string name = BoxName({parent, slot.kind, slot.number});
-        TCheckBox* box = Create<TCheckBox>(column, name.c_str());
+        auto* box = Create<TCheckBox>(column, name.c_str());
         const auto index = static_cast<std::size_t>(slot.number - 1);
         if (slot.kind == TBoxKind::Visual) {
             box->setGeometry(layout.visualLeft, layout.visualTops[index], layout.visualWidth, 17);

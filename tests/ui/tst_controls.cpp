@@ -50,6 +50,10 @@ public:
         resize(300, 200);
         RealignAll();
     }
+    TTestForm(const TTestForm&) = delete;
+    TTestForm& operator=(const TTestForm&) = delete;
+    TTestForm(TTestForm&&) = delete;
+    TTestForm& operator=(TTestForm&&) = delete;
     ~TTestForm() override
     {
         Memo->BindLines(nullptr);
