@@ -88,15 +88,24 @@ std::string ComboCode(int trait, bool visual)
 int ComboOf(int gene1, int gene2)
 {
     // Every combo is accepted only with its lower gene first, the order in
-    // which the pairs stand in a sorted genotype.
-    for (std::size_t i = 0; i < kMakeUp.size(); ++i) {
-        const int low = std::min(kMakeUp[i].first, kMakeUp[i].second);
-        const int high = std::max(kMakeUp[i].first, kMakeUp[i].second);
-        if (gene1 == low && gene2 == high) {
-            return kFirstCombo + static_cast<int>(i);
+    // which the pairs stand in a sorted genotype. A table of the nine genes
+    // squared answers in one look-up; the folds ask once per pair of pairs.
+    static const auto kComboOfGenes = [] {
+        std::array<std::array<signed char, kGeneCount>, kGeneCount> table{};
+        for (auto& row : table) {
+            row.fill(static_cast<signed char>(kNoTrait));
         }
+        for (std::size_t i = 0; i < kMakeUp.size(); ++i) {
+            const auto low = static_cast<std::size_t>(std::min(kMakeUp[i].first, kMakeUp[i].second));
+            const auto high = static_cast<std::size_t>(std::max(kMakeUp[i].first, kMakeUp[i].second));
+            table[low][high] = static_cast<signed char>(kFirstCombo + static_cast<int>(i));
+        }
+        return table;
+    }();
+    if (gene1 < 0 || gene1 >= kGeneCount || gene2 < 0 || gene2 >= kGeneCount) {
+        return kNoTrait;
     }
-    return kNoTrait;
+    return kComboOfGenes[static_cast<std::size_t>(gene1)][static_cast<std::size_t>(gene2)];
 }
 
 }  // namespace clutchcast

@@ -1,6 +1,7 @@
 #include "engine/genotype.h"
 
 #include <array>
+#include <bit>
 #include <stdexcept>
 
 #include "engine/catalogue.h"
@@ -12,7 +13,7 @@ void SortPairs(std::string& genotype)
 {
     // One slot per trait, filled in any order, read out in trait order.
     std::array<std::array<char, 2>, kTraitCount> slots{};
-    std::array<bool, kTraitCount> used{};
+    unsigned filled = 0;
     for (std::size_t p = 0; p + 1 < genotype.size(); p += 2) {
         char first = genotype[p];
         char second = genotype[p + 1];
@@ -25,15 +26,14 @@ void SortPairs(std::string& genotype)
             throw std::invalid_argument("Not a trait pair: " + std::string{first, second});
         }
         slots[static_cast<std::size_t>(gene)] = {first, second};
-        used[static_cast<std::size_t>(gene)] = true;
+        filled |= 1U << static_cast<unsigned>(gene);
     }
     std::array<char, 2 * kTraitCount> sorted{};
     std::size_t size = 0;
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        if (used[i]) {
-            sorted[size++] = slots[i][0];
-            sorted[size++] = slots[i][1];
-        }
+    for (; filled != 0; filled &= filled - 1) {
+        const auto& pair = slots[static_cast<std::size_t>(std::countr_zero(filled))];
+        sorted[size++] = pair[0];
+        sorted[size++] = pair[1];
     }
     genotype.assign(sorted.data(), size);
 }

@@ -181,17 +181,44 @@ public:
             }
             seen.Include(static_cast<unsigned>(gene));
             letters[2 * p] = letters[2 * p + 1] = LowerCase(first[2 * p]);
+            byTrait_[p] = p;
             weight_[p] = keys_;
             keys_ *= 3;
         }
+        std::sort(byTrait_.begin(), byTrait_.begin() + static_cast<std::ptrdiff_t>(pairs_),
+                  [&letters](std::size_t x, std::size_t y) { return letters[2 * x] < letters[2 * y]; });
         for (std::size_t w = 0; w < kWords; ++w) {
             expected_[w] = Load(letters.data() + 8 * w, 8);
             lowerMask_[w] = Load(kCaseBits.data(), std::min<std::size_t>(8, 2 * pairs_ - std::min(2 * pairs_, 8 * w)));
+            // Bits 2j and 2j + 1 are the two letters of the word's pair j.
+            for (std::size_t bits = 0; bits < 256; ++bits) {
+                std::size_t key = 0;
+                for (std::size_t j = 0; j < 4 && 4 * w + j < pairs_; ++j) {
+                    key += weight_[4 * w + j] * (((bits >> (2 * j)) & 1U) + ((bits >> (2 * j + 1)) & 1U));
+                }
+                keyOfCaseBits_[w][bits] = key;
+            }
         }
         return true;
     }
 
     [[nodiscard]] std::size_t KeyCount() const { return keys_; }
+
+    // What SortPairs makes of a cell that fits: each pair lower byte first,
+    // the pairs in trait order.
+    [[nodiscard]] std::string Canonical(std::string_view cell) const
+    {
+        std::string genotype(2 * pairs_, '\0');
+        for (std::size_t i = 0; i < pairs_; ++i) {
+            const std::size_t p = byTrait_[i];
+            const char a = cell[2 * p];
+            const char b = cell[2 * p + 1];
+            const bool swap = static_cast<unsigned char>(a) > static_cast<unsigned char>(b);
+            genotype[2 * i] = swap ? b : a;
+            genotype[2 * i + 1] = swap ? a : b;
+        }
+        return genotype;
+    }
 
     // The cell's key, or nullopt when the cell does not fit the pattern.
     [[nodiscard]] std::optional<std::size_t> Key(std::string_view cell) const
@@ -206,12 +233,10 @@ public:
             const std::size_t n = std::min<std::size_t>(8, letters - 8 * w);
             const std::uint64_t word = Load(cell.data() + 8 * w, n);
             mismatch |= (word | lowerMask_[w]) ^ expected_[w];
-            // One bit per letter, then the two letters of each pair added up.
+            // The eight case bits gathered into one byte (bit i from byte i),
+            // which a table turns into the word's four base-3 digits.
             const std::uint64_t lower = (word >> 5U) & 0x0101010101010101ULL;
-            const std::uint64_t sums = lower + (lower >> 8U);
-            for (std::size_t j = 0; 2 * j < n; ++j) {
-                key += weight_[4 * w + j] * ((sums >> (16U * j)) & 0xFFU);
-            }
+            key += keyOfCaseBits_[w][(lower * 0x0102040810204080ULL) >> 56U];
         }
         if (mismatch != 0) {
             return std::nullopt;
@@ -242,8 +267,10 @@ private:
     std::size_t pairs_ = 0;
     std::size_t keys_ = 1;
     std::array<std::size_t, 4 * kWords> weight_{};
+    std::array<std::size_t, kMaxPairs> byTrait_{};  // pair positions in trait order
     std::array<std::uint64_t, kWords> expected_{};
     std::array<std::uint64_t, kWords> lowerMask_{};
+    std::array<std::array<std::size_t, 256>, kWords> keyOfCaseBits_{};
 };
 
 }  // namespace
@@ -274,10 +301,8 @@ void TResultList::TallySquare(const TStringGridStore& grid)
                 }
                 int& entry = entryOfKey[*key];
                 if (entry < 0) {
-                    std::string genotype(cell);
-                    SortPairs(genotype);
                     entry = Count();
-                    AppendNew(std::move(genotype), 1);
+                    AppendNew(keyer.Canonical(cell), 1);
                 } else {
                     ++Counts[static_cast<std::size_t>(entry)];
                 }
@@ -301,24 +326,26 @@ void TResultList::TallySquare(const TStringGridStore& grid)
 
 void TResultList::GroupPairs()
 {
-    // 48 slots: visual pairs by trait, then het pairs, then normal pairs.
+    // 48 slots: visual pairs by trait, then het pairs, then normal pairs. A
+    // bit per filled slot lets the read-out skip the empty ones unbranched.
     std::array<Pair, 3 * kTraitCount> slots{};
     for (std::string& entry : MutableItems()) {
-        slots.fill(kNoPair);
+        std::uint64_t filled = 0;
         for (std::size_t p = 0; p + 1 < entry.size(); p += 2) {
             const std::string_view pair(entry.data() + p, 2);
             const auto gene = static_cast<std::size_t>(RequireGene(pair));
             const std::size_t block = IsVisualPair(pair) ? 0 : (IsHetPair(pair) ? 1 : 2);
-            slots[block * kTraitCount + gene] = {pair[0], pair[1]};
+            const std::size_t slot = block * kTraitCount + gene;
+            slots[slot] = {pair[0], pair[1]};
+            filled |= std::uint64_t{1} << slot;
         }
-        // Same length as before, so the entry's own buffer takes the result.
+        // Never longer than before, so the entry's own buffer takes the result.
         std::array<char, 2 * 3 * kTraitCount> grouped{};
         std::size_t size = 0;
-        for (const Pair& pair : slots) {
-            if (pair[0] != 0) {
-                grouped[size++] = pair[0];
-                grouped[size++] = pair[1];
-            }
+        for (; filled != 0; filled &= filled - 1) {
+            const Pair& pair = slots[static_cast<std::size_t>(std::countr_zero(filled))];
+            grouped[size++] = pair[0];
+            grouped[size++] = pair[1];
         }
         entry.assign(grouped.data(), size);
     }
@@ -327,7 +354,7 @@ void TResultList::GroupPairs()
 void TResultList::FoldCombos()
 {
     std::vector<Pair> pairs;
-    const auto pass = [&pairs](bool (*inClass)(std::string_view), const TTraitTable& code) {
+    const auto pass = [&pairs](auto inClass, const TTraitTable& code) {
         const std::size_t m = pairs.size();
         for (std::size_t j = 0; j + 1 < m; ++j) {
             if (!inClass(View(pairs[j])) || !IsComboPart(View(pairs[j]))) {
@@ -346,8 +373,8 @@ void TResultList::FoldCombos()
     };
     for (std::string& entry : MutableItems()) {
         Split(entry, pairs);
-        pass(&clutchcast::IsVisualPair, VisualCode);
-        pass(&clutchcast::IsHetPair, HetCode);
+        pass([](std::string_view pair) { return clutchcast::IsVisualPair(pair); }, VisualCode);
+        pass([](std::string_view pair) { return clutchcast::IsHetPair(pair); }, HetCode);
         entry = Join(pairs);
     }
 }
