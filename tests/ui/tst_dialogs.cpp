@@ -65,7 +65,10 @@ private slots:
         const int calculations = window.CalculationCount();
 
         bool seen = false;
-        QTimer::singleShot(0, &window, [&] {
+        // Drives the dialog once its modal loop runs.
+        QTimer driver;
+        driver.setSingleShot(true);
+        QObject::connect(&driver, &QTimer::timeout, &window, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog != nullptr);
             seen = true;
@@ -80,6 +83,7 @@ private slots:
                 QTest::mouseClick(dialog->findChild<QPushButton*>(okButton), Qt::LeftButton);
             }
         });
+        driver.start(0);
         ClickButton(window, button);
         QVERIFY(seen);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
