@@ -209,10 +209,10 @@ void ShowOffspring(const TReportOptions& options, TCrossView& view)
     const std::int32_t total = tally.TotalCount();
     TStringList& memo = view.Memo;
     memo.Reserve(memo.Count() + entries);
+    std::string line;
     for (int i = 0; i < entries; ++i) {
         const std::int32_t count = tally.CountAt(i);
-        std::string line;
-        line.reserve(64);
+        line.clear();
         if (options.ResultForm == 0) {
             line += "1/";
             line += RatioNumber(count, total);
@@ -221,7 +221,7 @@ void ShowOffspring(const TReportOptions& options, TCrossView& view)
             line += "% ";
         }
         AppendDescription(tally.Strings(i), line);
-        memo.Add(std::move(line));
+        memo.Add(line);
     }
 }
 

@@ -103,9 +103,9 @@ void TResultList::RefreshIndex()
     indexedRevision_ = Revision();
 }
 
-void TResultList::AppendNew(std::string genotype, std::int32_t count)
+void TResultList::AppendNew(std::string_view genotype, std::int32_t count)
 {
-    const int index = Add(std::move(genotype));
+    const int index = Add(genotype);
     SetCountAt(index, count);
 }
 
@@ -116,7 +116,7 @@ void TResultList::AddGenotype(std::string_view genotype)
         SetCountAt(*found, CountAt(*found) + 1);
         return;
     }
-    AppendNew(std::string(genotype), 1);
+    AppendNew(genotype, 1);
     index_.insert(Count() - 1);
     indexedRevision_ = Revision();
 }
@@ -206,9 +206,10 @@ public:
 
     // What SortPairs makes of a cell that fits: each pair lower byte first,
     // the pairs in trait order.
-    [[nodiscard]] std::string Canonical(std::string_view cell) const
+    [[nodiscard]] std::string_view Canonical(std::string_view cell)
     {
-        std::string genotype(2 * pairs_, '\0');
+        std::string& genotype = canonical_;
+        genotype.resize(2 * pairs_);
         for (std::size_t i = 0; i < pairs_; ++i) {
             const std::size_t p = byTrait_[i];
             const char a = cell[2 * p];
@@ -268,6 +269,7 @@ private:
     std::size_t keys_ = 1;
     std::array<std::size_t, 4 * kWords> weight_{};
     std::array<std::size_t, kMaxPairs> byTrait_{};  // pair positions in trait order
+    std::string canonical_;                          // Canonical's result
     std::array<std::uint64_t, kWords> expected_{};
     std::array<std::uint64_t, kWords> lowerMask_{};
     std::array<std::array<std::size_t, 256>, kWords> keyOfCaseBits_{};
@@ -382,7 +384,7 @@ void TResultList::FoldCombos()
 void TResultList::FoldToPhenotype()
 {
     std::vector<Pair> pairs;
-    std::vector<std::string>& items = MutableItems();
+    const std::span<std::string> items = MutableItems();
     if (Counts.size() < items.size()) {
         Counts.resize(items.size(), 0);
     }
@@ -430,7 +432,7 @@ void TResultList::FoldToPhenotype()
             ++kept;
         }
     }
-    items.resize(kept);
+    Truncate(static_cast<int>(kept));
 }
 
 int TResultList::ComboOf(int gene1, int gene2)

@@ -80,7 +80,7 @@ private:
         bool operator()(std::string_view a, int b) const;
     };
     void RefreshIndex();
-    void AppendNew(std::string genotype, std::int32_t count);
+    void AppendNew(std::string_view genotype, std::int32_t count);
 
     std::unordered_set<int, EntryHash, EntryEqual> index_;
     std::uint64_t indexedRevision_ = 0;

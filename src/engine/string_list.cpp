@@ -1,50 +1,75 @@
 #include "engine/string_list.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace clutchcast {
 
-int TStringList::Add(std::string text)
+std::size_t TStringList::Checked(int index) const
 {
-    items_.push_back(std::move(text));
+    if (index < 0 || static_cast<std::size_t>(index) >= count_) {
+        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    }
+    return static_cast<std::size_t>(index);
+}
+
+int TStringList::Add(std::string_view text)
+{
+    if (count_ < items_.size()) {
+        items_[count_].assign(text);
+    } else {
+        items_.emplace_back(text);
+    }
+    ++count_;
     ++revision_;
     return Count() - 1;
 }
 
-void TStringList::PutString(int index, std::string text)
+void TStringList::PutString(int index, std::string_view text)
 {
-    items_.at(Pos(index)) = std::move(text);
-    ++revision_;
-}
-
-void TStringList::Clear()
-{
-    items_.clear();
+    items_[Checked(index)].assign(text);
     ++revision_;
 }
 
 void TStringList::Delete(int index)
 {
-    if (index < 0 || index >= Count()) {
-        throw std::out_of_range("list index out of bounds (" + std::to_string(index) + ")");
-    }
-    items_.erase(items_.begin() + index);
+    const auto at = items_.begin() + static_cast<std::ptrdiff_t>(Checked(index));
+    // The deleted string moves behind the entries, kept for reuse.
+    std::rotate(at, at + 1, items_.begin() + static_cast<std::ptrdiff_t>(count_));
+    --count_;
     ++revision_;
+}
+
+void TStringList::Clear()
+{
+    count_ = 0;
+    ++revision_;
+}
+
+void TStringList::Truncate(int count)
+{
+    count_ = std::min(count_, static_cast<std::size_t>(std::max(count, 0)));
+    ++revision_;
+}
+
+bool TStringList::operator==(const TStringList& other) const
+{
+    return std::equal(begin(), end(), other.begin(), other.end());
 }
 
 std::string TStringList::Text() const
 {
     std::size_t size = 0;
-    for (const auto& line : items_) {
+    for (const auto& line : *this) {
         size += line.size() + 1;
     }
     std::string text;
     text.reserve(size);
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (i > 0) {
+    for (auto line = begin(); line != end(); ++line) {
+        if (line != begin()) {
             text += '\n';
         }
-        text += items_[i];
+        text += *line;
     }
     return text;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,22 +15,24 @@ class TStringList {
 public:
     TStringList() = default;
 
-    [[nodiscard]] int Count() const { return static_cast<int>(items_.size()); }
-    [[nodiscard]] bool Empty() const { return items_.empty(); }
+    [[nodiscard]] int Count() const { return static_cast<int>(count_); }
+    [[nodiscard]] bool Empty() const { return count_ == 0; }
 
     // Appends at the end; returns the new entry's index.
-    int Add(std::string text);
-    [[nodiscard]] const std::string& Strings(int index) const { return items_.at(Pos(index)); }
+    int Add(std::string_view text);
+    [[nodiscard]] const std::string& Strings(int index) const { return items_.at(Checked(index)); }
     // Replacing leaves the entry's place unchanged.
-    void PutString(int index, std::string text);
+    void PutString(int index, std::string_view text);
     // Removes one entry; later entries move down one place.
     void Delete(int index);
     void Clear();
     void Reserve(int count) { items_.reserve(count > 0 ? static_cast<std::size_t>(count) : 0U); }
 
-    [[nodiscard]] const std::vector<std::string>& Items() const { return items_; }
-    [[nodiscard]] auto begin() const { return items_.begin(); }
-    [[nodiscard]] auto end() const { return items_.end(); }
+    using const_iterator = std::vector<std::string>::const_iterator;
+    [[nodiscard]] const_iterator begin() const { return items_.begin(); }
+    [[nodiscard]] const_iterator end() const { return items_.begin() + static_cast<std::ptrdiff_t>(count_); }
+    // A copy of the entries.
+    [[nodiscard]] std::vector<std::string> Items() const { return {begin(), end()}; }
 
     // The lines joined with '\n', with no line break after the last line.
     [[nodiscard]] std::string Text() const;
@@ -37,19 +40,26 @@ public:
     // Raised by every change; lets a derived list keep a lookup index in step.
     [[nodiscard]] std::uint64_t Revision() const { return revision_; }
 
-    bool operator==(const TStringList& other) const { return items_ == other.items_; }
+    bool operator==(const TStringList& other) const;
 
 protected:
-    // For bulk rewrites by derived lists.
-    std::vector<std::string>& MutableItems()
+    // For bulk rewrites by derived lists: the entries, in place.
+    std::span<std::string> MutableItems()
     {
         ++revision_;
-        return items_;
+        return {items_.data(), count_};
     }
+    // Drops the entries from count on.
+    void Truncate(int count);
 
 private:
-    static std::size_t Pos(int index) { return static_cast<std::size_t>(index); }
+    std::size_t Checked(int index) const;
+
+    // Cleared entries stay allocated and are written over by the next Adds,
+    // so a report of twenty thousand lines, redone on every tick, reuses its
+    // strings instead of freeing and allocating each one again.
     std::vector<std::string> items_;
+    std::size_t count_ = 0;
     std::uint64_t revision_ = 0;
 };
 
