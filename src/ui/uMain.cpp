@@ -97,17 +97,19 @@ void TfrmMain::BuildLayout()
     move(161, 111);
     resize(741, 508);
 
-    Panel1 = Create<TPanel>(this, "Panel1");
-    Panel1->setGeometry(0, 285, 741, 223);
-    SetAlign(Panel1, TAlign::Client);
+    const auto panel = [this](QWidget* parent, const char* name, QRect geometry, TAlign align) {
+        auto* control = Create<TPanel>(parent, name);
+        control->setGeometry(geometry);
+        SetAlign(control, align);
+        return control;
+    };
+    Panel1 = panel(this, "Panel1", {0, 285, 741, 223}, TAlign::Client);
 
     mmResult = Create<TMemo>(Panel1, "mmResult");
     mmResult->setGeometry(1, 1, 631, 221);
     SetAlign(mmResult, TAlign::Client);
 
-    Panel3 = Create<TPanel>(Panel1, "Panel3");
-    Panel3->setGeometry(632, 1, 108, 221);
-    SetAlign(Panel3, TAlign::Right);
+    Panel3 = panel(Panel1, "Panel3", {632, 1, 108, 221}, TAlign::Right);
 
     const auto radioGroup = [this](const char* name, int top, int height, const QString& item0,
                                    const QString& item1) {
@@ -128,13 +130,9 @@ void TfrmMain::BuildLayout()
     stResult->SetFixedColor(look::GradientActiveCaption());
     stResult->hide();
 
-    Panel2 = Create<TPanel>(this, "Panel2");
-    Panel2->setGeometry(0, 0, 741, 285);
-    SetAlign(Panel2, TAlign::Top);
+    Panel2 = panel(this, "Panel2", {0, 0, 741, 285}, TAlign::Top);
 
-    Panel4 = Create<TPanel>(Panel2, "Panel4");
-    Panel4->setGeometry(1, 1, 320, 283);
-    SetAlign(Panel4, TAlign::Left);
+    Panel4 = panel(Panel2, "Panel4", {1, 1, 320, 283}, TAlign::Left);
 
     lbFemale = Create<TLabel>(Panel4, "lbFemale");
     lbFemale->setGeometry(78, 255, 64, 24);
@@ -142,9 +140,7 @@ void TfrmMain::BuildLayout()
     lbFemale->SetCaption(QStringLiteral("Female"));
     BuildTraitColumn(Panel4, true);
 
-    Panel5 = Create<TPanel>(Panel2, "Panel5");
-    Panel5->setGeometry(321, 1, 419, 283);
-    SetAlign(Panel5, TAlign::Client);
+    Panel5 = panel(Panel2, "Panel5", {321, 1, 419, 283}, TAlign::Client);
 
     lbMale = Create<TLabel>(Panel5, "lbMale");
     lbMale->setGeometry(78, 255, 41, 24);
@@ -152,9 +148,7 @@ void TfrmMain::BuildLayout()
     lbMale->SetCaption(QStringLiteral("Male"));
     BuildTraitColumn(Panel5, false);
 
-    Panel6 = Create<TPanel>(Panel5, "Panel6");
-    Panel6->setGeometry(311, 1, 107, 281);
-    SetAlign(Panel6, TAlign::Right);
+    Panel6 = panel(Panel5, "Panel6", {311, 1, 107, 281}, TAlign::Right);
 
     const auto button = [this](const char* name, int top, const QString& caption) {
         auto* control = Create<TButton>(Panel6, name);

@@ -40,8 +40,7 @@ class TestCliConsistency : public QObject {
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale::c());
-        clutchcast::ui::SetErrorReporter([](const QString& message) { QFAIL(qPrintable(message)); });
+        window_driver::PrepareWindowTests();
     }
 
     void memoMatchesTheCompanion_data()

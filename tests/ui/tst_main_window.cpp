@@ -55,9 +55,7 @@ class TestMainWindow : public QObject {
 private slots:
     void initTestCase()
     {
-        clutchcast::ui::look::InstallFontSubstitutes();
-        QLocale::setDefault(QLocale::c());
-        clutchcast::ui::SetErrorReporter([](const QString& message) { QFAIL(qPrintable(message)); });
+        window_driver::PrepareWindowTests();
     }
 
     void init()

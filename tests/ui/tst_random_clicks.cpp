@@ -449,8 +449,7 @@ class TestRandomClicks : public QObject {
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale::c());
-        clutchcast::ui::SetErrorReporter([](const QString& message) { QFAIL(qPrintable(message)); });
+        window_driver::PrepareWindowTests();
     }
 
     void randomSequencesFollowTheRules()

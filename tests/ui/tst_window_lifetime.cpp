@@ -15,9 +15,7 @@ class TestWindowLifetime : public QObject {
 private slots:
     void initTestCase()
     {
-        clutchcast::ui::look::InstallFontSubstitutes();
-        QLocale::setDefault(QLocale::c());
-        clutchcast::ui::SetErrorReporter([](const QString& message) { QFAIL(qPrintable(message)); });
+        window_driver::PrepareWindowTests();
     }
 
     void startLargestCrossClearClose()

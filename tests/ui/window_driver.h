@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -11,6 +12,16 @@
 #include "ui/uMain.h"
 
 namespace window_driver {
+
+// What every window test sets up first: the stand-in fonts, the C locale (so
+// percentages read with a full stop) and a reporter that fails the test on any
+// error escaping a handler.
+inline void PrepareWindowTests()
+{
+    clutchcast::ui::look::InstallFontSubstitutes();
+    QLocale::setDefault(QLocale::c());
+    clutchcast::ui::SetErrorReporter([](const QString& message) { QFAIL(qPrintable(message)); });
+}
 
 using clutchcast::ui::TfrmMain;
 using clutchcast::ui::TRadioGroup;
