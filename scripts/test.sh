@@ -10,7 +10,8 @@ werror=OFF
 [[ "${CI:-}" == "true" ]] && werror=ON
 
 echo "== normal build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLUTCHCAST_WERROR=$werror >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLUTCHCAST_WERROR=$werror \
+  -DCLUTCHCAST_SANITIZE=OFF -DCLUTCHCAST_BUILD_UI=ON -DCLUTCHCAST_BUILD_TESTS=ON -DCLUTCHCAST_BUILD_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
@@ -19,7 +20,7 @@ bash scripts/valgrind-window.sh build
 
 echo "== sanitizer build (ASan + UBSan)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLUTCHCAST_SANITIZE=ON \
-  -DCLUTCHCAST_BUILD_BENCH=OFF -DCLUTCHCAST_WERROR=$werror >/dev/null
+  -DCLUTCHCAST_BUILD_UI=ON -DCLUTCHCAST_BUILD_TESTS=ON -DCLUTCHCAST_BUILD_BENCH=OFF -DCLUTCHCAST_WERROR=$werror >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
