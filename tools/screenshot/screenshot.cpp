@@ -64,11 +64,15 @@ int main(int argc, char* argv[])
         shown = dialog.get();
     }
 
+    // Grabs once the window has settled and painted.
     int status = 1;
-    QTimer::singleShot(300, &window, [&] {
+    QTimer grabber;
+    grabber.setSingleShot(true);
+    QObject::connect(&grabber, &QTimer::timeout, &window, [&] {
         status = shown->grab().save(args.at(1), "PNG") ? 0 : 1;
         QApplication::quit();
     });
+    grabber.start(300);
     QApplication::exec();
     if (status != 0) {
         std::fprintf(stderr, "clutchcast-screenshot: cannot write %s\n", qPrintable(args.at(1)));
