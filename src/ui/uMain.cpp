@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/catalogue.h"
@@ -181,24 +182,29 @@ void TfrmMain::BuildTraitColumn(QWidget* column, bool female)
     }
 }
 
-void TfrmMain::WireEvents()
+void TfrmMain::ForEachTraitBox(const std::function<void(TCheckBox*, TBoxId)>& visit) const
 {
     for (int i = 0; i < ComponentCount(); ++i) {
         auto* box = qobject_cast<TCheckBox*>(Components(i));
         if (box == nullptr) {
             continue;
         }
-        const std::optional<TBoxId> id = ParseBoxName(Std(box->objectName()));
-        if (!id) {
-            continue;
+        if (const std::optional<TBoxId> id = ParseBoxName(Std(box->objectName()))) {
+            visit(box, *id);
         }
+    }
+}
+
+void TfrmMain::WireEvents()
+{
+    ForEachTraitBox([this](TCheckBox* box, TBoxId id) {
         using THandler = void (TfrmMain::*)(QObject*);
-        const bool visual = id->Kind == TBoxKind::Visual;
-        const THandler handler = id->Parent == TParent::Female
+        const bool visual = id.Kind == TBoxKind::Visual;
+        const THandler handler = id.Parent == TParent::Female
                                      ? (visual ? &TfrmMain::cbFemale1Click : &TfrmMain::cbHetFemale1Click)
                                      : (visual ? &TfrmMain::cbMale1Click : &TfrmMain::cbHetMale1Click);
         box->OnClick = [this, handler](QObject* sender) { (this->*handler)(sender); };
-    }
+    });
     rgResult1->OnClick = [this](QObject* sender) { rgResult1Click(sender); };
     for (TRadioGroup* group : {rgResult2, rgResult3, rgResult4}) {
         group->OnClick = [this](QObject* sender) { rgResult2Click(sender); };
@@ -353,22 +359,14 @@ void TfrmMain::btnClearClick(QObject* /*Sender*/)
 
 void TfrmMain::DecorateCaptions()
 {
-    for (int i = 0; i < ComponentCount(); ++i) {
-        auto* box = qobject_cast<TCheckBox*>(Components(i));
-        if (box == nullptr) {
-            continue;
-        }
-        const std::optional<TBoxId> id = ParseBoxName(Std(box->objectName()));
-        if (!id) {
-            continue;
-        }
-        const int trait = id->Number - 1;
-        const bool visual = id->Kind == TBoxKind::Visual;
-        const std::string code = IsCombo(id->Number) ? ComboCode(trait, visual)
+    ForEachTraitBox([](TCheckBox* box, TBoxId id) {
+        const int trait = id.Number - 1;
+        const bool visual = id.Kind == TBoxKind::Visual;
+        const std::string code = IsCombo(id.Number) ? ComboCode(trait, visual)
                                  : visual ? std::string(VisualCode[static_cast<std::size_t>(trait)])
                                           : std::string(HetCode[static_cast<std::size_t>(trait)]);
         box->setText(box->text() + QStringLiteral(" = ") + Latin1(code));
-    }
+    });
 }
 
 void TfrmMain::btnAboutClick(QObject* /*Sender*/)

@@ -6,8 +6,11 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "engine/cross.h"
 #include "engine/genotype.h"
+#include "engine/trait_boxes.h"
 #include "ui/controls.h"
 
 namespace clutchcast::ui {
@@ -44,6 +47,8 @@ private:
     void BuildLayout();
     void BuildTraitColumn(QWidget* column, bool female);
     void WireEvents();
+    // Calls visit for every trait check box, in component order.
+    void ForEachTraitBox(const std::function<void(TCheckBox*, TBoxId)>& visit) const;
 
     // The shared rule of all 64 boxes: a ticked box unticks its opposite box
     // and, for a combo, ticks its two component boxes; then one calculation.
