@@ -245,7 +245,7 @@ std::string RatioNumber(std::int32_t count, std::int32_t total)
     return std::to_string(n);
 }
 
-std::string PercentNumber(std::int32_t count, std::int32_t total, std::string_view decimalSeparator)
+std::string PercentNumber(std::int64_t count, std::int64_t total, std::string_view decimalSeparator)
 {
     // Hundredths of a percent, rounded half away from zero on the exact value.
     const std::int64_t hundredths =

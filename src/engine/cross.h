@@ -68,7 +68,8 @@ void ShowOffspring(const TReportOptions& options, TCrossView& view);
 // "1/N": N is total / count rounded to nearest, halfway to even.
 [[nodiscard]] std::string RatioNumber(std::int32_t count, std::int32_t total);
 // count * 100 / total with two decimals, rounded half away from zero.
-[[nodiscard]] std::string PercentNumber(std::int32_t count, std::int32_t total,
+// Also serves the odds' exact fractions, whose denominators exceed 32 bits.
+[[nodiscard]] std::string PercentNumber(std::int64_t count, std::int64_t total,
                                         std::string_view decimalSeparator);
 
 // One whole calculation: the memo is emptied, the header written and, unless

@@ -1,0 +1,284 @@
+#include "engine/odds.h"
+
+#include <algorithm>
+#include <bit>
+#include <string>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+
+#include "engine/result_list.h"
+
+namespace clutchcast {
+
+namespace {
+
+// One parent's side of one gene: the chance that it carries the mutant allele
+// at all, and the chance that it passes it on when it does.
+struct TParentGene {
+    TFraction Carries;
+    TFraction PassesIfCarrier;
+    [[nodiscard]] TFraction Passes() const { return Carries * PassesIfCarrier; }
+};
+
+TParentGene ParentGene(unsigned gene, TTraitSet visual, TTraitSet het, THetCertainty certainty)
+{
+    if (visual.Contains(gene)) {
+        return {1, 1};
+    }
+    if (het.Contains(gene)) {
+        return {CertaintyChance(certainty), {1, 2}};
+    }
+    return {0, 0};
+}
+
+// What one gene does to a baby: exact chances of each class, and the two-point
+// law of the true genotypes that the clutch reckoning needs (see odds.h).
+struct TGeneOdds {
+    TFraction Visual;
+    TFraction Het;
+    TFraction HetIfUnseen;    // Het ÷ (Het + normal); zero when Het is
+    TFraction BothCarry;      // π
+    TFraction VisualIfBoth;   // a
+};
+
+TGeneOdds GeneOdds(const TParentGene& female, const TParentGene& male)
+{
+    const TFraction qf = female.Passes();
+    const TFraction qm = male.Passes();
+    const TFraction one = 1;
+    TGeneOdds odds;
+    odds.Visual = qf * qm;
+    odds.Het = qf * (one - qm) + (one - qf) * qm;
+    if (!odds.Het.IsZero()) {
+        odds.HetIfUnseen = odds.Het / (one - odds.Visual);
+    }
+    odds.BothCarry = female.Carries * male.Carries;
+    odds.VisualIfBoth = female.PassesIfCarrier * male.PassesIfCarrier;
+    return odds;
+}
+
+void RequireGenes(TTraitSet set)
+{
+    if ((set.Bits() >> kGeneCount) != 0U) {
+        throw std::invalid_argument("Only the nine single genes can be selected");
+    }
+}
+
+// 1 − (1 − x)^n without cancellation for x near 0 or 1.
+double AtLeastOneOf(double x, int n)
+{
+    if (x >= 1.0) {
+        return 1.0;
+    }
+    return -std::expm1(static_cast<double>(n) * std::log1p(-x));
+}
+
+double ClutchChance(TTraitSet shows, const std::array<TGeneOdds, kGeneCount>& genes, int clutch)
+{
+    // Π over shown genes of π, the shown genes' a, and the unshown genes with
+    // an uncertain carrier as (π, 1 − π, 1 − a).
+    double shownCarry = 1.0;
+    double base = 1.0;
+    struct Uncertain {
+        double carry;
+        double notCarry;
+        double unseen;
+    };
+    std::array<Uncertain, kGeneCount> uncertain{};
+    std::size_t k = 0;
+    for (unsigned g = 0; g < kGeneCount; ++g) {
+        const TGeneOdds& gene = genes[g];
+        if (shows.Contains(g)) {
+            shownCarry *= gene.BothCarry.ToDouble();
+            base *= gene.VisualIfBoth.ToDouble();
+        } else if (gene.BothCarry.IsOne()) {
+            base *= (TFraction(1) - gene.VisualIfBoth).ToDouble();
+        } else if (!gene.BothCarry.IsZero() && !gene.VisualIfBoth.IsZero()) {
+            uncertain[k++] = {gene.BothCarry.ToDouble(), (TFraction(1) - gene.BothCarry).ToDouble(),
+                              (TFraction(1) - gene.VisualIfBoth).ToDouble()};
+        }
+    }
+
+    // Every subset T of the uncertain genes: its weight w(T) and the per-egg
+    // chance of the look when exactly those genes are carried by both parents.
+    double sum = 0.0;
+    for (std::size_t mask = 0; mask < (std::size_t{1} << k); ++mask) {
+        double weight = 1.0;
+        double perEgg = base;
+        for (std::size_t i = 0; i < k; ++i) {
+            if (((mask >> i) & 1U) != 0U) {
+                weight *= uncertain[i].carry;
+                perEgg *= uncertain[i].unseen;
+            } else {
+                weight *= uncertain[i].notCarry;
+            }
+        }
+        sum += weight * AtLeastOneOf(perEgg, clutch);
+    }
+    return shownCarry * sum;
+}
+
+std::string Trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+// Names every look as the report does with combos folded and phenotypes
+// collapsed: one tally entry per look, its visual pairs in trait order, run
+// through the same folds and description.
+std::vector<std::string> LooksNames(const std::vector<TTraitSet>& looks)
+{
+    TResultList tally;
+    for (const TTraitSet shows : looks) {
+        std::string genotype;
+        for (unsigned g = 0; g < kGeneCount; ++g) {
+            if (shows.Contains(g)) {
+                genotype += VisualCode[g];
+            }
+        }
+        tally.SetCountAt(tally.Add(genotype), 1);
+    }
+    tally.FoldCombos();
+    tally.FoldToPhenotype();
+    if (static_cast<std::size_t>(tally.Count()) != looks.size()) {
+        throw std::logic_error("Two looks folded into one name");
+    }
+    std::vector<std::string> names;
+    names.reserve(looks.size());
+    for (int i = 0; i < tally.Count(); ++i) {
+        names.push_back(Trimmed(DescribeGenotype(tally.Strings(i))));
+    }
+    return names;
+}
+
+// Higher chance first, then fewer shown genes, then the lower trait indexes.
+bool ComesFirst(const TPhenotypeOdds& x, const TPhenotypeOdds& y)
+{
+    if (x.Chance != y.Chance) {
+        return x.Chance > y.Chance;
+    }
+    const int xCount = std::popcount(x.Shows.Bits());
+    const int yCount = std::popcount(y.Shows.Bits());
+    if (xCount != yCount) {
+        return xCount < yCount;
+    }
+    // Of two equally large sets, the one holding the lowest index that only
+    // one of them holds comes first.
+    const unsigned differ = static_cast<unsigned>(x.Shows.Bits()) ^ y.Shows.Bits();
+    return differ != 0U && (x.Shows.Bits() & (differ & (0U - differ))) != 0U;
+}
+
+}  // namespace
+
+TFraction CertaintyChance(THetCertainty certainty)
+{
+    switch (certainty) {
+    case THetCertainty::TwoThirds:
+        return {2, 3};
+    case THetCertainty::Half:
+        return {1, 2};
+    case THetCertainty::Certain:
+        break;
+    }
+    return 1;
+}
+
+TOddsResult CalcOdds(const TSelection& selection, const THetCertainties& certainties, int clutch)
+{
+    if (clutch < kMinClutch || clutch > kMaxClutch) {
+        throw std::out_of_range("A clutch holds 1 to 100 eggs, not " + std::to_string(clutch));
+    }
+    RequireGenes(selection.FemaleVisual);
+    RequireGenes(selection.FemaleHet);
+    RequireGenes(selection.MaleVisual);
+    RequireGenes(selection.MaleHet);
+
+    std::array<TGeneOdds, kGeneCount> genes;
+    TTraitSet always;
+    std::array<unsigned, kGeneCount> maybe{};
+    std::size_t maybeCount = 0;
+    for (unsigned g = 0; g < kGeneCount; ++g) {
+        genes[g] = GeneOdds(ParentGene(g, selection.FemaleVisual, selection.FemaleHet, certainties.Female[g]),
+                            ParentGene(g, selection.MaleVisual, selection.MaleHet, certainties.Male[g]));
+        if (genes[g].Visual.IsOne()) {
+            always.Include(g);
+        } else if (!genes[g].Visual.IsZero()) {
+            maybe[maybeCount++] = g;
+        }
+    }
+
+    TOddsResult result;
+    result.Clutch = clutch;
+    std::vector<TPhenotypeOdds>& phenotypes = result.Phenotypes;
+    const std::size_t looks = std::size_t{1} << maybeCount;
+    phenotypes.resize(looks);
+    std::vector<TTraitSet> shown(looks);
+    for (std::size_t mask = 0; mask < looks; ++mask) {
+        TTraitSet shows = always;
+        for (std::size_t i = 0; i < maybeCount; ++i) {
+            if (((mask >> i) & 1U) != 0U) {
+                shows.Include(maybe[i]);
+            }
+        }
+        TPhenotypeOdds& odds = phenotypes[mask];
+        odds.Shows = shown[mask] = shows;
+        TFraction chance = 1;
+        for (unsigned g = 0; g < kGeneCount; ++g) {
+            const TGeneOdds& gene = genes[g];
+            if (shows.Contains(g)) {
+                chance *= gene.Visual;
+            } else {
+                chance *= TFraction(1) - gene.Visual;
+                if (!gene.Het.IsZero()) {
+                    odds.Hets.push_back({static_cast<int>(g), gene.HetIfUnseen});
+                }
+            }
+        }
+        odds.Chance = chance;
+        // Both below 2^53, so the quotient is correctly rounded.
+        odds.Expected = static_cast<double>(clutch * chance.Num()) / static_cast<double>(chance.Den());
+        odds.AtLeastOne = ClutchChance(shows, genes, clutch);
+    }
+
+    std::vector<std::string> names = LooksNames(shown);
+    for (std::size_t i = 0; i < looks; ++i) {
+        phenotypes[i].Looks = std::move(names[i]);
+    }
+    std::sort(phenotypes.begin(), phenotypes.end(), ComesFirst);
+    return result;
+}
+
+std::string PercentText(const TFraction& chance, std::string_view decimalSeparator)
+{
+    // PercentNumber works in 64 bits on 20000 × the numerator.
+    constexpr std::int64_t kLargestDenominator = std::int64_t{1} << 44;
+    if (chance.Num() < 0 || chance.Num() > chance.Den() || chance.Den() > kLargestDenominator) {
+        throw std::invalid_argument("Not a chance: " + chance.Text());
+    }
+    return PercentNumber(chance.Num(), chance.Den(), decimalSeparator);
+}
+
+std::string PossibleHetsText(const std::vector<TPossibleHet>& hets, std::string_view decimalSeparator)
+{
+    std::string text;
+    for (const TPossibleHet& het : hets) {
+        if (!text.empty()) {
+            text += ", ";
+        }
+        if (!het.Chance.IsOne()) {
+            text += PercentText(het.Chance, decimalSeparator);
+            text += "% ";
+        }
+        text += "het ";
+        text += TraitName.at(static_cast<std::size_t>(het.Gene));
+    }
+    return text;
+}
+
+}  // namespace clutchcast

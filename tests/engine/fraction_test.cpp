@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "engine/fraction.h"
+
+namespace clutchcast {
+namespace {
+
+TEST(Fraction, KeepsLowestTermsWithAPositiveDenominator)
+{
+    EXPECT_EQ(TFraction(6, 8).Text(), "3/4");
+    EXPECT_EQ(TFraction(3, -6).Text(), "-1/2");
+    EXPECT_EQ(TFraction(-4, -2).Text(), "2");
+    EXPECT_EQ(TFraction(0, -7).Text(), "0");
+    EXPECT_EQ(TFraction(0, 5), TFraction());
+    EXPECT_EQ(TFraction(1).Text(), "1");
+}
+
+struct ArithmeticRow {
+    std::string name;
+    TFraction result;
+    std::string expected;
+};
+
+class FractionArithmetic : public ::testing::TestWithParam<ArithmeticRow> {};
+
+TEST_P(FractionArithmetic, IsExactAndReduced)
+{
+    EXPECT_EQ(GetParam().result.Text(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fraction, FractionArithmetic,
+    ::testing::Values(ArithmeticRow{"Sum", TFraction(1, 6) + TFraction(1, 3), "1/2"},
+                      ArithmeticRow{"SumSharingAFactorOfTheCommonDenominator", TFraction(1, 12) + TFraction(1, 4), "1/3"},
+                      ArithmeticRow{"SumToZero", TFraction(2, 9) + TFraction(-2, 9), "0"},
+                      ArithmeticRow{"Difference", TFraction(1) - TFraction(5, 6), "1/6"},
+                      ArithmeticRow{"Product", TFraction(2, 3) * TFraction(9, 4), "3/2"},
+                      ArithmeticRow{"ProductWithZero", TFraction(0) * TFraction(9, 4), "0"},
+                      ArithmeticRow{"Quotient", TFraction(1, 2) / TFraction(5, 6), "3/5"},
+                      ArithmeticRow{"QuotientByNegative", TFraction(1, 2) / TFraction(-1, 4), "-2"},
+                      // Near the top of the range: exact only if nothing is
+                      // multiplied out before cancelling.
+                      ArithmeticRow{"LargeProductCancels",
+                                    TFraction(INT64_MAX, 3) * TFraction(3, INT64_MAX), "1"},
+                      ArithmeticRow{"LargeSum", TFraction(INT64_MAX - 1, INT64_MAX) + TFraction(1, INT64_MAX), "1"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Fraction, ComparesExactly)
+{
+    EXPECT_LT(TFraction(1, 3), TFraction(1, 2));
+    EXPECT_GT(TFraction(-1, 3), TFraction(-1, 2));
+    // Differ only far beyond a double's precision.
+    EXPECT_LT(TFraction(INT64_MAX - 2, INT64_MAX - 1), TFraction(INT64_MAX - 1, INT64_MAX));
+    EXPECT_EQ(TFraction(2, 4), TFraction(1, 2));
+}
+
+TEST(Fraction, RaisesInsteadOfWrapping)
+{
+    EXPECT_THROW(TFraction(1, 0), std::invalid_argument);
+    EXPECT_THROW((void)(TFraction(1) / TFraction(0)), std::invalid_argument);
+    EXPECT_THROW((void)(TFraction(INT64_MAX, 2) * TFraction(3)), std::overflow_error);
+    EXPECT_THROW((void)(TFraction(1, INT64_MAX) + TFraction(1, INT64_MAX - 1)), std::overflow_error);
+    EXPECT_THROW(TFraction(INT64_MIN, -1), std::overflow_error);
+    EXPECT_THROW((void)(TFraction(0) - TFraction(INT64_MIN)), std::overflow_error);
+}
+
+TEST(Fraction, ConvertsToTheNearestDouble)
+{
+    EXPECT_EQ(TFraction(3, 4).ToDouble(), 0.75);
+    EXPECT_EQ(TFraction(2, 3).ToDouble(), 2.0 / 3.0);
+}
+
+}  // namespace
+}  // namespace clutchcast
