@@ -156,6 +156,11 @@ struct MendelRow {
     std::vector<Look> expected;
 };
 
+void PrintTo(const MendelRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class OddsMendel : public ::testing::TestWithParam<MendelRow> {};
 
 TEST_P(OddsMendel, LooksChancesAndPossibleHets)
@@ -444,6 +449,11 @@ struct ClutchRow {
     Parents parents;
     int clutch;
 };
+
+void PrintTo(const ClutchRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class OddsClutchReckoned : public ::testing::TestWithParam<ClutchRow> {};
 
