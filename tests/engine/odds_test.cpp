@@ -274,9 +274,9 @@ void ExpectAgreesWithTally(const Parents& parents)
     tally.FoldToPhenotype();
     std::map<std::string, TFraction> shares;
     for (int i = 0; i < tally.Count(); ++i) {
-        std::string name = DescribeGenotype(tally.Strings(i));
-        name = name.substr(name.find_first_not_of(' '));
-        name = name.substr(0, name.find_last_not_of(' ') + 1);
+        const std::string description = DescribeGenotype(tally.Strings(i));
+        const std::size_t first = description.find_first_not_of(' ');
+        const std::string name = description.substr(first, description.find_last_not_of(' ') + 1 - first);
         shares[name] = TFraction(tally.CountAt(i), tally.TotalCount());
     }
 
