@@ -37,8 +37,8 @@ TParentGene ParentGene(unsigned gene, TTraitSet visual, TTraitSet het, THetCerta
 struct TGeneOdds {
     TFraction Visual;
     TFraction Het;
-    TFraction HetIfUnseen;    // Het ÷ (Het + normal); zero when Het is
-    TFraction BothCarry;      // π
+    TFraction HetIfUnseen;    // Het / (Het + normal); zero when Het is
+    TFraction BothCarry;      // pi
     TFraction VisualIfBoth;   // a
 };
 
@@ -65,7 +65,7 @@ void RequireGenes(TTraitSet set)
     }
 }
 
-// 1 − (1 − x)^n without cancellation for x near 0 or 1.
+// 1 - (1 - x)^n without cancellation for x near 0 or 1.
 double AtLeastOneOf(double x, int n)
 {
     if (x >= 1.0) {
@@ -76,8 +76,8 @@ double AtLeastOneOf(double x, int n)
 
 double ClutchChance(TTraitSet shows, const std::array<TGeneOdds, kGeneCount>& genes, int clutch)
 {
-    // Π over shown genes of π, the shown genes' a, and the unshown genes with
-    // an uncertain carrier as (π, 1 − π, 1 − a).
+    // The shown genes' product of pi; the per-egg chance when no uncertain
+    // gene is carried by both parents; the uncertain unshown genes.
     double shownCarry = 1.0;
     double base = 1.0;
     struct Uncertain {
@@ -256,7 +256,7 @@ TOddsResult CalcOdds(const TSelection& selection, const THetCertainties& certain
 
 std::string PercentText(const TFraction& chance, std::string_view decimalSeparator)
 {
-    // PercentNumber works in 64 bits on 20000 × the numerator.
+    // PercentNumber works in 64 bits on 20000 x the numerator.
     constexpr std::int64_t kLargestDenominator = std::int64_t{1} << 44;
     if (chance.Num() < 0 || chance.Num() > chance.Den() || chance.Den() > kLargestDenominator) {
         throw std::invalid_argument("Not a chance: " + chance.Text());

@@ -7,8 +7,8 @@
 //
 // Each gene is a simple recessive gene and genes are independent. A parent
 // passes the mutant allele with chance q: 1 when visual, c/2 when het with
-// certainty c, 0 when normal. Per gene a baby is visual with chance qf·qm, het
-// with qf(1 − qm) + (1 − qf)qm, normal otherwise; the chance of a look is the
+// certainty c, 0 when normal. Per gene a baby is visual with chance qf*qm, het
+// with qf(1 - qm) + (1 - qf)qm, normal otherwise; the chance of a look is the
 // product over the nine genes. All chances are exact fractions.
 
 #include <array>
@@ -44,7 +44,7 @@ inline constexpr int kMaxClutch = 100;
 // A gene that a baby of some look may carry unseen.
 struct TPossibleHet {
     int Gene = kNoTrait;  // trait index 0..8
-    TFraction Chance;     // het ÷ (het + normal) of that gene; 1: surely het
+    TFraction Chance;     // het / (het + normal) of that gene; 1: surely het
 };
 
 struct TPhenotypeOdds {
@@ -52,27 +52,28 @@ struct TPhenotypeOdds {
     std::string Looks;  // as the folded phenotype report names it: "Snow", "normal"
     TFraction Chance;   // of one egg
     std::vector<TPossibleHet> Hets;  // genes it does not show but may carry, in trait order
-    double Expected = 0;    // clutch × chance
+    double Expected = 0;    // clutch x chance
     double AtLeastOne = 0;  // chance that the clutch holds at least one such baby
 };
 
 // The chance of at least one baby of a look in a clutch is not
-// 1 − (1 − chance)^N: whether a possible-het parent really carries a gene is
+// 1 - (1 - chance)^N: whether a possible-het parent really carries a gene is
 // the same for all its eggs, so it is the average over the parents' true
-// genotypes of 1 − (1 − p)^N, p being the per-egg chance given them.
+// genotypes of 1 - (1 - p)^N, p being the per-egg chance given them.
 //
 // How it is reckoned: per gene, the true genotypes only decide whether both
-// parents carry (chance π, the product of the two certainties); if they do, a
+// parents carry (chance pi, the product of the two certainties); if they do, a
 // baby is visual with chance a (the product of the carriers' q), otherwise
 // with chance 0. For a look S, any shown gene whose parents do not both carry
 // gives p = 0 and adds nothing, so
-//   AtLeastOne(S) = Π_{g∈S} π_g · Σ_T w(T) · f(Π_{g∈S} a_g · Π_{g∈T} (1 − a_g)),
+//   AtLeastOne(S) = prod(g in S) pi_g
+//                   * sum over T of w(T) * f(prod(g in S) a_g * prod(g in T) (1 - a_g)),
 // with T running over the subsets of the unshown genes whose carrying is
-// uncertain (0 < π < 1 and a > 0), w(T) the chance that exactly those are
-// carried by both, and f(x) = 1 − (1 − x)^N = −expm1(N·log1p(−x)). Unshown
-// genes carried for sure contribute their (1 − a) to every term. Summed over
-// all looks that is at most 3^9 terms (each gene is shown, uncertain in T,
-// or neither), against 4^9 true genotypes times 512 looks by brute force.
+// uncertain (0 < pi < 1 and a > 0), w(T) the chance that exactly those are
+// carried by both, and f(x) = 1 - (1 - x)^N = -expm1(N*log1p(-x)). Unshown
+// genes carried for sure contribute their (1 - a) to every term. Summed over
+// all looks that is at most 3^9 terms (each gene is shown, in T, or
+// neither), against 4^9 true genotypes times 512 looks by brute force.
 // Every term is positive and f is evaluated without cancellation near 0 and
 // 1, so the sum keeps the relative accuracy of a double (about 1e-15).
 struct TOddsResult {

@@ -324,7 +324,7 @@ TEST(OddsAgreeWithTally, EveryTwoGeneSelection)
     }
 }
 
-// Up to seven genes, so the square stays at most 128 × 128.
+// Up to seven genes, so the square stays at most 128 x 128.
 TEST(OddsAgreeWithTally, SeededSampleOfLargerSelections)
 {
     std::mt19937 random(20240601U);
