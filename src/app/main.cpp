@@ -89,7 +89,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Clutchcast"));
     QApplication::setApplicationDisplayName(QStringLiteral("Clutchcast"));
     QApplication::setApplicationVersion(QStringLiteral(CLUTCHCAST_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("clutchcast"));
+    QApplication::setDesktopFileName(QStringLiteral(CLUTCHCAST_APP_ID));
     clutchcast::ui::look::InstallFontSubstitutes();
 
     clutchcast::ui::TfrmMain frmMain;
