@@ -425,7 +425,7 @@ TEST(CliExecutable, OutOfMemoryIsOneLineAndStatusOne)
     const std::string nine = "het Amel, het Anery A, het Charcoal, het Stripe, het Motley, het Caramel, het Hypo, "
                              "het Lavender, het Bloodred";
     const auto limited = [](const std::vector<std::string>& args) {
-        std::vector<std::string> argv = {"/bin/sh", "-c", "ulimit -v 12000 && exec \"$0\" \"$@\"", CLUTCHCAST_CLI_PATH};
+        std::vector<std::string> argv = {"/bin/sh", "-c", R"(ulimit -v 12000 && exec "$0" "$@")", CLUTCHCAST_CLI_PATH};
         argv.insert(argv.end(), args.begin(), args.end());
         const testing::SpawnResult spawned = Spawn(std::move(argv), {});
         return Result{spawned.status, spawned.out, spawned.err};
