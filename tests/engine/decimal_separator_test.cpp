@@ -71,7 +71,7 @@ TEST_F(UserDecimalSeparatorTest, FullStopForALocaleThatDoesNotExist)
 TEST_F(UserDecimalSeparatorTest, CommaFromLcNumericAndTheGlobalLocaleIsLeftAlone)
 {
     RequireLocale("de_DE.UTF-8");
-    setenv("LANG", "C", 1);
+    setenv("LANG", "C.UTF-8", 1);
     setenv("LC_NUMERIC", "de_DE.UTF-8", 1);
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
     EXPECT_EQ(UserDecimalSeparator(), ",");
