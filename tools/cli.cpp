@@ -89,8 +89,7 @@ Request Parse(const std::vector<std::string_view>& args)
             continue;
         }
         if (optionsEnded || !arg.starts_with('-') || arg == "-") {
-            throw UsageError{"unexpected argument \"" + Printable(arg) +
-                             "\" (trait words follow --female or --male)"};
+            throw UsageError{"unexpected argument \"" + Printable(arg) + "\": trait words follow --female or --male"};
         }
         std::string_view name = arg;
         std::optional<std::string_view> inlineValue;
