@@ -1,7 +1,7 @@
 // Fuzzes the command-line tool's only text input, its arguments. The input is
 // split at NUL bytes into argument strings, as a shell would hand them over.
 // Whatever the arguments, the tool must end normally with status 0 and a
-// report (or the grid, or the usage text) on stdout and nothing on stderr, or
+// report (or the grid, the usage text or the version) on stdout and nothing on stderr, or
 // with status 2, nothing on stdout and one line on stderr.
 
 #include <cstddef>
@@ -60,9 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!err.empty()) {
             Fail("status 0 with text on stderr", out, err);
         }
-        // The report, the usage text, or the grid, whose corner cell is empty.
-        if (!out.starts_with("Female is : ") && !out.starts_with("usage: ") && !out.starts_with('\t')) {
-            Fail("status 0 without a report, grid or usage text", out, err);
+        // The report, the usage text, the version, or the grid, whose corner cell is empty.
+        if (!out.starts_with("Female is : ") && !out.starts_with("usage: ") && !out.starts_with("clutchcast-cli ") &&
+            !out.starts_with('\t')) {
+            Fail("status 0 without a report, grid, usage text or version", out, err);
         }
     } else {
         Fail("status neither 0 nor 2", out, err);

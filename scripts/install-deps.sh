@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth locales fonts-liberation2
   clang libclang-rt-14-dev clang-tidy cppcheck valgrind
+  dpkg-dev desktop-file-utils appstream lintian
 )
 
 missing=()
@@ -28,11 +29,14 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# A decimal-comma locale for the tests of the percentage's separator.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  if [[ $(id -u) -eq 0 ]]; then
-    sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' >> /etc/locale.gen
-    locale-gen >/dev/null
+# Locales for the tests of the percentage's separator: a decimal comma
+# (German), and one where the C library and Qt disagree (Persian).
+for wanted in de_DE fa_IR; do
+  if ! locale -a 2>/dev/null | grep -qi "^${wanted}\.utf-\?8$"; then
+    if [[ $(id -u) -eq 0 ]]; then
+      sed -i "s/^# *\(${wanted}.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+      grep -q "^${wanted}.UTF-8 UTF-8" /etc/locale.gen || echo "${wanted}.UTF-8 UTF-8" >> /etc/locale.gen
+      locale-gen >/dev/null
+    fi
   fi
-fi
+done

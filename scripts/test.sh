@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Clutchcast and runs every test: once in a
-# normal build, once under AddressSanitizer + UndefinedBehaviorSanitizer.
+# normal build, once under AddressSanitizer + UndefinedBehaviorSanitizer; then
+# builds and checks the Debian package and runs the static checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,6 +25,9 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLUTCHCAST_SANITIZE
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== the Debian package"
+bash scripts/package-checks.sh
 
 if [[ -x scripts/checks.sh ]]; then
   echo "== static analysis and memory checks"

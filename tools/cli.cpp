@@ -1,133 +1,207 @@
 #include "cli.h"
 
-#include <clocale>
+#include <array>
 #include <optional>
 #include <ostream>
-#include <sstream>
 
 #include "engine/cross.h"
 #include "engine/trait_boxes.h"
+#include "engine/utf8.h"
+
+#ifndef CLUTCHCAST_VERSION
+#error "CLUTCHCAST_VERSION is set by the build"
+#endif
 
 namespace clutchcast::cli {
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: clutchcast-cli [--female WORDS] [--male WORDS] [--perc] [--combos] [--phenotype] [--grid]\n"
+    "usage: clutchcast-cli [--female WORDS] [--male WORDS] [--perc] [--combos] [--phenotype] [--grid] [--]\n"
+    "       clutchcast-cli --help | --version\n"
     "  WORDS: comma-separated trait words, e.g. \"Amel, het Caramel\"; \"het \" before a word\n"
-    "         means the het box. Names: Amel/Amelanistic, Anery A/Anerytristic A, Charcoal,\n"
-    "         Stripe, Motley, Caramel, Hypo, Lavender, Bloodred, Butter, Opal, Amber, Snow,\n"
-    "         Blizzard, Pewter, Ghost.\n"
+    "         means the het box; empty items are skipped. Names: Amel/Amelanistic,\n"
+    "         Anery A/Anerytristic A, Charcoal, Stripe, Motley, Caramel, Hypo, Lavender,\n"
+    "         Bloodred, Butter, Opal, Amber, Snow, Blizzard, Pewter, Ghost.\n"
+    "  --female WORDS, --female=WORDS   what the female shows or carries\n"
+    "  --male WORDS, --male=WORDS       what the male shows or carries\n"
     "  --perc       percentages instead of ratios\n"
     "  --combos     fold component genes into combination morphs\n"
     "  --phenotype  collapse the report to what the offspring look like\n"
-    "  --grid       print the Punnett square instead (tab-separated, row 0 first)\n";
+    "  --grid       print the Punnett square instead (tab-separated, row 0 first)\n"
+    "  -h, --help   show this text\n"
+    "  --version    show the version\n"
+    "  --           end of the options\n"
+    "Each option may be given once; a repeated option is an error.\n"
+    "Exit status: 0 done; 1 the output could not be written, or out of memory;\n"
+    "2 bad arguments (one line on stderr names the bad word).\n";
 
-// A word as it may be shown on one line of a terminal: control bytes are
-// written as \xNN, so a newline or an escape sequence cannot split or
-// restyle the error line.
-std::string Printable(std::string_view word)
-{
-    static constexpr std::string_view kHex = "0123456789abcdef";
-    std::string text;
-    text.reserve(word.size());
-    for (const char c : word) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20U || byte == 0x7FU) {
-            text += "\\x";
-            text += kHex[byte >> 4U];
-            text += kHex[byte & 0xFU];
-        } else {
-            text += c;
-        }
-    }
-    return text;
-}
+constexpr std::string_view kVersion = "clutchcast-cli " CLUTCHCAST_VERSION "\n";
 
 struct UsageError {
     std::string message;
 };
 
+enum class OptionId { Female, Male, Perc, Combos, Phenotype, Grid, Help, Version, Count };
+
+struct OptionSpec {
+    std::string_view name;
+    std::string_view alias;
+    OptionId id;
+    bool takesValue;
+};
+
+constexpr std::array kOptions = {
+    OptionSpec{"--female", "", OptionId::Female, true},   OptionSpec{"--male", "", OptionId::Male, true},
+    OptionSpec{"--perc", "", OptionId::Perc, false},      OptionSpec{"--combos", "", OptionId::Combos, false},
+    OptionSpec{"--phenotype", "", OptionId::Phenotype, false}, OptionSpec{"--grid", "", OptionId::Grid, false},
+    OptionSpec{"--help", "-h", OptionId::Help, false},    OptionSpec{"--version", "", OptionId::Version, false},
+};
+
+const OptionSpec* FindOption(std::string_view name)
+{
+    for (const OptionSpec& spec : kOptions) {
+        if (name == spec.name || (!spec.alias.empty() && name == spec.alias)) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
 struct Request {
-    std::optional<std::string_view> female;
-    std::optional<std::string_view> male;
+    std::string_view female;
+    std::string_view male;
     TReportOptions options;
     bool grid = false;
     bool help = false;
+    bool version = false;
 };
 
 Request Parse(const std::vector<std::string_view>& args)
 {
     Request request;
+    std::array<bool, static_cast<std::size_t>(OptionId::Count)> seen{};
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
+        const std::string_view arg = args[i];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || !arg.starts_with('-') || arg == "-") {
+            throw UsageError{"unexpected argument \"" + Printable(arg) + "\": trait words follow --female or --male"};
+        }
+        std::string_view name = arg;
         std::optional<std::string_view> inlineValue;
         if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
             inlineValue = arg.substr(eq + 1);
-            arg = arg.substr(0, eq);
+            name = arg.substr(0, eq);
         }
-        if (arg == "--female" || arg == "--male") {
-            std::optional<std::string_view>& target = arg == "--female" ? request.female : request.male;
-            if (target) {
-                throw UsageError{"option given twice: " + Printable(arg)};
-            }
+        const OptionSpec* spec = FindOption(name);
+        if (spec == nullptr) {
+            throw UsageError{"unknown option: " + Printable(name)};
+        }
+        bool& given = seen.at(static_cast<std::size_t>(spec->id));
+        if (given) {
+            throw UsageError{"option given more than once: " + Printable(name)};
+        }
+        given = true;
+        if (!spec->takesValue) {
             if (inlineValue) {
-                target = *inlineValue;
-            } else if (i + 1 < args.size()) {
-                target = args[++i];
-            } else {
-                throw UsageError{"missing value after " + Printable(arg)};
+                throw UsageError{"option takes no value: " + Printable(name)};
             }
-            continue;
+        } else if (!inlineValue) {
+            // Trait words never start with "-": such a word is the next option,
+            // and this one was left without its value.
+            if (i + 1 >= args.size() || args[i + 1].starts_with('-')) {
+                throw UsageError{"option " + Printable(name) + " is missing its value"};
+            }
+            inlineValue = args[++i];
         }
-        if (inlineValue) {
-            throw UsageError{"option takes no value: " + Printable(args[i])};
-        }
-        if (arg == "--perc") {
-            request.options.ResultForm = 1;
-        } else if (arg == "--combos") {
-            request.options.Combos = true;
-        } else if (arg == "--phenotype") {
-            request.options.Phenotype = true;
-        } else if (arg == "--grid") {
-            request.grid = true;
-        } else if (arg == "--help" || arg == "-h") {
-            request.help = true;
-        } else {
-            throw UsageError{"unknown option: " + Printable(arg)};
+        switch (spec->id) {
+        case OptionId::Female: request.female = *inlineValue; break;
+        case OptionId::Male: request.male = *inlineValue; break;
+        case OptionId::Perc: request.options.ResultForm = 1; break;
+        case OptionId::Combos: request.options.Combos = true; break;
+        case OptionId::Phenotype: request.options.Phenotype = true; break;
+        case OptionId::Grid: request.grid = true; break;
+        case OptionId::Help: request.help = true; break;
+        case OptionId::Version: request.version = true; break;
+        case OptionId::Count: break;
         }
     }
     return request;
 }
 
-// Ticks the boxes of one parent's words in order, as a keeper would.
+std::string_view Trimmed(std::string_view word)
+{
+    const std::size_t from = word.find_first_not_of(" \t");
+    if (from == std::string_view::npos) {
+        return {};
+    }
+    return word.substr(from, word.find_last_not_of(" \t") - from + 1);
+}
+
+// Ticks the boxes of one parent's words in order, as a keeper would. Empty
+// items ("Amel," or "Amel,,Hypo") are typing slips and tick nothing.
 void Tick(TTraitBoxes& boxes, std::string_view words, TParent parent, std::string_view option)
 {
-    if (words.find_first_not_of(" \t") == std::string_view::npos) {
-        return;  // an empty list ticks nothing
-    }
     std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = words.find(',', start);
-        const std::string_view word =
-            words.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    while (start <= words.size()) {
+        const std::size_t comma = std::min(words.find(',', start), words.size());
+        const std::string_view word = words.substr(start, comma - start);
+        start = comma + 1;
+        if (Trimmed(word).empty()) {
+            continue;
+        }
         const std::optional<TBoxId> box = ParseTraitWord(word, parent);
         if (!box) {
-            const std::size_t from = word.find_first_not_of(" \t");
-            const std::size_t to = word.find_last_not_of(" \t");
-            const std::string_view bare =
-                from == std::string_view::npos ? std::string_view() : word.substr(from, to - from + 1);
-            throw UsageError{"unknown trait word in " + std::string(option) + ": \"" + Printable(bare) + "\""};
+            throw UsageError{"unknown trait word in " + std::string(option) + ": \"" + Printable(Trimmed(word)) +
+                             "\""};
         }
         boxes.SetChecked(*box, true);
-        if (comma == std::string_view::npos) {
-            break;
-        }
-        start = comma + 1;
+    }
+}
+
+void AppendHex(std::string& text, unsigned value, int digits)
+{
+    static constexpr std::string_view kHex = "0123456789abcdef";
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+        text += kHex[(value >> static_cast<unsigned>(shift)) & 0xFU];
     }
 }
 
 }  // namespace
+
+std::string Printable(std::string_view word)
+{
+    std::string text;
+    text.reserve(std::min(word.size(), kShownWordLength * 4) + 3);
+    std::size_t shown = 0;
+    std::size_t i = 0;
+    while (i < word.size()) {
+        if (shown == kShownWordLength) {
+            text += "\u2026";
+            break;
+        }
+        const std::size_t length = Utf8CharLength(word, i);
+        const auto lead = static_cast<unsigned char>(word[i]);
+        if (length == 0 || lead < 0x20U || lead == 0x7FU) {
+            text += "\\x";
+            AppendHex(text, lead, 2);
+            i += 1;
+        } else if (length == 2 && lead == 0xC2U && static_cast<unsigned char>(word[i + 1]) < 0xA0U) {
+            text += "\\u00";  // a C1 control character, U+0080 to U+009F
+            AppendHex(text, static_cast<unsigned char>(word[i + 1]), 2);
+            i += 2;
+        } else {
+            text += word.substr(i, length);
+            i += length;
+        }
+        ++shown;
+    }
+    return text;
+}
 
 int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
         std::string_view decimalSeparator)
@@ -140,8 +214,12 @@ int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
             out << kUsage;
             return kExitOk;
         }
-        Tick(boxes, request.female.value_or(""), TParent::Female, "--female");
-        Tick(boxes, request.male.value_or(""), TParent::Male, "--male");
+        if (request.version) {
+            out << kVersion;
+            return kExitOk;
+        }
+        Tick(boxes, request.female, TParent::Female, "--female");
+        Tick(boxes, request.male, TParent::Male, "--male");
     } catch (const UsageError& error) {
         err << "clutchcast-cli: " << error.message << " (see --help)\n";
         return kExitUsage;
@@ -172,21 +250,7 @@ int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     }
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.flush();
-    return out ? kExitOk : 1;
-}
-
-std::string LocaleDecimalSeparator()
-{
-    if (std::setlocale(LC_NUMERIC, "") == nullptr) {
-        return ".";
-    }
-    const std::lconv* conventions = std::localeconv();
-    std::string separator = conventions != nullptr && conventions->decimal_point != nullptr &&
-                                    conventions->decimal_point[0] != '\0'
-                                ? conventions->decimal_point
-                                : ".";
-    std::setlocale(LC_NUMERIC, "C");
-    return separator;
+    return out ? kExitOk : kExitFailure;
 }
 
 }  // namespace clutchcast::cli

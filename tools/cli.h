@@ -9,15 +9,21 @@
 
 namespace clutchcast::cli {
 
+// The exit statuses, as --help and the manual page list them.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitUsage = 2;
+inline constexpr int kExitFailure = 1;  // output not written, out of memory
+inline constexpr int kExitUsage = 2;    // bad arguments
 
 // args excludes the program name. Output goes to out, errors to err; nothing
-// reaches out when the arguments are bad.
+// reaches out when the arguments are bad. Writing to the real stdout and its
+// failures are the caller's (see cli_main.cpp).
 int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
         std::string_view decimalSeparator);
 
-// The decimal separator of the process's numeric locale, "." when none is set.
-[[nodiscard]] std::string LocaleDecimalSeparator();
+// A word as it may be shown on one line of a terminal: control characters
+// (C0, DEL, C1) and bytes that are no UTF-8 are escaped, and a long word is
+// cut to kShownWordLength characters followed by "…".
+inline constexpr std::size_t kShownWordLength = 60;
+[[nodiscard]] std::string Printable(std::string_view word);
 
 }  // namespace clutchcast::cli

@@ -1,22 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <clocale>
 #include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale, freelocale are POSIX
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli.h"
+#include "run_process.h"
 
 namespace clutchcast::cli {
 namespace {
+
+using testing::Spawn;
+using testing::Stdout;
 
 struct Result {
     int status = -1;
@@ -89,6 +88,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "50.00%   het. Amel, het. Caramel, het. Hypo\n"},
         OutputRow{"NoArguments", {}, kNothingTicked},
         OutputRow{"EmptyLists", {"--female", "", "--male", "  "}, kNothingTicked},
+        OutputRow{"OnlyCommasAndSpacesTickNothing", {"--female", ",", "--male", " , ,\t,"}, kNothingTicked},
+        OutputRow{"TrailingCommaIsSkipped",
+                  {"--female", "Amel,"},
+                  "Female is :  Amel \nMale is   : normal\nOffspring is predicted :\n1/1  het. Amel\n"},
+        OutputRow{"EmptyItemsBetweenCommasAreSkipped",
+                  {"--female", "Amel,,het Hypo", "--male", ", Hypo, ,"},
+                  "Female is :  Amel  het. Hypo\nMale is   :  Hypo \nOffspring is predicted :\n"
+                  "1/2  het. Amel, het. Hypo\n1/2  Hypo, het. Amel\n"},
+        OutputRow{"DoubleDashEndsTheOptions", {"--female", "Amel", "--"},
+                  "Female is :  Amel \nMale is   : normal\nOffspring is predicted :\n1/1  het. Amel\n"},
+        OutputRow{"OnlyDoubleDash", {"--"}, kNothingTicked},
+        OutputRow{"Version", {"--version"}, "clutchcast-cli " CLUTCHCAST_VERSION "\n"},
         OutputRow{"InlineValue",
                   {"--female=het Amel"},
                   "Female is :   het. Amel\nMale is   : normal\nOffspring is predicted :\n"
@@ -149,6 +160,9 @@ TEST(Cli, HelpPrintsUsage)
 
 // --- Bad input -------------------------------------------------------------
 
+// 59 letters, a control byte, then more than the error line shows.
+const std::string kLongWord = std::string(59, 'x') + "\x01" + std::string(200, 'y');
+
 struct BadRow {
     std::string name;
     std::vector<std::string_view> args;
@@ -179,98 +193,51 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRow{"BadWordAfterGoodOnes", {"--female", "Amel", "--male", "Hypo, Snowy"}, "Snowy"},
                       BadRow{"HetAlone", {"--male", "het"}, "\"het\""},
                       BadRow{"HetNameIsNoWord", {"--female", "het. Amel"}, "\"het. Amel\""},
-                      BadRow{"EmptyWordBetweenCommas", {"--female", "Amel,,Hypo"}, "\"\""},
-                      BadRow{"TrailingComma", {"--female", "Amel,"}, "\"\""},
                       BadRow{"UnknownOption", {"--female", "Amel", "--bogus"}, "--bogus"},
                       BadRow{"ShortUnknownOption", {"-x"}, "-x"},
                       BadRow{"PositionalWord", {"Amel"}, "Amel"},
                       BadRow{"MissingFemaleValue", {"--female"}, "--female"},
                       BadRow{"MissingMaleValue", {"--female", "Amel", "--male"}, "--male"},
+                      BadRow{"NextOptionIsNoValue",
+                             {"--female", "--male", "Amel"},
+                             "option --female is missing its value"},
+                      BadRow{"UnknownOptionWithValue", {"--foo=bar"}, "unknown option: --foo "},
+                      BadRow{"UnknownOptionBeforeMissingValue", {"--bogus", "--female"}, "unknown option: --bogus"},
                       BadRow{"FlagWithValue", {"--perc=yes"}, "--perc"},
-                      BadRow{"ParentGivenTwice", {"--female", "Amel", "--female", "Hypo"}, "--female"},
+                      BadRow{"ParentGivenTwice",
+                             {"--female", "Amel", "--female", "Hypo"},
+                             "option given more than once: --female"},
+                      BadRow{"InlineParentGivenTwice",
+                             {"--male=Amel", "--male", "Hypo"},
+                             "option given more than once: --male"},
+                      BadRow{"FlagGivenTwice", {"--perc", "--grid", "--perc"}, "option given more than once: --perc"},
+                      BadRow{"HelpGivenTwiceUnderTwoNames", {"-h", "--help"}, "more than once: --help"},
+                      BadRow{"OptionAfterDoubleDash", {"--", "--perc"}, "unexpected argument \"--perc\""},
+                      BadRow{"SecondDoubleDash", {"--", "--"}, "unexpected argument \"--\""},
+                      BadRow{"LoneDash", {"-"}, "unexpected argument \"-\""},
                       BadRow{"BadWordWithGrid", {"--grid", "--female", "Amel, Pearl"}, "Pearl"},
                       BadRow{"NewlineInWordStaysOnOneLine", {"--female", "Am\nel"}, "\"Am\\x0ael\""},
-                      BadRow{"EscapeInOptionIsShownEscaped", {"--\x1b[31m"}, "--\\x1b[31m"}),
+                      BadRow{"EscapeInOptionIsShownEscaped", {"--\x1b[31m"}, "--\\x1b[31m"},
+                      BadRow{"DeleteIsEscaped", {"--female", "Am\x7f"}, "\"Am\\x7f\""},
+                      BadRow{"C1ControlIsEscaped", {"--female", "Amel\xc2\x9b" "31m"}, "\"Amel\\u009b31m\""},
+                      BadRow{"InvalidUtf8IsEscaped", {"--male", "Hyp\xf6, Amel"}, "\"Hyp\\xf6\""},
+                      BadRow{"CutSequenceIsEscaped", {"--male", "Hypo\xe2\x80"}, "\"Hypo\\xe2\\x80\""},
+                      BadRow{"OtherLettersAreKept", {"--male", "Hypo\xc3\xa9\xd9\xab"}, "\"Hypo\xc3\xa9\xd9\xab\""},
+                      BadRow{"LongWordIsCutToSixtyCharacters",
+                             {"--female", kLongWord},
+                             "\"" + std::string(59, 'x') + "\\x01\u2026\" (see --help)"}),
     [](const auto& info) { return info.param.name; });
 
 // --- The real executable ---------------------------------------------------
 
 // Runs the executable with exactly these environment entries.
-Result RunExecutable(const std::vector<std::string>& args, const std::vector<std::string>& environment)
+Result RunExecutable(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+                     Stdout stdoutTo = Stdout::Pipe)
 {
     std::vector<std::string> argvStrings = {CLUTCHCAST_CLI_PATH};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    argv.reserve(argvStrings.size() + 1);
-    for (std::string& arg : argvStrings) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<std::string> envStrings = environment;
-    std::vector<char*> envp;
-    envp.reserve(envStrings.size() + 1);
-    for (std::string& entry : envStrings) {
-        envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
-
-    int outPipe[2];
-    int errPipe[2];
-    Result result;
-    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
-        ADD_FAILURE() << "pipe failed";
-        return result;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
-    for (const int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) {
-        posix_spawn_file_actions_addclose(&actions, fd);
-    }
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(outPipe[1]);
-    close(errPipe[1]);
-    if (spawned != 0) {
-        ADD_FAILURE() << "could not start " << argv[0];
-        close(outPipe[0]);
-        close(errPipe[0]);
-        return result;
-    }
-
-    // Read both pipes as they fill, so neither side can block the other.
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-    std::string* sinks[2] = {&result.out, &result.err};
-    int open = 2;
-    while (open > 0) {
-        if (poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            break;
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || (fds[i].revents & (POLLIN | POLLHUP)) == 0) {
-                continue;
-            }
-            char buffer[4096];
-            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                sinks[i]->append(buffer, static_cast<std::size_t>(n));
-            } else {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    const testing::SpawnResult spawned = Spawn(std::move(argvStrings), environment, stdoutTo);
+    return Result{spawned.status, spawned.out, spawned.err};
 }
 
 bool LocaleAvailable(const char* name)
@@ -380,6 +347,126 @@ TEST_F(CliExecutableGermanLocale, BadWordStillExitTwo)
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find("Hipo"), std::string::npos) << result.err;
+}
+
+// --- Failures are never reported as success -------------------------------
+
+struct WriteFailureRow {
+    std::string name;
+    std::vector<std::string> args;
+    Stdout stdoutTo;
+    int status;
+    std::string err;  // the whole of stderr
+};
+
+void PrintTo(const WriteFailureRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class CliWriteFailure : public ::testing::TestWithParam<WriteFailureRow> {};
+
+TEST_P(CliWriteFailure, OneLineOnStderrAndTheRightStatus)
+{
+    const WriteFailureRow& row = GetParam();
+    const Result result = RunExecutable(row.args, {}, row.stdoutTo);
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.err, row.err);
+}
+
+const std::string kNoSpace = "clutchcast-cli: cannot write the output: No space left on device\n";
+const std::string kClosed = "clutchcast-cli: cannot write the output: Bad file descriptor\n";
+const std::vector<std::string> kLargeCross = {
+    "--female", "het Amel, het Anery A, het Charcoal, het Stripe, het Motley, het Caramel",
+    "--male", "het Amel, het Anery A, het Charcoal, het Stripe, het Motley, het Caramel", "--perc"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliWriteFailure,
+    ::testing::Values(
+        WriteFailureRow{"ReportToFullDisk", {"--female", "Amel"}, Stdout::Full, 1, kNoSpace},
+        WriteFailureRow{"ReportToClosedStdout", {"--female", "Amel"}, Stdout::Closed, 1, kClosed},
+        WriteFailureRow{"LargeReportToFullDisk", kLargeCross, Stdout::Full, 1, kNoSpace},
+        WriteFailureRow{"GridToClosedStdout", {"--grid", "--male", "het Hypo"}, Stdout::Closed, 1, kClosed},
+        WriteFailureRow{"HelpToFullDisk", {"--help"}, Stdout::Full, 1, kNoSpace},
+        WriteFailureRow{"HelpToClosedStdout", {"--help"}, Stdout::Closed, 1, kClosed},
+        WriteFailureRow{"VersionToFullDisk", {"--version"}, Stdout::Full, 1, kNoSpace},
+        // Bad arguments write nothing on stdout, so only their own error shows.
+        WriteFailureRow{"BadWordWithClosedStdout",
+                        {"--male", "Hipo"},
+                        Stdout::Closed,
+                        2,
+                        "clutchcast-cli: unknown trait word in --male: \"Hipo\" (see --help)\n"},
+        WriteFailureRow{"BadOptionToFullDisk",
+                        {"--bogus"},
+                        Stdout::Full,
+                        2,
+                        "clutchcast-cli: unknown option: --bogus (see --help)\n"}),
+    [](const auto& info) { return info.param.name; });
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Under a 12 MB address-space limit a small cross still fits; the largest
+// cross needs more and must end with one line and status 1, not an abort.
+TEST(CliExecutable, OutOfMemoryIsOneLineAndStatusOne)
+{
+    if (kAddressSanitizer) {
+        GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit";
+    }
+    const std::string nine = "het Amel, het Anery A, het Charcoal, het Stripe, het Motley, het Caramel, het Hypo, "
+                             "het Lavender, het Bloodred";
+    const auto limited = [](const std::vector<std::string>& args) {
+        std::vector<std::string> argv = {"/bin/sh", "-c", R"(ulimit -v 12000 && exec "$0" "$@")", CLUTCHCAST_CLI_PATH};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const testing::SpawnResult spawned = Spawn(std::move(argv), {});
+        return Result{spawned.status, spawned.out, spawned.err};
+    };
+
+    const Result small = limited({"--female", "Amel", "--male", "het Amel"});
+    ASSERT_EQ(small.status, 0) << small.err;
+
+    const Result large = limited({"--female", nine, "--male", nine});
+    EXPECT_EQ(large.status, 1);
+    EXPECT_EQ(large.out, "");
+    EXPECT_EQ(large.err, "clutchcast-cli: out of memory\n");
+}
+
+TEST(CliExecutable, VersionExitZero)
+{
+    const Result result = RunExecutable({"--version"}, {});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "clutchcast-cli " CLUTCHCAST_VERSION "\n");
+}
+
+TEST(CliExecutable, HelpListsTheExitStatusesAndTheRepeatRule)
+{
+    const Result result = RunExecutable({"--help"}, {});
+    EXPECT_EQ(result.status, 0);
+    for (const char* text : {"Exit status: 0", "1 the output could not be written", "2 bad arguments",
+                             "Each option may be given once", "--version", "end of the options"}) {
+        EXPECT_NE(result.out.find(text), std::string::npos) << text;
+    }
+}
+
+// Qt's tables give Persian "٫" as the decimal separator, the C library gives
+// "."; the tool and the window both follow the C library.
+TEST(CliExecutable, PersianLocaleFollowsTheCLibrary)
+{
+    if (!LocaleAvailable("fa_IR.UTF-8")) {
+        GTEST_SKIP() << "fa_IR.UTF-8 is not generated here (see scripts/install-deps.sh)";
+    }
+    const Result result = RunExecutable(kPercentArgs, {"LC_ALL=fa_IR.UTF-8"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("\n56.25%  normal \n"), std::string::npos) << result.out;
 }
 
 // Regression: the error line names the word as the rules read it, without the
