@@ -84,7 +84,7 @@ Request Parse(const std::vector<std::string_view>& args)
             throw UsageError{"option takes no value: " + Printable(args[i])};
         }
         if (arg == "--perc") {
-            request.options.ResultForm = 1;
+            request.options.ResultForm = TResultForm::Percentage;
         } else if (arg == "--combos") {
             request.options.Combos = true;
         } else if (arg == "--phenotype") {
