@@ -77,8 +77,24 @@ std::string ParentGenotype(TTraitSet ownVisual, TTraitSet ownHet, TTraitSet othe
 // Appends the description of genotype to text (see DescribeGenotype).
 void AppendDescription(std::string_view genotype, std::string& text)
 {
+    // ", " and the name as one text per trait; a report writes 19,683 of
+    // these lines, so each pair is one copy into room made beforehand.
+    static const struct Listed {
+        std::array<std::string, kTraitCount> visual;
+        std::array<std::string, kTraitCount> het;
+        std::size_t longest = 0;
+        Listed()
+        {
+            for (std::size_t t = 0; t < kTraitCount; ++t) {
+                visual[t] = ", " + std::string(TraitName[t]);
+                het[t] = ", " + std::string(HetName[t]);
+                longest = std::max({longest, visual[t].size(), het[t].size()});
+            }
+        }
+    } kListed;
     const std::size_t start = text.size();
-    bool named = false;
+    text.resize(start + genotype.size() / 2 * kListed.longest);
+    std::size_t end = start;
     for (std::size_t p = 0; p + 1 < genotype.size(); p += 2) {
         // The pair in canonical letter order (lower byte value first), then
         // matched against the trait's codes: "aa" visual, "Aa" het, "AA" normal.
@@ -92,20 +108,21 @@ void AppendDescription(std::string_view genotype, std::string& text)
             continue;
         }
         const auto t = static_cast<std::size_t>(trait);
+        const std::string* name = nullptr;
         if (first == second) {
-            text += ", ";
-            text += TraitName[t];
-            named = true;
+            name = &kListed.visual[t];
         } else if (first == 'A' + trait) {
-            text += ", ";
-            text += HetName[t];
-            named = true;
+            name = &kListed.het[t];
+        }
+        if (name != nullptr) {
+            std::memcpy(text.data() + end, name->data(), name->size());
+            end += name->size();
         }
     }
-    if (!named) {
-        text.insert(start, " normal ");
-    }
-    if (text.size() > start && text[start] == ',') {
+    text.resize(end);
+    if (end == start) {
+        text += " normal ";
+    } else {
         text[start] = ' ';
     }
 }

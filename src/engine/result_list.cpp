@@ -30,6 +30,12 @@ int RequireGene(std::string_view pair)
     return gene;
 }
 
+// True for the genes that combos are made of (0, 1, 2, 5, 6, 7, 8).
+bool IsComboGene(int gene)
+{
+    return (gene >= 0 && gene <= 2) || (gene >= 5 && gene <= 8);
+}
+
 // A working copy of one entry's pairs. An emptied position is no pair at all.
 using Pair = TPairSlot;
 constexpr Pair kNoPair = {0, 0};
@@ -41,19 +47,24 @@ std::string_view View(const Pair& pair)
 
 void Split(std::string_view entry, std::vector<Pair>& pairs)
 {
-    pairs.clear();
-    for (std::size_t p = 0; p + 1 < entry.size(); p += 2) {
-        pairs.push_back({entry[p], entry[p + 1]});
+    pairs.resize(entry.size() / 2);
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        pairs[i] = {entry[2 * i], entry[2 * i + 1]};
     }
 }
 
 // Writes the pairs back over entry, whose buffer is reused.
 void Join(const std::vector<Pair>& pairs, std::string& entry)
 {
-    entry.clear();
+    entry.resize(2 * pairs.size());
+    std::size_t size = 0;
     for (const Pair& pair : pairs) {
-        entry += View(pair);
+        if (!View(pair).empty()) {
+            entry[size++] = pair[0];
+            entry[size++] = pair[1];
+        }
     }
+    entry.resize(size);
 }
 
 }  // namespace
@@ -105,7 +116,11 @@ void TResultList::RefreshIndex()
 void TResultList::AppendNew(std::string_view genotype, std::int32_t count)
 {
     const int index = Add(genotype);
-    SetCountAt(index, count);
+    if (static_cast<std::size_t>(index) == counts_.size()) {
+        counts_.push_back(count);
+    } else {
+        SetCountAt(index, count);
+    }
 }
 
 void TResultList::AddGenotype(std::string_view genotype)
@@ -405,7 +420,10 @@ void TResultList::GroupPairs()
         for (std::size_t p = 0; p + 1 < entry.size(); p += 2) {
             const std::string_view pair(entry.data() + p, 2);
             const auto gene = static_cast<std::size_t>(RequireGene(pair));
-            const std::size_t block = IsVisualPair(pair) ? 0 : (IsHetPair(pair) ? 1 : 2);
+            // Two lower-case letters make a visual pair, one a het pair.
+            const std::size_t lowerCase = (static_cast<unsigned char>(pair[0]) > 96 ? 1U : 0U) +
+                                          (static_cast<unsigned char>(pair[1]) > 96 ? 1U : 0U);
+            const std::size_t block = 2 - lowerCase;
             const std::size_t slot = block * kTraitCount + gene;
             slots[slot] = {pair[0], pair[1]};
             filled |= std::uint64_t{1} << slot;
@@ -418,19 +436,40 @@ void TResultList::GroupPairs()
 
 void TResultList::FoldCombos()
 {
+    // Each pair's gene and class are read once per entry and kept beside it;
+    // the combos of every two traits come from one table built from ComboOf.
+    enum Class : unsigned char { kNone, kVisual, kHet, kNormal };
+    static const auto kComboOf = [] {
+        std::array<std::array<signed char, kTraitCount>, kTraitCount> table{};
+        for (int a = 0; a < kTraitCount; ++a) {
+            for (int b = 0; b < kTraitCount; ++b) {
+                table[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] =
+                    static_cast<signed char>(ComboOf(a, b));
+            }
+        }
+        return table;
+    }();
     std::vector<Pair> pairs;
-    const auto pass = [&pairs](auto inClass, const TTraitTable& code) {
+    std::vector<int> genes;
+    std::vector<Class> classes;
+    const auto pass = [&](Class inClass, const TTraitTable& code) {
         const std::size_t m = pairs.size();
         for (std::size_t j = 0; j + 1 < m; ++j) {
-            if (!inClass(View(pairs[j])) || !IsComboPart(View(pairs[j]))) {
+            if (classes[j] != inClass || !IsComboGene(genes[j])) {
                 continue;
             }
+            const auto& combos = kComboOf[static_cast<std::size_t>(genes[j])];
             for (std::size_t b = j + 1; b < m; ++b) {
-                int combo = kNoTrait;
-                if (inClass(View(pairs[b])) && PairCombo(View(pairs[j]), View(pairs[b]), combo)) {
+                if (classes[b] != inClass || genes[b] < 0 || genes[b] >= kTraitCount) {
+                    continue;
+                }
+                const int combo = combos[static_cast<std::size_t>(genes[b])];
+                if (combo > kNoTrait) {
                     const std::string_view comboPair = code[static_cast<std::size_t>(combo)];
                     pairs[j] = {comboPair[0], comboPair[1]};
+                    genes[j] = combo;
                     pairs[b] = kNoPair;
+                    classes[b] = kNone;
                     break;
                 }
             }
@@ -438,8 +477,18 @@ void TResultList::FoldCombos()
     };
     for (std::string& entry : MutableItems()) {
         Split(entry, pairs);
-        pass([](std::string_view pair) { return clutchcast::IsVisualPair(pair); }, VisualCode);
-        pass([](std::string_view pair) { return clutchcast::IsHetPair(pair); }, HetCode);
+        genes.resize(pairs.size());
+        classes.resize(pairs.size());
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            const std::string_view pair = View(pairs[i]);
+            genes[i] = GeneOfPair(pair);
+            classes[i] = pair.empty()               ? kNone
+                         : clutchcast::IsVisualPair(pair) ? kVisual
+                         : clutchcast::IsHetPair(pair)    ? kHet
+                                                          : kNormal;
+        }
+        pass(kVisual, VisualCode);
+        pass(kHet, HetCode);
         Join(pairs, entry);
     }
 }
@@ -513,11 +562,7 @@ bool TResultList::PairCombo(std::string_view pair1, std::string_view pair2, int&
 
 bool TResultList::IsComboPart(std::string_view pair)
 {
-    if (pair.empty()) {
-        return false;
-    }
-    const int gene = GeneOfPair(pair);
-    return (gene >= 0 && gene <= 2) || (gene >= 5 && gene <= 8);
+    return !pair.empty() && IsComboGene(GeneOfPair(pair));
 }
 
 }  // namespace clutchcast
