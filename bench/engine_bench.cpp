@@ -1,14 +1,18 @@
 // Whole calculations (square, tally, grouping, folds, report text) for crosses
-// of 1, 5 and 9 genes het on both parents, under every option combination.
+// of 1, 5 and 9 genes het on both parents, under every option combination,
+// then the largest cross step by step, so a slower whole shows its slow step.
 #include <benchmark/benchmark.h>
 
 #include "engine/cross.h"
+#include "engine/result_list.h"
 
 namespace {
 
 using clutchcast::CalcCross;
 using clutchcast::TCrossView;
 using clutchcast::TReportOptions;
+using clutchcast::TResultForm;
+using clutchcast::TResultList;
 using clutchcast::TSelection;
 
 TSelection HetOnBoth(int genes)
@@ -26,7 +30,7 @@ void BM_CalcCross(benchmark::State& state)
 {
     const TSelection selection = HetOnBoth(static_cast<int>(state.range(0)));
     TReportOptions options;
-    options.ResultForm = static_cast<int>(state.range(1));
+    options.ResultForm = state.range(1) != 0 ? TResultForm::Percentage : TResultForm::Ratio;
     options.Combos = state.range(2) != 0;
     options.Phenotype = state.range(3) != 0;
     // One view reused across runs, as the window keeps its grid and memo.
@@ -54,6 +58,96 @@ void BM_FirstLargestCross(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FirstLargestCross)->Unit(benchmark::kMillisecond);
+
+// --- The largest cross step by step --------------------------------------
+
+// A view holding the largest cross, its square filled.
+TCrossView& LargestCross()
+{
+    static TCrossView view = [] {
+        TCrossView built;
+        CalcCross(HetOnBoth(9), {}, built);
+        return built;
+    }();
+    return view;
+}
+
+void BM_StepFill(benchmark::State& state)
+{
+    TCrossView& view = LargestCross();
+    for (auto _ : state) {
+        clutchcast::FillSquare(view.Grid);
+        benchmark::DoNotOptimize(view.Grid.Revision());
+    }
+}
+BENCHMARK(BM_StepFill)->Unit(benchmark::kMillisecond);
+
+void BM_StepTally(benchmark::State& state)
+{
+    const TCrossView& view = LargestCross();
+    for (auto _ : state) {
+        TResultList tally;
+        tally.TallyCross(view.Grid);
+        benchmark::DoNotOptimize(tally.Count());
+    }
+}
+BENCHMARK(BM_StepTally)->Unit(benchmark::kMillisecond);
+
+// The tally as the step under test finds it: counted and grouped, and folded
+// into combos when it is the phenotype fold after them.
+enum class Step { Grouping, FoldCombos, FoldToPhenotype, FoldBoth };
+
+void BM_StepTallyWork(benchmark::State& state)
+{
+    const auto step = static_cast<Step>(state.range(0));
+    const TCrossView& view = LargestCross();
+    for (auto _ : state) {
+        state.PauseTiming();
+        TResultList tally;
+        tally.TallyCross(view.Grid);
+        if (step != Step::Grouping) {
+            tally.GroupPairs();
+        }
+        if (step == Step::FoldBoth) {
+            tally.FoldCombos();
+        }
+        state.ResumeTiming();
+        switch (step) {
+        case Step::Grouping:
+            tally.GroupPairs();
+            break;
+        case Step::FoldCombos:
+            tally.FoldCombos();
+            break;
+        case Step::FoldToPhenotype:
+        case Step::FoldBoth:
+            tally.FoldToPhenotype();
+            break;
+        }
+        benchmark::DoNotOptimize(tally.Count());
+    }
+}
+BENCHMARK(BM_StepTallyWork)
+    ->ArgName("grouping0_combos1_pheno2_phenoAfterCombos3")
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond);
+
+// Args: percentage form. The report of the unfolded tally, 19,683 lines.
+void BM_StepReport(benchmark::State& state)
+{
+    TReportOptions options;
+    options.ResultForm = state.range(0) != 0 ? TResultForm::Percentage : TResultForm::Ratio;
+    TResultList tally;
+    tally.TallyCross(LargestCross().Grid);
+    tally.GroupPairs();
+    clutchcast::TStringList memo;
+    for (auto _ : state) {
+        memo.Clear();
+        clutchcast::WriteReportLines(tally, options, memo);
+        benchmark::DoNotOptimize(memo.Count());
+    }
+}
+BENCHMARK(BM_StepReport)->ArgName("perc")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -121,7 +121,7 @@ Request Parse(const std::vector<std::string_view>& args)
         switch (spec->id) {
         case OptionId::Female: request.female = *inlineValue; break;
         case OptionId::Male: request.male = *inlineValue; break;
-        case OptionId::Perc: request.options.ResultForm = 1; break;
+        case OptionId::Perc: request.options.ResultForm = TResultForm::Percentage; break;
         case OptionId::Combos: request.options.Combos = true; break;
         case OptionId::Phenotype: request.options.Phenotype = true; break;
         case OptionId::Grid: request.grid = true; break;

@@ -1,7 +1,10 @@
 #include "engine/cross.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -74,8 +77,24 @@ std::string ParentGenotype(TTraitSet ownVisual, TTraitSet ownHet, TTraitSet othe
 // Appends the description of genotype to text (see DescribeGenotype).
 void AppendDescription(std::string_view genotype, std::string& text)
 {
+    // ", " and the name as one text per trait; a report writes 19,683 of
+    // these lines, so each pair is one copy into room made beforehand.
+    static const struct Listed {
+        std::array<std::string, kTraitCount> visual;
+        std::array<std::string, kTraitCount> het;
+        std::size_t longest = 0;
+        Listed()
+        {
+            for (std::size_t t = 0; t < kTraitCount; ++t) {
+                visual[t] = ", " + std::string(TraitName[t]);
+                het[t] = ", " + std::string(HetName[t]);
+                longest = std::max({longest, visual[t].size(), het[t].size()});
+            }
+        }
+    } kListed;
     const std::size_t start = text.size();
-    bool named = false;
+    text.resize(start + genotype.size() / 2 * kListed.longest);
+    std::size_t end = start;
     for (std::size_t p = 0; p + 1 < genotype.size(); p += 2) {
         // The pair in canonical letter order (lower byte value first), then
         // matched against the trait's codes: "aa" visual, "Aa" het, "AA" normal.
@@ -89,22 +108,92 @@ void AppendDescription(std::string_view genotype, std::string& text)
             continue;
         }
         const auto t = static_cast<std::size_t>(trait);
+        const std::string* name = nullptr;
         if (first == second) {
-            text += ", ";
-            text += TraitName[t];
-            named = true;
+            name = &kListed.visual[t];
         } else if (first == 'A' + trait) {
-            text += ", ";
-            text += HetName[t];
-            named = true;
+            name = &kListed.het[t];
+        }
+        if (name != nullptr) {
+            std::memcpy(text.data() + end, name->data(), name->size());
+            end += name->size();
         }
     }
-    if (!named) {
-        text.insert(start, " normal ");
-    }
-    if (text.size() > start && text[start] == ',') {
+    text.resize(end);
+    if (end == start) {
+        text += " normal ";
+    } else {
         text[start] = ' ';
     }
+}
+
+// The shape of an inner cell: how many letters each of its gametes gives.
+struct CellShape {
+    std::size_t maleLetters;
+    std::size_t femaleLetters;
+    [[nodiscard]] std::size_t Shared() const { return std::min(maleLetters, femaleLetters); }
+    [[nodiscard]] std::size_t Size() const { return maleLetters + Shared(); }
+};
+
+// Writes a gamete's letters to their places in a cell of the given shape: the
+// male's letter i at 2i and the female's at 2i + 1 while both have a letter i,
+// then the male's further letters one after another.
+void PlaceLetters(std::string_view gamete, bool male, const CellShape& shape, char* cell)
+{
+    const std::size_t shared = shape.Shared();
+    for (std::size_t i = 0; i < gamete.size(); ++i) {
+        if (male) {
+            cell[i < shared ? 2 * i : shared + i] = gamete[i];
+        } else if (i < shared) {
+            cell[2 * i + 1] = gamete[i];
+        }
+    }
+}
+
+// One gamete's letters at their places in a cell, zeros elsewhere. The two
+// gametes of a cell never share a place, so OR-ing their layouts gives the cell.
+class CellLayout {
+public:
+    static constexpr std::size_t kBytes = 24;
+
+    void Place(std::string_view gamete, bool male, const CellShape& shape)
+    {
+        bytes_.fill(0);
+        PlaceLetters(gamete, male, shape, bytes_.data());
+    }
+    CellLayout operator|(const CellLayout& other) const
+    {
+        CellLayout both;
+        for (std::size_t i = 0; i < kBytes; ++i) {
+            both.bytes_[i] = static_cast<char>(bytes_[i] | other.bytes_[i]);
+        }
+        return both;
+    }
+    // The first size letters; valid while this layout lives.
+    [[nodiscard]] std::string_view Text(std::size_t size) const { return {bytes_.data(), size}; }
+
+private:
+    std::array<char, kBytes> bytes_{};
+};
+
+struct CellAt {
+    int col;
+    int row;
+};
+
+// The length shared by the gametes at cellAt(1) .. cellAt(count - 1), if any.
+template <class Position>
+std::optional<std::size_t> CommonLength(const TStringGridStore& grid, int count, Position cellAt)
+{
+    const CellAt first = cellAt(1);
+    const std::size_t length = grid.Cell(first.col, first.row).size();
+    for (int i = 2; i < count; ++i) {
+        const CellAt at = cellAt(i);
+        if (grid.Cell(at.col, at.row).size() != length) {
+            return std::nullopt;
+        }
+    }
+    return length;
 }
 
 }  // namespace
@@ -166,37 +255,10 @@ void BuildCross(const TSelection& selection, const TReportOptions& options, TCro
 
 void ShowOffspring(const TReportOptions& options, TCrossView& view)
 {
-    TStringGridStore& grid = view.Grid;
-
-    // Every inner cell: the male gamete's letter i, then the female's.
-    std::vector<std::string> male(static_cast<std::size_t>(grid.RowCount()));
-    for (int r = 1; r < grid.RowCount(); ++r) {
-        male[static_cast<std::size_t>(r)] = grid.Cell(0, r);
-    }
-    std::string cell;
-    for (int c = 1; c < grid.ColCount(); ++c) {
-        const std::string female(grid.Cell(c, 0));
-        for (int r = 1; r < grid.RowCount(); ++r) {
-            const std::string& gamete = male[static_cast<std::size_t>(r)];
-            // Both gametes have one letter per pair of the same traits; the
-            // male's length counts, as a shorter female gamete adds nothing.
-            const std::size_t letters = gamete.size();
-            const std::size_t shared = std::min(letters, female.size());
-            cell.resize(letters + shared);
-            char* out = cell.data();
-            for (std::size_t i = 0; i < shared; ++i) {
-                out[2 * i] = gamete[i];
-                out[2 * i + 1] = female[i];
-            }
-            for (std::size_t i = shared; i < letters; ++i) {
-                out[shared + i] = gamete[i];
-            }
-            grid.SetCell(c, r, cell);
-        }
-    }
+    FillSquare(view.Grid);
 
     TResultList tally;
-    tally.TallySquare(grid);
+    tally.TallyCross(view.Grid);
     tally.GroupPairs();
     if (options.Combos) {
         tally.FoldCombos();
@@ -204,16 +266,65 @@ void ShowOffspring(const TReportOptions& options, TCrossView& view)
     if (options.Phenotype) {
         tally.FoldToPhenotype();
     }
+    WriteReportLines(tally, options, view.Memo);
+}
 
+void FillSquare(TStringGridStore& grid)
+{
+    const int cols = grid.ColCount();
+    const int rows = grid.RowCount();
+    if (cols < 2 || rows < 2) {
+        return;
+    }
+    const std::optional<std::size_t> maleLetters = CommonLength(grid, rows, [](int r) { return CellAt{0, r}; });
+    const std::optional<std::size_t> femaleLetters = CommonLength(grid, cols, [](int c) { return CellAt{c, 0}; });
+
+    if (maleLetters && femaleLetters) {
+        // Every cell of the square has the same shape, so each gamete is laid
+        // out once and a cell is the OR of its two gametes' layouts.
+        const CellShape shape{*maleLetters, *femaleLetters};
+        if (shape.Size() <= CellLayout::kBytes) {
+            std::vector<CellLayout> male(static_cast<std::size_t>(rows));
+            for (int r = 1; r < rows; ++r) {
+                male[static_cast<std::size_t>(r)].Place(grid.Cell(0, r), true, shape);
+            }
+            for (int c = 1; c < cols; ++c) {
+                CellLayout female;
+                female.Place(grid.Cell(c, 0), false, shape);
+                for (int r = 1; r < rows; ++r) {
+                    const CellLayout cell = female | male[static_cast<std::size_t>(r)];
+                    grid.SetCell(c, r, cell.Text(shape.Size()));
+                }
+            }
+            return;
+        }
+    }
+
+    // Gametes of differing lengths (no cross makes them): cell by cell.
+    std::string cell;
+    for (int c = 1; c < cols; ++c) {
+        const std::string female(grid.Cell(c, 0));
+        for (int r = 1; r < rows; ++r) {
+            const std::string_view male = grid.Cell(0, r);
+            const CellShape shape{male.size(), female.size()};
+            cell.assign(shape.Size(), '\0');
+            PlaceLetters(male, true, shape, cell.data());
+            PlaceLetters(female, false, shape, cell.data());
+            grid.SetCell(c, r, cell);
+        }
+    }
+}
+
+void WriteReportLines(const TResultList& tally, const TReportOptions& options, TStringList& memo)
+{
     const int entries = tally.Count();
     const std::int32_t total = tally.TotalCount();
-    TStringList& memo = view.Memo;
     memo.Reserve(memo.Count() + entries);
     std::string line;
     for (int i = 0; i < entries; ++i) {
         const std::int32_t count = tally.CountAt(i);
         line.clear();
-        if (options.ResultForm == 0) {
+        if (options.ResultForm == TResultForm::Ratio) {
             line += "1/";
             line += RatioNumber(count, total);
         } else {

@@ -14,6 +14,8 @@
 
 namespace clutchcast {
 
+class TResultList;
+
 // The four selection sets; only genes 0..8 ever occur, and within one parent
 // no trait is in both sets.
 struct TSelection {
@@ -24,9 +26,12 @@ struct TSelection {
     bool operator==(const TSelection&) const = default;
 };
 
+// The two forms of a report line: "1/N" or a percentage.
+enum class TResultForm { Ratio, Percentage };
+
 // The three option groups as the report reads them.
 struct TReportOptions {
-    int ResultForm = 0;      // 0: ratio, anything else: percentage
+    TResultForm ResultForm = TResultForm::Ratio;
     bool Combos = false;     // fold component pairs into combos
     bool Phenotype = false;  // collapse to what the offspring look like
     std::string DecimalSeparator = ".";
@@ -62,6 +67,13 @@ struct TParentGenotypes {
 void BuildCross(const TSelection& selection, const TReportOptions& options, TCrossView& view);
 // Fills the inner cells, tallies, groups, folds and appends the report lines.
 void ShowOffspring(const TReportOptions& options, TCrossView& view);
+// The first step of ShowOffspring: every inner cell (column by column) gets
+// the male gamete's letter i followed by the female's letter i for each i that
+// both have, then the male's further letters; a female's further letters are
+// dropped. The gametes are read back from row 0 and column 0.
+void FillSquare(TStringGridStore& grid);
+// The last step: one report line per tally entry, appended to memo.
+void WriteReportLines(const TResultList& tally, const TReportOptions& options, TStringList& memo);
 
 // The readable words of one genotype: " normal " or "  Amel, het. Caramel".
 [[nodiscard]] std::string DescribeGenotype(std::string_view genotype);

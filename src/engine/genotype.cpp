@@ -1,7 +1,6 @@
 #include "engine/genotype.h"
 
 #include <array>
-#include <bit>
 #include <stdexcept>
 
 #include "engine/catalogue.h"
@@ -12,8 +11,8 @@ namespace clutchcast {
 void SortPairs(std::string& genotype)
 {
     // One slot per trait, filled in any order, read out in trait order.
-    std::array<std::array<char, 2>, kTraitCount> slots{};
-    unsigned filled = 0;
+    std::array<TPairSlot, kTraitCount> slots{};
+    std::uint64_t filled = 0;
     for (std::size_t p = 0; p + 1 < genotype.size(); p += 2) {
         char first = genotype[p];
         char second = genotype[p + 1];
@@ -26,15 +25,10 @@ void SortPairs(std::string& genotype)
             throw std::invalid_argument("Not a trait pair: " + std::string{first, second});
         }
         slots[static_cast<std::size_t>(gene)] = {first, second};
-        filled |= 1U << static_cast<unsigned>(gene);
+        filled |= std::uint64_t{1} << static_cast<unsigned>(gene);
     }
     std::array<char, 2 * kTraitCount> sorted{};
-    std::size_t size = 0;
-    for (; filled != 0; filled &= filled - 1) {
-        const auto& pair = slots[static_cast<std::size_t>(std::countr_zero(filled))];
-        sorted[size++] = pair[0];
-        sorted[size++] = pair[1];
-    }
+    const std::size_t size = ReadFilledSlots(filled, slots, sorted.data());
     genotype.assign(sorted.data(), size);
 }
 

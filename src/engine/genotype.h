@@ -5,6 +5,9 @@
 // at most one pair per trait, pairs in ascending trait index, each pair with
 // its lower byte value first (so "Aa", never "aA").
 
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -55,6 +58,25 @@ private:
 [[nodiscard]] inline bool NotInSet(unsigned char element, TTraitSet set)
 {
     return !set.Contains(element);
+}
+
+// The two letters of one pair as a table of pair slots holds them.
+using TPairSlot = std::array<char, 2>;
+
+// Writes the pairs of the filled slots (bit i of filled set for slot i), in
+// slot order, to out and returns the number of letters written. Walking the
+// set bits skips the empty slots without testing each one.
+template <std::size_t N>
+std::size_t ReadFilledSlots(std::uint64_t filled, const std::array<TPairSlot, N>& table, char* out)
+{
+    static_assert(N <= 64, "one bit per slot");
+    std::size_t size = 0;
+    for (; filled != 0; filled &= filled - 1) {
+        const TPairSlot& pair = table[static_cast<std::size_t>(std::countr_zero(filled))];
+        out[size++] = pair[0];
+        out[size++] = pair[1];
+    }
+    return size;
 }
 
 // Brings genotype into canonical form in place. A later pair of the same trait

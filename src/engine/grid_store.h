@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -55,7 +56,7 @@ public:
             if (c < columns_.size() && r < columns_[c].size() && columns_[c][r].size != Slot::kLong) {
                 Slot& slot = columns_[c][r];
                 slot.size = static_cast<std::uint8_t>(text.size());
-                std::copy(text.begin(), text.end(), slot.text);
+                CopyShort(slot.text, text.data(), text.size());
                 ++revision_;
                 return;
             }
@@ -79,6 +80,20 @@ private:
         std::uint8_t size = 0;
         char text[kInline] = {};
     };
+    // Copies n <= kInline bytes in at most three word moves, the last one
+    // overlapping the one before: a library call per cell would cost more
+    // than the copy itself.
+    static void CopyShort(char* to, const char* from, std::size_t n)
+    {
+        if (n < 8) {
+            std::copy(from, from + n, to);
+            return;
+        }
+        for (std::size_t at = 0; at + 8 < n; at += 8) {
+            std::memcpy(to + at, from + at, 8);
+        }
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    }
     [[nodiscard]] std::string_view CellSlow(int col, int row) const;
     void SetCellSlow(int col, int row, std::string_view text);
     static std::uint64_t Key(int col, int row)

@@ -30,8 +30,14 @@ int RequireGene(std::string_view pair)
     return gene;
 }
 
+// True for the genes that combos are made of (0, 1, 2, 5, 6, 7, 8).
+bool IsComboGene(int gene)
+{
+    return (gene >= 0 && gene <= 2) || (gene >= 5 && gene <= 8);
+}
+
 // A working copy of one entry's pairs. An emptied position is no pair at all.
-using Pair = std::array<char, 2>;
+using Pair = TPairSlot;
 constexpr Pair kNoPair = {0, 0};
 
 std::string_view View(const Pair& pair)
@@ -41,20 +47,24 @@ std::string_view View(const Pair& pair)
 
 void Split(std::string_view entry, std::vector<Pair>& pairs)
 {
-    pairs.clear();
-    for (std::size_t p = 0; p + 1 < entry.size(); p += 2) {
-        pairs.push_back({entry[p], entry[p + 1]});
+    pairs.resize(entry.size() / 2);
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        pairs[i] = {entry[2 * i], entry[2 * i + 1]};
     }
 }
 
-std::string Join(const std::vector<Pair>& pairs)
+// Writes the pairs back over entry, whose buffer is reused.
+void Join(const std::vector<Pair>& pairs, std::string& entry)
 {
-    std::string joined;
-    joined.reserve(pairs.size() * 2);
+    entry.resize(2 * pairs.size());
+    std::size_t size = 0;
     for (const Pair& pair : pairs) {
-        joined += View(pair);
+        if (!View(pair).empty()) {
+            entry[size++] = pair[0];
+            entry[size++] = pair[1];
+        }
     }
-    return joined;
+    entry.resize(size);
 }
 
 }  // namespace
@@ -106,7 +116,11 @@ void TResultList::RefreshIndex()
 void TResultList::AppendNew(std::string_view genotype, std::int32_t count)
 {
     const int index = Add(genotype);
-    SetCountAt(index, count);
+    if (static_cast<std::size_t>(index) == counts_.size()) {
+        counts_.push_back(count);
+    } else {
+        SetCountAt(index, count);
+    }
 }
 
 void TResultList::AddGenotype(std::string_view genotype)
@@ -127,17 +141,17 @@ void TResultList::SetCountAt(int index, int value)
         throw std::out_of_range("Count index out of range");
     }
     const auto at = static_cast<std::size_t>(index);
-    if (at >= Counts.size()) {
-        Counts.resize(at + 1, 0);
+    if (at >= counts_.size()) {
+        counts_.resize(at + 1, 0);
     }
-    Counts[at] = value;
+    counts_[at] = value;
 }
 
 void TResultList::RemoveCountAt(int index)
 {
     const int n = Count();
     for (int j = std::max(index, 0); j <= n - 2; ++j) {
-        Counts.at(static_cast<std::size_t>(j)) = Counts.at(static_cast<std::size_t>(j) + 1);
+        counts_.at(static_cast<std::size_t>(j)) = counts_.at(static_cast<std::size_t>(j) + 1);
     }
 }
 
@@ -181,6 +195,7 @@ public:
             }
             seen.Include(static_cast<unsigned>(gene));
             letters[2 * p] = letters[2 * p + 1] = LowerCase(first[2 * p]);
+            letterOf_[p] = letters[2 * p];
             byTrait_[p] = p;
             weight_[p] = keys_;
             keys_ *= 3;
@@ -219,6 +234,25 @@ public:
             genotype[2 * i + 1] = swap ? a : b;
         }
         return genotype;
+    }
+
+    // A gamete's share of the key of the cells it makes: its letter p is one
+    // letter of pair p, so the cell's digit p is the sum of its gametes' case
+    // bits. Nullopt when the gamete has another length or other letters.
+    [[nodiscard]] std::optional<std::size_t> GameteKey(std::string_view gamete) const
+    {
+        if (gamete.size() != pairs_ || size_ != 2 * pairs_) {
+            return std::nullopt;
+        }
+        std::size_t key = 0;
+        for (std::size_t p = 0; p < pairs_; ++p) {
+            const auto letter = static_cast<unsigned char>(gamete[p]);
+            if ((letter | 0x20U) != static_cast<unsigned char>(letterOf_[p])) {
+                return std::nullopt;
+            }
+            key += weight_[p] * ((letter >> 5U) & 1U);
+        }
+        return key;
     }
 
     // The cell's key, or nullopt when the cell does not fit the pattern.
@@ -269,6 +303,7 @@ private:
     std::size_t keys_ = 1;
     std::array<std::size_t, 4 * kWords> weight_{};
     std::array<std::size_t, kMaxPairs> byTrait_{};  // pair positions in trait order
+    std::array<char, kMaxPairs> letterOf_{};         // the lower-case letter of each pair
     std::string canonical_;                          // Canonical's result
     std::array<std::uint64_t, kWords> expected_{};
     std::array<std::uint64_t, kWords> lowerMask_{};
@@ -283,8 +318,7 @@ void TResultList::TallySquare(const TStringGridStore& grid)
     // equal entry; a square that breaks the premise is counted the plain way.
     const int cols = grid.ColCount();
     const int rows = grid.RowCount();
-    Clear();
-    Counts.clear();
+    StartEmpty();
     if (cols < 2 || rows < 2) {
         return;
     }
@@ -292,6 +326,7 @@ void TResultList::TallySquare(const TStringGridStore& grid)
     CellKeyer keyer;
     if (keyer.Learn(grid.Cell(1, 1))) {
         std::vector<int> entryOfKey(keyer.KeyCount(), -1);
+        Reserve(static_cast<int>(std::min<std::size_t>(keyer.KeyCount(), 1U << 16U)));
         bool keyed = true;
         for (int c = 1; c < cols && keyed; ++c) {
             for (int r = 1; r < rows; ++r) {
@@ -306,15 +341,14 @@ void TResultList::TallySquare(const TStringGridStore& grid)
                     entry = Count();
                     AppendNew(keyer.Canonical(cell), 1);
                 } else {
-                    ++Counts[static_cast<std::size_t>(entry)];
+                    ++counts_[static_cast<std::size_t>(entry)];
                 }
             }
         }
         if (keyed) {
             return;
         }
-        Clear();
-        Counts.clear();
+        StartEmpty();
     }
 
     for (int c = 1; c < cols; ++c) {
@@ -324,6 +358,56 @@ void TResultList::TallySquare(const TStringGridStore& grid)
             AddGenotype(genotype);
         }
     }
+}
+
+void TResultList::TallyCross(const TStringGridStore& grid)
+{
+    const int cols = grid.ColCount();
+    const int rows = grid.RowCount();
+    CellKeyer keyer;
+    if (cols < 2 || rows < 2 || !keyer.Learn(grid.Cell(1, 1))) {
+        TallySquare(grid);
+        return;
+    }
+    const auto gameteKeys = [&grid, &keyer](int count, bool female) {
+        std::vector<std::size_t> keys(static_cast<std::size_t>(count));
+        for (int i = 1; i < count; ++i) {
+            const std::optional<std::size_t> key = keyer.GameteKey(female ? grid.Cell(i, 0) : grid.Cell(0, i));
+            if (!key) {
+                return std::vector<std::size_t>{};
+            }
+            keys[static_cast<std::size_t>(i)] = *key;
+        }
+        return keys;
+    };
+    const std::vector<std::size_t> femaleKeys = gameteKeys(cols, true);
+    const std::vector<std::size_t> maleKeys = gameteKeys(rows, false);
+    if (femaleKeys.empty() || maleKeys.empty()) {
+        TallySquare(grid);
+        return;
+    }
+
+    StartEmpty();
+    std::vector<int> entryOfKey(keyer.KeyCount(), -1);
+    Reserve(static_cast<int>(std::min<std::size_t>(keyer.KeyCount(), 1U << 16U)));
+    for (int c = 1; c < cols; ++c) {
+        const std::size_t femaleKey = femaleKeys[static_cast<std::size_t>(c)];
+        for (int r = 1; r < rows; ++r) {
+            int& entry = entryOfKey[femaleKey + maleKeys[static_cast<std::size_t>(r)]];
+            if (entry < 0) {
+                entry = Count();
+                AppendNew(keyer.Canonical(grid.Cell(c, r)), 1);
+            } else {
+                ++counts_[static_cast<std::size_t>(entry)];
+            }
+        }
+    }
+}
+
+void TResultList::StartEmpty()
+{
+    Clear();
+    counts_.clear();
 }
 
 void TResultList::GroupPairs()
@@ -336,38 +420,56 @@ void TResultList::GroupPairs()
         for (std::size_t p = 0; p + 1 < entry.size(); p += 2) {
             const std::string_view pair(entry.data() + p, 2);
             const auto gene = static_cast<std::size_t>(RequireGene(pair));
-            const std::size_t block = IsVisualPair(pair) ? 0 : (IsHetPair(pair) ? 1 : 2);
+            // Two lower-case letters make a visual pair, one a het pair.
+            const std::size_t lowerCase = (static_cast<unsigned char>(pair[0]) > 96 ? 1U : 0U) +
+                                          (static_cast<unsigned char>(pair[1]) > 96 ? 1U : 0U);
+            const std::size_t block = 2 - lowerCase;
             const std::size_t slot = block * kTraitCount + gene;
             slots[slot] = {pair[0], pair[1]};
             filled |= std::uint64_t{1} << slot;
         }
         // Never longer than before, so the entry's own buffer takes the result.
         std::array<char, 2 * 3 * kTraitCount> grouped{};
-        std::size_t size = 0;
-        for (; filled != 0; filled &= filled - 1) {
-            const Pair& pair = slots[static_cast<std::size_t>(std::countr_zero(filled))];
-            grouped[size++] = pair[0];
-            grouped[size++] = pair[1];
-        }
-        entry.assign(grouped.data(), size);
+        entry.assign(grouped.data(), ReadFilledSlots(filled, slots, grouped.data()));
     }
 }
 
 void TResultList::FoldCombos()
 {
+    // Each pair's gene and class are read once per entry and kept beside it;
+    // the combos of every two traits come from one table built from ComboOf.
+    enum Class : unsigned char { kNone, kVisual, kHet, kNormal };
+    static const auto kComboOf = [] {
+        std::array<std::array<signed char, kTraitCount>, kTraitCount> table{};
+        for (int a = 0; a < kTraitCount; ++a) {
+            for (int b = 0; b < kTraitCount; ++b) {
+                table[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] =
+                    static_cast<signed char>(ComboOf(a, b));
+            }
+        }
+        return table;
+    }();
     std::vector<Pair> pairs;
-    const auto pass = [&pairs](auto inClass, const TTraitTable& code) {
+    std::vector<int> genes;
+    std::vector<Class> classes;
+    const auto pass = [&](Class inClass, const TTraitTable& code) {
         const std::size_t m = pairs.size();
         for (std::size_t j = 0; j + 1 < m; ++j) {
-            if (!inClass(View(pairs[j])) || !IsComboPart(View(pairs[j]))) {
+            if (classes[j] != inClass || !IsComboGene(genes[j])) {
                 continue;
             }
+            const auto& combos = kComboOf[static_cast<std::size_t>(genes[j])];
             for (std::size_t b = j + 1; b < m; ++b) {
-                int combo = kNoTrait;
-                if (inClass(View(pairs[b])) && PairCombo(View(pairs[j]), View(pairs[b]), combo)) {
+                if (classes[b] != inClass || genes[b] < 0 || genes[b] >= kTraitCount) {
+                    continue;
+                }
+                const int combo = combos[static_cast<std::size_t>(genes[b])];
+                if (combo > kNoTrait) {
                     const std::string_view comboPair = code[static_cast<std::size_t>(combo)];
                     pairs[j] = {comboPair[0], comboPair[1]};
+                    genes[j] = combo;
                     pairs[b] = kNoPair;
+                    classes[b] = kNone;
                     break;
                 }
             }
@@ -375,29 +477,39 @@ void TResultList::FoldCombos()
     };
     for (std::string& entry : MutableItems()) {
         Split(entry, pairs);
-        pass([](std::string_view pair) { return clutchcast::IsVisualPair(pair); }, VisualCode);
-        pass([](std::string_view pair) { return clutchcast::IsHetPair(pair); }, HetCode);
-        entry = Join(pairs);
+        genes.resize(pairs.size());
+        classes.resize(pairs.size());
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            const std::string_view pair = View(pairs[i]);
+            genes[i] = GeneOfPair(pair);
+            classes[i] = pair.empty()               ? kNone
+                         : clutchcast::IsVisualPair(pair) ? kVisual
+                         : clutchcast::IsHetPair(pair)    ? kHet
+                                                          : kNormal;
+        }
+        pass(kVisual, VisualCode);
+        pass(kHet, HetCode);
+        Join(pairs, entry);
     }
 }
 
 void TResultList::FoldToPhenotype()
 {
-    std::vector<Pair> pairs;
     const std::span<std::string> items = MutableItems();
-    if (Counts.size() < items.size()) {
-        Counts.resize(items.size(), 0);
+    if (counts_.size() < items.size()) {
+        counts_.resize(items.size(), 0);
     }
 
-    // Reduce every entry to its visual pairs.
+    // Reduce every entry to its visual pairs, in place.
     for (std::string& entry : items) {
-        Split(entry, pairs);
-        for (Pair& pair : pairs) {
-            if (!IsVisualPair(View(pair))) {
-                pair = kNoPair;
+        std::size_t kept = 0;
+        for (std::size_t p = 0; p + 1 < entry.size(); p += 2) {
+            if (IsVisualPair(std::string_view(entry).substr(p, 2))) {
+                entry[kept++] = entry[p];
+                entry[kept++] = entry[p + 1];
             }
         }
-        entry = Join(pairs);
+        entry.resize(kept);
         if (entry.empty()) {
             entry = "AA";
         }
@@ -412,10 +524,12 @@ void TResultList::FoldToPhenotype()
         std::unordered_map<std::string_view, std::size_t> firstOf;
         firstOf.reserve(n);
         for (std::size_t k = 0; k < n; ++k) {
-            const auto [at, isNew] = firstOf.try_emplace(items[k], k);
-            if (!isNew) {
-                Counts[at->second] += Counts[k];
-                Counts[k] = 0;
+            const auto at = firstOf.find(items[k]);
+            if (at == firstOf.end()) {
+                firstOf.emplace(items[k], k);
+            } else {
+                counts_[at->second] += counts_[k];
+                counts_[k] = 0;
                 merged[k] = true;
             }
         }
@@ -427,7 +541,7 @@ void TResultList::FoldToPhenotype()
         if (!merged[k]) {
             if (kept != k) {
                 items[kept] = std::move(items[k]);
-                Counts[kept] = Counts[k];
+                counts_[kept] = counts_[k];
             }
             ++kept;
         }
@@ -448,11 +562,7 @@ bool TResultList::PairCombo(std::string_view pair1, std::string_view pair2, int&
 
 bool TResultList::IsComboPart(std::string_view pair)
 {
-    if (pair.empty()) {
-        return false;
-    }
-    const int gene = GeneOfPair(pair);
-    return (gene >= 0 && gene <= 2) || (gene >= 5 && gene <= 8);
+    return !pair.empty() && IsComboGene(GeneOfPair(pair));
 }
 
 }  // namespace clutchcast

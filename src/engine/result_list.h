@@ -28,12 +28,13 @@ public:
     // one, or the genotype is appended with count 1. Lookup is by hash, so the
     // tally stays linear in the number of cells.
     void AddGenotype(std::string_view genotype);
-    // No range check beyond the array itself: callers pass existing entries.
-    [[nodiscard]] int CountAt(int index) const { return Counts.at(static_cast<std::size_t>(index)); }
-    // Grows Counts with zeros when the index lies beyond it.
+    // No range check beyond the counts themselves (std::out_of_range past
+    // them): callers pass existing entries.
+    [[nodiscard]] int CountAt(int index) const { return counts_.at(static_cast<std::size_t>(index)); }
+    // Grows the counts with zeros when the index lies beyond them.
     void SetCountAt(int index, int value);
     // Shifts the counts behind index down one place, ahead of Delete(index).
-    // Counts keeps its length.
+    // The counts keep their length.
     void RemoveCountAt(int index);
     [[nodiscard]] std::int32_t TotalCount() const;
 
@@ -41,6 +42,11 @@ public:
     // the canonical form of its text. Same entries, order and counts as
     // AddGenotype(SortPairs(cell)) per cell, but keyed by number; see the .cpp.
     void TallySquare(const TStringGridStore& grid);
+    // The same for a square as FillSquare leaves it, every inner cell made
+    // from its column's female gamete and its row's male gamete: a cell's key
+    // is the sum of its gametes' keys, so only the first cell of each entry is
+    // read. Gametes that do not fit the pattern are counted by TallySquare.
+    void TallyCross(const TStringGridStore& grid);
 
     // Rewrites every entry as its visual, then het, then normal pairs, each
     // group in trait order.
@@ -60,9 +66,6 @@ public:
     // True when the pair's gene is a combo component (0, 1, 2, 5, 6, 7, 8).
     [[nodiscard]] static bool IsComboPart(std::string_view pair);
 
-    // Count of entry i; may be longer than the list (see RemoveCountAt).
-    std::vector<std::int32_t> Counts;
-
 private:
     // The lookup index holds entry numbers; hashing and comparing go through
     // the list's own strings, so no key is stored twice.
@@ -81,9 +84,12 @@ private:
     };
     void RefreshIndex();
     void AppendNew(std::string_view genotype, std::int32_t count);
+    void StartEmpty();
 
     std::unordered_set<int, EntryHash, EntryEqual> index_;
     std::uint64_t indexedRevision_ = 0;
+    // Count of entry i; may be longer than the list (see RemoveCountAt).
+    std::vector<std::int32_t> counts_;
 };
 
 }  // namespace clutchcast

@@ -249,7 +249,7 @@ void TfrmMain::btnCalcClick(QObject* /*Sender*/)
 TReportOptions TfrmMain::ReportOptions() const
 {
     TReportOptions options;
-    options.ResultForm = rgResult2->ItemIndex();
+    options.ResultForm = rgResult2->ItemIndex() == 0 ? TResultForm::Ratio : TResultForm::Percentage;
     options.Combos = rgResult3->ItemIndex() == 1;
     options.Phenotype = rgResult4->ItemIndex() == 1;
     options.DecimalSeparator = Std(QLocale().decimalPoint());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -246,13 +247,27 @@ TEST(AddGenotype, EqualEntriesCountOnTheFirst)
     EXPECT_EQ(EntriesOf(list), (Entries{{"AA", 2}, {"AA", 1}}));
 }
 
+// Every stored count, of an entry or not: CountAt answers up to the end of
+// the counts and refuses the index past it.
+std::vector<std::int32_t> StoredCounts(const TResultList& list)
+{
+    std::vector<std::int32_t> counts;
+    for (int i = 0;; ++i) {
+        try {
+            counts.push_back(list.CountAt(i));
+        } catch (const std::out_of_range&) {
+            return counts;
+        }
+    }
+}
+
 TEST(Counts, SetCountAtGrowsWithZeros)
 {
     TResultList list;
     list.SetCountAt(5, 7);
-    EXPECT_EQ(list.Counts, (std::vector<std::int32_t>{0, 0, 0, 0, 0, 7}));
+    EXPECT_EQ(StoredCounts(list), (std::vector<std::int32_t>{0, 0, 0, 0, 0, 7}));
     list.SetCountAt(2, 3);
-    EXPECT_EQ(list.Counts, (std::vector<std::int32_t>{0, 0, 3, 0, 0, 7}));
+    EXPECT_EQ(StoredCounts(list), (std::vector<std::int32_t>{0, 0, 3, 0, 0, 7}));
 }
 
 class RemoveCount : public ::testing::Test {
@@ -270,7 +285,7 @@ protected:
 TEST_F(RemoveCount, ShiftsLaterCountsAheadOfDelete)
 {
     list.RemoveCountAt(1);
-    EXPECT_EQ(list.Counts, (std::vector<std::int32_t>{3, 2, 2}));
+    EXPECT_EQ(StoredCounts(list), (std::vector<std::int32_t>{3, 2, 2}));
     list.Delete(1);
     EXPECT_EQ(EntriesOf(list), (Entries{{"AA", 3}, {"aa", 2}}));
     EXPECT_EQ(list.TotalCount(), 5);  // the stale third count is not summed
@@ -279,7 +294,7 @@ TEST_F(RemoveCount, ShiftsLaterCountsAheadOfDelete)
 TEST_F(RemoveCount, LastIndexMovesNothing)
 {
     list.RemoveCountAt(2);
-    EXPECT_EQ(list.Counts, (std::vector<std::int32_t>{3, 5, 2}));
+    EXPECT_EQ(StoredCounts(list), (std::vector<std::int32_t>{3, 5, 2}));
 }
 
 TEST(Counts, EmptyList)

@@ -91,7 +91,7 @@ inline std::vector<std::string> ReportLines(const TStringList& memo)
 inline TReportOptions Options(bool percent, bool combos, bool phenotype, std::string separator = ".")
 {
     TReportOptions options;
-    options.ResultForm = percent ? 1 : 0;
+    options.ResultForm = percent ? TResultForm::Percentage : TResultForm::Ratio;
     options.Combos = combos;
     options.Phenotype = phenotype;
     options.DecimalSeparator = std::move(separator);

@@ -105,7 +105,7 @@ std::string CheckCombosFolded(const ParsedEntry& entry, std::string_view text)
 std::string CheckCross(const Cross& cross, const Options& o)
 {
     TReportOptions options;
-    options.ResultForm = o.percent ? 1 : 0;
+    options.ResultForm = o.percent ? TResultForm::Percentage : TResultForm::Ratio;
     options.Combos = o.combos;
     options.Phenotype = o.phenotype;
     options.DecimalSeparator = o.separator;

@@ -139,7 +139,7 @@ struct TOptions {
         case 1:
             return View;
         case 2:
-            return Report.ResultForm;
+            return Report.ResultForm == TResultForm::Ratio ? 0 : 1;
         case 3:
             return Report.Combos ? 1 : 0;
         default:
@@ -153,7 +153,7 @@ struct TOptions {
             View = item;
             break;
         case 2:
-            Report.ResultForm = item;
+            Report.ResultForm = item == 0 ? TResultForm::Ratio : TResultForm::Percentage;
             break;
         case 3:
             Report.Combos = item == 1;
@@ -166,7 +166,7 @@ struct TOptions {
     [[nodiscard]] QStringList CliArgs() const
     {
         QStringList args;
-        if (Report.ResultForm == 1) {
+        if (Report.ResultForm == TResultForm::Percentage) {
             args << QStringLiteral("--perc");
         }
         if (Report.Combos) {
