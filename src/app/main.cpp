@@ -4,7 +4,7 @@
 #include <QApplication>
 
 #include "ui/controls.h"
-#include "ui/uMain.h"
+#include "ui/main_form.h"
 
 int main(int argc, char* argv[])
 {
