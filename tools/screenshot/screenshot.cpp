@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "ui/controls.h"
-#include "ui/uAbout.h"
-#include "ui/uDisclaimer.h"
-#include "ui/uMain.h"
+#include "ui/about_form.h"
+#include "ui/disclaimer_form.h"
+#include "ui/main_form.h"
 
 namespace {
 
