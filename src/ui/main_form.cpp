@@ -146,20 +146,20 @@ void TfrmMain::BuildLayout()
 
     Panel2 = panel(this, "Panel2", {0, 0, 741, 285}, TAlign::Top);
 
+    // A parent's column: its label below, then its 32 trait boxes.
+    const auto parentLabel = [this](QWidget* column, const char* name, int width, const QString& caption) {
+        auto* label = Create<TLabel>(column, name);
+        label->setGeometry(78, 255, width, 24);
+        label->setFont(look::SansSerif(19));
+        label->SetCaption(caption);
+        return label;
+    };
     Panel4 = panel(Panel2, "Panel4", {1, 1, 320, 283}, TAlign::Left);
-
-    lbFemale = Create<TLabel>(Panel4, "lbFemale");
-    lbFemale->setGeometry(78, 255, 64, 24);
-    lbFemale->setFont(look::SansSerif(19));
-    lbFemale->SetCaption(QStringLiteral("Female"));
+    lbFemale = parentLabel(Panel4, "lbFemale", 64, QStringLiteral("Female"));
     BuildTraitColumn(Panel4, TParent::Female);
 
     Panel5 = panel(Panel2, "Panel5", {321, 1, 419, 283}, TAlign::Client);
-
-    lbMale = Create<TLabel>(Panel5, "lbMale");
-    lbMale->setGeometry(78, 255, 41, 24);
-    lbMale->setFont(look::SansSerif(19));
-    lbMale->SetCaption(QStringLiteral("Male"));
+    lbMale = parentLabel(Panel5, "lbMale", 41, QStringLiteral("Male"));
     BuildTraitColumn(Panel5, TParent::Male);
 
     Panel6 = panel(Panel5, "Panel6", {311, 1, 107, 281}, TAlign::Right);
