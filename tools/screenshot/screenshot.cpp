@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "ui/controls.h"
 #include "ui/about_form.h"
+#include "ui/controls.h"
 #include "ui/disclaimer_form.h"
 #include "ui/main_form.h"
 
