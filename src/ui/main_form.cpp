@@ -204,10 +204,18 @@ void TfrmMain::ForEachTraitBox(const std::function<void(TCheckBox*, TBoxId)>& vi
     }
 }
 
+TCheckBox* TfrmMain::TraitBox(TBoxId box) const
+{
+    return traitBoxes_[BoxSlot(box)];
+}
+
 std::optional<TBoxId> TfrmMain::TraitBoxOf(const QObject* sender) const
 {
+    if (sender == nullptr) {
+        return std::nullopt;
+    }
     const auto found = std::find(traitBoxes_.begin(), traitBoxes_.end(), sender);
-    if (sender == nullptr || found == traitBoxes_.end()) {
+    if (found == traitBoxes_.end()) {
         return std::nullopt;
     }
     return BoxAtSlot(static_cast<std::size_t>(found - traitBoxes_.begin()));

@@ -55,7 +55,7 @@ private:
     // The shared handler of all 64 boxes: a ticked box follows the engine's
     // TickRule, one real check box at a time; then one calculation.
     void TraitBoxClick(QObject* Sender);
-    [[nodiscard]] TCheckBox* TraitBox(TBoxId box) const { return traitBoxes_[BoxSlot(box)]; }
+    [[nodiscard]] TCheckBox* TraitBox(TBoxId box) const;
     // Which trait box the sender is, if it is one.
     [[nodiscard]] std::optional<TBoxId> TraitBoxOf(const QObject* sender) const;
     // Empties the memo and the four selection sets: the start of every
