@@ -21,7 +21,7 @@
 
 #include "engine/cross.h"
 #include "ui/controls.h"
-#include "ui/uMain.h"
+#include "ui/main_form.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "ui/controls.h"
-#include "ui/uMain.h"
+#include "ui/main_form.h"
 
 #ifndef CLUTCHCAST_VERSION
 #error "CLUTCHCAST_VERSION is set by the build"

@@ -42,13 +42,8 @@ const std::array<unsigned char, kTraitCount> HetElement = {
 
 namespace {
 
-struct ComboMakeUp {
-    int first;   // ComboParts order
-    int second;
-};
-
 // Combos 9..15: Butter, Opal, Amber, Snow, Blizzard, Pewter, Ghost.
-constexpr std::array<ComboMakeUp, 7> kMakeUp = {{
+constexpr std::array<TComboParts, 7> kMakeUp = {{
     {0, 5}, {0, 7}, {5, 6}, {0, 1}, {0, 2}, {8, 2}, {1, 6},
 }};
 
@@ -58,30 +53,39 @@ constexpr int kFirstCombo = 9;
 
 bool IsCombo(int boxNumber)
 {
-    return boxNumber >= 10 && boxNumber <= 16;
+    return boxNumber > kFirstCombo && boxNumber <= kTraitCount;
+}
+
+bool IsComboTrait(int trait)
+{
+    return trait >= kFirstCombo && trait < kTraitCount;
+}
+
+std::optional<TComboParts> ComboParts(int trait)
+{
+    if (!IsComboTrait(trait)) {
+        return std::nullopt;
+    }
+    return kMakeUp[static_cast<std::size_t>(trait - kFirstCombo)];
 }
 
 void ComboParts(int trait, int& first, int& second)
 {
-    if (trait < kFirstCombo || trait >= kTraitCount) {
-        return;
+    if (const std::optional<TComboParts> parts = ComboParts(trait)) {
+        first = parts->First;
+        second = parts->Second;
     }
-    const ComboMakeUp& parts = kMakeUp[static_cast<std::size_t>(trait - kFirstCombo)];
-    first = parts.first;
-    second = parts.second;
 }
 
 std::string ComboCode(int trait, bool visual)
 {
-    int first = kNoTrait;
-    int second = kNoTrait;
-    ComboParts(trait, first, second);
-    if (first == kNoTrait) {
+    const std::optional<TComboParts> parts = ComboParts(trait);
+    if (!parts) {
         return {};
     }
     const TTraitTable& code = visual ? VisualCode : HetCode;
-    std::string result(code[static_cast<std::size_t>(first)]);
-    result += code[static_cast<std::size_t>(second)];
+    std::string result(code[static_cast<std::size_t>(parts->First)]);
+    result += code[static_cast<std::size_t>(parts->Second)];
     return result;
 }
 
@@ -96,8 +100,8 @@ int ComboOf(int gene1, int gene2)
             row.fill(static_cast<signed char>(kNoTrait));
         }
         for (std::size_t i = 0; i < kMakeUp.size(); ++i) {
-            const auto low = static_cast<std::size_t>(std::min(kMakeUp[i].first, kMakeUp[i].second));
-            const auto high = static_cast<std::size_t>(std::max(kMakeUp[i].first, kMakeUp[i].second));
+            const auto low = static_cast<std::size_t>(std::min(kMakeUp[i].First, kMakeUp[i].Second));
+            const auto high = static_cast<std::size_t>(std::max(kMakeUp[i].First, kMakeUp[i].Second));
             table[low][high] = static_cast<signed char>(kFirstCombo + static_cast<int>(i));
         }
         return table;

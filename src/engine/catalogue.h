@@ -7,6 +7,7 @@
 // A trait's check box number is index + 1.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,12 +30,27 @@ extern const TTraitTable NormalCode;     // "AA" ...
 extern const std::array<unsigned char, kTraitCount> VisualElement;
 extern const std::array<unsigned char, kTraitCount> HetElement;
 
+// Two index spaces meet here: trait indexes count from 0, check box numbers
+// from 1. Each test below comes in the form its callers count in.
+
 // Indexed by check box number 1..16 (not by trait index): true for 10..16.
 // Any other number is no combo.
 [[nodiscard]] bool IsCombo(int boxNumber);
+// The same by trait index 0..15: true for 9..15.
+[[nodiscard]] bool IsComboTrait(int trait);
+
+// A combo's two component genes (trait indexes), in make-up order.
+struct TComboParts {
+    int First;
+    int Second;
+    bool operator==(const TComboParts&) const = default;
+};
 
 // The two component genes of combo trait 9..15, in make-up order (Pewter gives
-// Bloodred first). For any other trait nothing is stored.
+// Bloodred first); nothing for any other trait.
+[[nodiscard]] std::optional<TComboParts> ComboParts(int trait);
+// The same through two out-parameters; for a trait that is no combo nothing is
+// stored and both keep what they held.
 void ComboParts(int trait, int& first, int& second);
 
 // The components' visual (or het) codes joined in ComboParts order: "iicc".

@@ -94,11 +94,29 @@ std::optional<TBoxId> ParseTraitWord(std::string_view word, TParent parent)
     return std::nullopt;
 }
 
-std::size_t TTraitBoxes::Slot(TBoxId box)
+std::size_t BoxSlot(TBoxId box)
 {
     const std::size_t parent = box.Parent == TParent::Female ? 0 : 1;
     const std::size_t kind = box.Kind == TBoxKind::Visual ? 0 : 1;
-    return (parent * 2 + kind) * kTraitCount + static_cast<std::size_t>(box.Number - 1);
+    return (parent * 2 + kind) * kTraitCount + static_cast<std::size_t>(TraitOfBox(box));
+}
+
+TBoxId BoxAtSlot(std::size_t slot)
+{
+    const std::size_t column = slot / kTraitCount;
+    return {kParents.at(column / 2), kKinds.at(column % 2),
+            BoxNumberOfTrait(static_cast<int>(slot % kTraitCount))};
+}
+
+TBoxChanges TickRule(TBoxId ticked)
+{
+    TBoxChanges changes;
+    changes.Add({OppositeBox(ticked), false});
+    if (const std::optional<TComboParts> parts = ComboParts(TraitOfBox(ticked))) {
+        changes.Add({{ticked.Parent, ticked.Kind, BoxNumberOfTrait(parts->First)}, true});
+        changes.Add({{ticked.Parent, ticked.Kind, BoxNumberOfTrait(parts->Second)}, true});
+    }
+    return changes;
 }
 
 int TTraitBoxes::SetChecked(TBoxId box, bool checked)
@@ -111,12 +129,8 @@ int TTraitBoxes::SetChecked(TBoxId box, bool checked)
 int TTraitBoxes::Clear()
 {
     calculations_ = 0;
-    for (const TParent parent : kParents) {
-        for (const TBoxKind kind : kKinds) {
-            for (int number = 1; number <= kTraitCount; ++number) {
-                Change({parent, kind, number}, false);
-            }
-        }
+    for (std::size_t slot = 0; slot < kBoxCount; ++slot) {
+        Change(BoxAtSlot(slot), false);
     }
     return calculations_;
 }
@@ -124,23 +138,18 @@ int TTraitBoxes::Clear()
 void TTraitBoxes::Change(TBoxId box, bool checked)
 {
     // Like a check box: a change raises the click at once, no change nothing.
-    if (state_[Slot(box)] == checked) {
+    if (state_[BoxSlot(box)] == checked) {
         return;
     }
-    state_[Slot(box)] = checked;
+    state_[BoxSlot(box)] = checked;
     Click(box);
 }
 
 void TTraitBoxes::Click(TBoxId box)
 {
     if (Checked(box)) {
-        Change(OppositeBox(box), false);
-        if (IsCombo(box.Number)) {
-            int first = kNoTrait;
-            int second = kNoTrait;
-            ComboParts(box.Number - 1, first, second);
-            Change({box.Parent, box.Kind, first + 1}, true);
-            Change({box.Parent, box.Kind, second + 1}, true);
+        for (const TBoxChange& change : TickRule(box)) {
+            Change(change.Box, change.Checked);
         }
     }
     ++calculations_;
@@ -148,25 +157,10 @@ void TTraitBoxes::Click(TBoxId box)
 
 TSelection TTraitBoxes::Selection() const
 {
+    const auto checked = [this](TBoxId box) { return Checked(box); };
     TSelection selection;
-    for (int number = 1; number <= kTraitCount; ++number) {
-        if (IsCombo(number)) {
-            continue;
-        }
-        const auto element = static_cast<unsigned>(number - 1);
-        if (Checked({TParent::Female, TBoxKind::Visual, number})) {
-            selection.FemaleVisual.Include(VisualElement[element]);
-        }
-        if (Checked({TParent::Female, TBoxKind::Het, number})) {
-            selection.FemaleHet.Include(HetElement[element]);
-        }
-        if (Checked({TParent::Male, TBoxKind::Visual, number})) {
-            selection.MaleVisual.Include(VisualElement[element]);
-        }
-        if (Checked({TParent::Male, TBoxKind::Het, number})) {
-            selection.MaleHet.Include(HetElement[element]);
-        }
-    }
+    AddParentSelection(TParent::Female, checked, selection.FemaleVisual, selection.FemaleHet);
+    AddParentSelection(TParent::Male, checked, selection.MaleVisual, selection.MaleHet);
     return selection;
 }
 

@@ -3,13 +3,16 @@
 // window: a box's click runs whenever its state changes, unticks the opposite
 // box of its trait and, for a combo, ticks its two component boxes; every
 // click ends in one calculation. The command-line tool selects through this
-// model, and tests use it to predict what the window must do.
+// model, the window follows the same TickRule and reads its boxes through
+// the same slots, and tests use it to predict what the window must do.
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/catalogue.h"
 #include "engine/cross.h"
 
 namespace clutchcast {
@@ -23,6 +26,43 @@ struct TBoxId {
     int Number = 1;  // check box number 1..16 = trait index + 1
     bool operator==(const TBoxId&) const = default;
 };
+
+// Box numbers count from 1, trait indexes from 0.
+[[nodiscard]] constexpr int TraitOfBox(TBoxId box) { return box.Number - 1; }
+[[nodiscard]] constexpr int BoxNumberOfTrait(int trait) { return trait + 1; }
+
+// Every box has a slot 0..63: female visual 1..16, female het, male visual,
+// male het. The model keeps its states and the window its check boxes in
+// arrays indexed by slot.
+inline constexpr std::size_t kBoxCount = 64;
+[[nodiscard]] std::size_t BoxSlot(TBoxId box);
+// The box in a slot 0..63.
+[[nodiscard]] TBoxId BoxAtSlot(std::size_t slot);
+
+// One change that ticking a box makes to another box.
+struct TBoxChange {
+    TBoxId Box;
+    bool Checked = false;
+    bool operator==(const TBoxChange&) const = default;
+};
+
+// The changes in the order they are made; at most three.
+class TBoxChanges {
+public:
+    void Add(TBoxChange change) { changes_.at(count_++) = change; }
+    [[nodiscard]] const TBoxChange* begin() const { return changes_.data(); }
+    [[nodiscard]] const TBoxChange* end() const { return changes_.data() + count_; }
+    [[nodiscard]] std::size_t size() const { return count_; }
+
+private:
+    std::array<TBoxChange, 3> changes_{};
+    std::size_t count_ = 0;
+};
+
+// The rule of a ticked box: untick its opposite box, then, for a combo, tick
+// the boxes of its two genes in make-up order. Each change is made like a
+// user's, so a box that changes runs its own click (and this rule) at once.
+[[nodiscard]] TBoxChanges TickRule(TBoxId ticked);
 
 // "cbFemale", "cbHetFemale", "cbMale" or "cbHetMale".
 [[nodiscard]] std::string_view BoxPrefix(TParent parent, TBoxKind kind);
@@ -38,9 +78,27 @@ struct TBoxId {
 // before it for the het box.
 [[nodiscard]] std::optional<TBoxId> ParseTraitWord(std::string_view word, TParent parent);
 
+// Adds the traits of one parent's ticked gene boxes 1..9 to visual and het;
+// checked(TBoxId) says whether a box is ticked. A combo acts only through the
+// gene boxes it ticks, so its own box is never read.
+template <class TIsChecked>
+void AddParentSelection(TParent parent, const TIsChecked& checked, TTraitSet& visual, TTraitSet& het)
+{
+    for (int trait = 0; trait < kGeneCount; ++trait) {
+        const auto element = static_cast<std::size_t>(trait);
+        const int number = BoxNumberOfTrait(trait);
+        if (checked(TBoxId{parent, TBoxKind::Visual, number})) {
+            visual.Include(VisualElement[element]);
+        }
+        if (checked(TBoxId{parent, TBoxKind::Het, number})) {
+            het.Include(HetElement[element]);
+        }
+    }
+}
+
 class TTraitBoxes {
 public:
-    [[nodiscard]] bool Checked(TBoxId box) const { return state_[Slot(box)]; }
+    [[nodiscard]] bool Checked(TBoxId box) const { return state_[BoxSlot(box)]; }
     // Changes a box as a user's click would, runs the rules and returns how
     // many calculations they ran (0 when the state did not change).
     int SetChecked(TBoxId box, bool checked);
@@ -50,11 +108,10 @@ public:
     [[nodiscard]] TSelection Selection() const;
 
 private:
-    static std::size_t Slot(TBoxId box);
     void Change(TBoxId box, bool checked);
     void Click(TBoxId box);
 
-    std::array<bool, 64> state_{};
+    std::array<bool, kBoxCount> state_{};
     int calculations_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/catalogue.h"
@@ -40,6 +41,7 @@ TEST_P(TraitTable, NamesCaptionsAndCodes)
     EXPECT_EQ(VisualElement[i], i);
     EXPECT_EQ(HetElement[i], i);
     EXPECT_EQ(IsCombo(row.index + 1), row.index >= 9);
+    EXPECT_EQ(IsComboTrait(row.index), row.index >= 9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, TraitTable,
@@ -70,6 +72,15 @@ TEST(Catalogue, IsComboIsIndexedByBoxNumber)
     EXPECT_FALSE(IsCombo(17));
 }
 
+TEST(Catalogue, IsComboTraitIsIndexedByTrait)
+{
+    EXPECT_FALSE(IsComboTrait(8));  // Bloodred
+    EXPECT_TRUE(IsComboTrait(9));   // Butter
+    EXPECT_TRUE(IsComboTrait(15));
+    EXPECT_FALSE(IsComboTrait(-1));
+    EXPECT_FALSE(IsComboTrait(16));
+}
+
 // --- Combo make-up ---------------------------------------------------------
 
 struct ComboRow {
@@ -91,6 +102,7 @@ TEST_P(ComboMakeUp, PartsAndCodesInMakeUpOrder)
     ComboParts(row.combo, first, second);
     EXPECT_EQ(first, row.first);
     EXPECT_EQ(second, row.second);
+    EXPECT_EQ(ComboParts(row.combo), (TComboParts{row.first, row.second}));
     EXPECT_EQ(ComboCode(row.combo, true), row.visualCode);
     EXPECT_EQ(ComboCode(row.combo, false), row.hetCode);
 }
@@ -132,6 +144,7 @@ TEST(Catalogue, ComboPartsOfANonComboStoresNothing)
         ComboParts(trait, first, second);
         EXPECT_EQ(first, 42) << "trait " << trait;
         EXPECT_EQ(second, -7) << "trait " << trait;
+        EXPECT_EQ(ComboParts(trait), std::nullopt) << "trait " << trait;
     }
 }
 

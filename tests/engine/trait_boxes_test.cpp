@@ -91,6 +91,46 @@ INSTANTIATE_TEST_SUITE_P(
                       WordRow{"Code", "aa", std::nullopt}),
     RowName{});
 
+// --- Slots and the tick rule -------------------------------------------
+
+TEST(BoxSlots, EverySlotHoldsOneBoxAndMapsBack)
+{
+    for (std::size_t slot = 0; slot < kBoxCount; ++slot) {
+        EXPECT_EQ(BoxSlot(BoxAtSlot(slot)), slot) << slot;
+    }
+    EXPECT_EQ(BoxAtSlot(0), (TBoxId{kF, kV, 1}));
+    EXPECT_EQ(BoxAtSlot(16), (TBoxId{kF, kH, 1}));
+    EXPECT_EQ(BoxAtSlot(63), (TBoxId{kM, kH, 16}));
+}
+
+struct TickRuleRow {
+    const char* name;
+    TBoxId ticked;
+    std::vector<TBoxChange> changes;
+};
+
+class TickRules : public ::testing::TestWithParam<TickRuleRow> {};
+
+// The window and the model both make exactly these changes, in this order.
+TEST_P(TickRules, UntickOppositeThenTickGenesInMakeUpOrder)
+{
+    const TickRuleRow& row = GetParam();
+    const TBoxChanges changes = TickRule(row.ticked);
+    EXPECT_EQ(std::vector<TBoxChange>(changes.begin(), changes.end()), row.changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TraitBoxes, TickRules,
+    ::testing::Values(TickRuleRow{"Gene", {kF, kV, 1}, {{{kF, kH, 1}, false}}},
+                      TickRuleRow{"HetBloodred", {kM, kH, 9}, {{{kM, kV, 9}, false}}},
+                      TickRuleRow{"Butter", {kF, kV, 10}, {{{kF, kH, 10}, false}, {{kF, kV, 1}, true}, {{kF, kV, 6}, true}}},
+                      TickRuleRow{"HetSnow", {kM, kH, 13}, {{{kM, kV, 13}, false}, {{kM, kH, 1}, true}, {{kM, kH, 2}, true}}},
+                      TickRuleRow{"PewterBloodredFirst",
+                                  {kF, kH, 15},
+                                  {{{kF, kV, 15}, false}, {{kF, kH, 9}, true}, {{kF, kH, 3}, true}}},
+                      TickRuleRow{"Ghost", {kM, kV, 16}, {{{kM, kH, 16}, false}, {{kM, kV, 2}, true}, {{kM, kV, 7}, true}}}),
+    RowName{});
+
 // --- The box rules -------------------------------------------------------
 
 TEST(TraitBoxes, ComboTicksItsComponentsInThreeCalculations)

@@ -120,6 +120,26 @@ private slots:
         QCOMPARE(order, QStringList({"A begins", "B", "A ends"}));
     }
 
+    // A control that no form owns still raises its events, straight to the
+    // handler.
+    void controlsWithoutAFormCallTheirHandlersDirectly()
+    {
+        TCheckBox loose(nullptr);
+        TButton button(nullptr);
+        int checks = 0;
+        int clicks = 0;
+        loose.OnClick = [&](QObject* sender) {
+            QCOMPARE(sender, &loose);
+            ++checks;
+        };
+        button.OnClick = [&](QObject*) { ++clicks; };
+        loose.SetChecked(true);
+        loose.SetChecked(false);
+        button.click();
+        QCOMPARE(checks, 2);
+        QCOMPARE(clicks, 1);
+    }
+
     void radioGroupRaisesOnlyWhenTheSelectionMoves()
     {
         TTestForm form;

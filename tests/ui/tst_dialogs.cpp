@@ -7,8 +7,8 @@
 
 #include <functional>
 
-#include "ui/uAbout.h"
-#include "ui/uDisclaimer.h"
+#include "ui/about_form.h"
+#include "ui/disclaimer_form.h"
 #include "window_driver.h"
 
 using namespace clutchcast::ui;

@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "ui/controls.h"
-#include "ui/uMain.h"
+#include "ui/main_form.h"
 
 namespace window_driver {
 

@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "ui/about_form.h"
 #include "ui/controls.h"
-#include "ui/uAbout.h"
-#include "ui/uDisclaimer.h"
-#include "ui/uMain.h"
+#include "ui/disclaimer_form.h"
+#include "ui/main_form.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/uDisclaimer.h"
+#include "ui/disclaimer_form.h"
 
 namespace clutchcast::ui {
 
@@ -28,16 +28,7 @@ TfrmDisclaimer::TfrmDisclaimer(QWidget* owner) : TDialogForm(owner)
 
     Memo1 = Create<TMemo>(this, "Memo1");
     Memo1->setGeometry(8, 12, 425, 153);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->SetLines(DisclaimerText());
-    Memo1->document()->setDocumentMargin(1);
-    Memo1->ShrinkFontToFit(9);
-    // Disabled so that it can be neither edited, selected nor scrolled, yet
-    // drawn in the normal text colour to stay readable.
-    QPalette readable = Memo1->palette();
-    readable.setColor(QPalette::Disabled, QPalette::Text, readable.color(QPalette::Active, QPalette::Text));
-    Memo1->setPalette(readable);
-    Memo1->setEnabled(false);
+    Memo1->ShowFixedText(DisclaimerText(), 9);
 
     Button1 = Create<TButton>(this, "Button1");
     Button1->setGeometry(172, 176, 75, 25);

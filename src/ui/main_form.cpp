@@ -1,7 +1,8 @@
-#include "ui/uMain.h"
+#include "ui/main_form.h"
 
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -9,8 +10,8 @@
 
 #include "engine/catalogue.h"
 #include "engine/trait_boxes.h"
-#include "ui/uAbout.h"
-#include "ui/uDisclaimer.h"
+#include "ui/about_form.h"
+#include "ui/disclaimer_form.h"
 
 namespace clutchcast::ui {
 
@@ -66,6 +67,18 @@ QString Latin1(std::string_view text)
 std::string Std(const QString& text)
 {
     return text.toStdString();
+}
+
+// The visual or het pair code shown after a box's caption.
+std::string CaptionCode(TBoxId box)
+{
+    const int trait = TraitOfBox(box);
+    const bool visual = box.Kind == TBoxKind::Visual;
+    if (IsComboTrait(trait)) {
+        return ComboCode(trait, visual);
+    }
+    const auto index = static_cast<std::size_t>(trait);
+    return std::string(visual ? VisualCode[index] : HetCode[index]);
 }
 
 }  // namespace
@@ -133,21 +146,21 @@ void TfrmMain::BuildLayout()
 
     Panel2 = panel(this, "Panel2", {0, 0, 741, 285}, TAlign::Top);
 
+    // A parent's column: its label below, then its 32 trait boxes.
+    const auto parentLabel = [this](QWidget* column, const char* name, int width, const QString& caption) {
+        auto* label = Create<TLabel>(column, name);
+        label->setGeometry(78, 255, width, 24);
+        label->setFont(look::SansSerif(19));
+        label->SetCaption(caption);
+        return label;
+    };
     Panel4 = panel(Panel2, "Panel4", {1, 1, 320, 283}, TAlign::Left);
-
-    lbFemale = Create<TLabel>(Panel4, "lbFemale");
-    lbFemale->setGeometry(78, 255, 64, 24);
-    lbFemale->setFont(look::SansSerif(19));
-    lbFemale->SetCaption(QStringLiteral("Female"));
-    BuildTraitColumn(Panel4, true);
+    lbFemale = parentLabel(Panel4, "lbFemale", 64, QStringLiteral("Female"));
+    BuildTraitColumn(Panel4, TParent::Female);
 
     Panel5 = panel(Panel2, "Panel5", {321, 1, 419, 283}, TAlign::Client);
-
-    lbMale = Create<TLabel>(Panel5, "lbMale");
-    lbMale->setGeometry(78, 255, 41, 24);
-    lbMale->setFont(look::SansSerif(19));
-    lbMale->SetCaption(QStringLiteral("Male"));
-    BuildTraitColumn(Panel5, false);
+    lbMale = parentLabel(Panel5, "lbMale", 41, QStringLiteral("Male"));
+    BuildTraitColumn(Panel5, TParent::Male);
 
     Panel6 = panel(Panel5, "Panel6", {311, 1, 107, 281}, TAlign::Right);
 
@@ -163,14 +176,16 @@ void TfrmMain::BuildLayout()
     btnClear = button("btnClear", 96, QStringLiteral("Clear"));
 }
 
-void TfrmMain::BuildTraitColumn(QWidget* column, bool female)
+void TfrmMain::BuildTraitColumn(QWidget* column, TParent parent)
 {
-    const TColumnLayout& layout = female ? kFemaleColumn : kMaleColumn;
-    const TParent parent = female ? TParent::Female : TParent::Male;
+    const TColumnLayout& layout = parent == TParent::Female ? kFemaleColumn : kMaleColumn;
     for (const TBoxSlot slot : kColumnOrder) {
-        const std::string name = BoxName({parent, slot.kind, slot.number});
-        auto* box = Create<TCheckBox>(column, name.c_str());
-        const auto index = static_cast<std::size_t>(slot.number - 1);
+        const TBoxId id{parent, slot.kind, slot.number};
+        // The name stays on the widget for FindComponent and the tests; the
+        // window itself reaches its boxes through traitBoxes_.
+        auto* box = Create<TCheckBox>(column, BoxName(id).c_str());
+        traitBoxes_[BoxSlot(id)] = box;
+        const auto index = static_cast<std::size_t>(TraitOfBox(id));
         if (slot.kind == TBoxKind::Visual) {
             box->setGeometry(layout.visualLeft, layout.visualTops[index], layout.visualWidth, 17);
             box->setText(Latin1(VisualCaption[index]));
@@ -184,15 +199,26 @@ void TfrmMain::BuildTraitColumn(QWidget* column, bool female)
 
 void TfrmMain::ForEachTraitBox(const std::function<void(TCheckBox*, TBoxId)>& visit) const
 {
-    for (int i = 0; i < ComponentCount(); ++i) {
-        auto* box = qobject_cast<TCheckBox*>(Components(i));
-        if (box == nullptr) {
-            continue;
-        }
-        if (const std::optional<TBoxId> id = ParseBoxName(Std(box->objectName()))) {
-            visit(box, *id);
-        }
+    for (std::size_t slot = 0; slot < kBoxCount; ++slot) {
+        visit(traitBoxes_[slot], BoxAtSlot(slot));
     }
+}
+
+TCheckBox* TfrmMain::TraitBox(TBoxId box) const
+{
+    return traitBoxes_[BoxSlot(box)];
+}
+
+std::optional<TBoxId> TfrmMain::TraitBoxOf(const QObject* sender) const
+{
+    if (sender == nullptr) {
+        return std::nullopt;
+    }
+    const auto found = std::find(traitBoxes_.begin(), traitBoxes_.end(), sender);
+    if (found == traitBoxes_.end()) {
+        return std::nullopt;
+    }
+    return BoxAtSlot(static_cast<std::size_t>(found - traitBoxes_.begin()));
 }
 
 void TfrmMain::WireEvents()
@@ -233,13 +259,18 @@ void TfrmMain::rgResult2Click(QObject* /*Sender*/)
     btnCalcClick(nullptr);
 }
 
-void TfrmMain::btnCalcClick(QObject* /*Sender*/)
+void TfrmMain::ResetSelection()
 {
     view_.Memo.Clear();
     MaleVisual.ClearAll();
     MaleHet.ClearAll();
     FemaleVisual.ClearAll();
     FemaleHet.ClearAll();
+}
+
+void TfrmMain::btnCalcClick(QObject* /*Sender*/)
+{
+    ResetSelection();
     ReadFemaleSelection(FemaleVisual, FemaleHet);
     ReadMaleSelection(MaleVisual, MaleHet);
     ++calculationCount_;
@@ -258,40 +289,17 @@ TReportOptions TfrmMain::ReportOptions() const
 
 void TfrmMain::ReadFemaleSelection(TTraitSet& visual, TTraitSet& het) const
 {
-    ReadSelection(BoxPrefix(TParent::Female, TBoxKind::Visual), BoxPrefix(TParent::Female, TBoxKind::Het), visual,
-                  het);
+    ReadSelection(TParent::Female, visual, het);
 }
 
 void TfrmMain::ReadMaleSelection(TTraitSet& visual, TTraitSet& het) const
 {
-    ReadSelection(BoxPrefix(TParent::Male, TBoxKind::Visual), BoxPrefix(TParent::Male, TBoxKind::Het), visual, het);
+    ReadSelection(TParent::Male, visual, het);
 }
 
-void TfrmMain::ReadSelection(std::string_view visualPrefix, std::string_view hetPrefix, TTraitSet& visual,
-                             TTraitSet& het) const
+void TfrmMain::ReadSelection(TParent parent, TTraitSet& visual, TTraitSet& het) const
 {
-    // Only the gene boxes count; a combo acts through the boxes it ticks.
-    for (int number = 1; number <= kTraitCount; ++number) {
-        if (IsCombo(number)) {
-            continue;
-        }
-        const auto index = static_cast<std::size_t>(number - 1);
-        if (CheckBoxNamed(std::string(visualPrefix) + std::to_string(number))->Checked()) {
-            visual.Include(VisualElement[index]);
-        }
-        if (CheckBoxNamed(std::string(hetPrefix) + std::to_string(number))->Checked()) {
-            het.Include(HetElement[index]);
-        }
-    }
-}
-
-TCheckBox* TfrmMain::CheckBoxNamed(const std::string& name) const
-{
-    auto* box = qobject_cast<TCheckBox*>(FindComponent(QString::fromStdString(name)));
-    if (box == nullptr) {
-        throw std::logic_error("The window has no check box named " + name + ".");
-    }
-    return box;
+    AddParentSelection(parent, [this](TBoxId box) { return TraitBox(box)->Checked(); }, visual, het);
 }
 
 void TfrmMain::cbFemale1Click(QObject* Sender)
@@ -320,18 +328,12 @@ void TfrmMain::TraitBoxClick(QObject* Sender)
     // once, so one tick can run up to six whole calculations.
     const auto* box = qobject_cast<TCheckBox*>(Sender);
     if (box != nullptr && box->Checked()) {
-        const std::optional<TBoxId> id = ParseBoxName(Std(box->objectName()));
+        const std::optional<TBoxId> id = TraitBoxOf(box);
         if (!id) {
             throw std::logic_error("Not a trait check box: " + Std(box->objectName()) + ".");
         }
-        CheckBoxNamed(BoxName(OppositeBox(*id)))->SetChecked(false);
-        if (IsCombo(id->Number)) {
-            int first = kNoTrait;
-            int second = kNoTrait;
-            ComboParts(id->Number - 1, first, second);
-            for (const int component : {first, second}) {
-                CheckBoxNamed(BoxName({id->Parent, id->Kind, component + 1}))->SetChecked(true);
-            }
+        for (const TBoxChange& change : TickRule(*id)) {
+            TraitBox(change.Box)->SetChecked(change.Checked);
         }
     }
     btnCalcClick(nullptr);
@@ -339,11 +341,9 @@ void TfrmMain::TraitBoxClick(QObject* Sender)
 
 void TfrmMain::btnClearClick(QObject* /*Sender*/)
 {
-    view_.Memo.Clear();
-    MaleVisual.ClearAll();
-    MaleHet.ClearAll();
-    FemaleVisual.ClearAll();
-    FemaleHet.ClearAll();
+    ResetSelection();
+    // In component order, as the form lists its check boxes: the last box
+    // unticked runs the calculation whose report stays.
     for (int i = 0; i < ComponentCount(); ++i) {
         if (auto* box = qobject_cast<TCheckBox*>(Components(i))) {
             box->SetChecked(false);
@@ -360,12 +360,7 @@ void TfrmMain::btnClearClick(QObject* /*Sender*/)
 void TfrmMain::DecorateCaptions()
 {
     ForEachTraitBox([](TCheckBox* box, TBoxId id) {
-        const int trait = id.Number - 1;
-        const bool visual = id.Kind == TBoxKind::Visual;
-        const std::string code = IsCombo(id.Number) ? ComboCode(trait, visual)
-                                 : visual ? std::string(VisualCode[static_cast<std::size_t>(trait)])
-                                          : std::string(HetCode[static_cast<std::size_t>(trait)]);
-        box->setText(box->text() + QStringLiteral(" = ") + Latin1(code));
+        box->setText(box->text() + QStringLiteral(" = ") + Latin1(CaptionCode(id)));
     });
 }
 

@@ -6,7 +6,9 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 #include "engine/cross.h"
 #include "engine/genotype.h"
@@ -45,19 +47,23 @@ public:
 
 private:
     void BuildLayout();
-    void BuildTraitColumn(QWidget* column, bool female);
+    void BuildTraitColumn(QWidget* column, TParent parent);
     void WireEvents();
-    // Calls visit for every trait check box, in component order.
+    // Calls visit for every trait check box, in slot order.
     void ForEachTraitBox(const std::function<void(TCheckBox*, TBoxId)>& visit) const;
 
-    // The shared rule of all 64 boxes: a ticked box unticks its opposite box
-    // and, for a combo, ticks its two component boxes; then one calculation.
+    // The shared handler of all 64 boxes: a ticked box follows the engine's
+    // TickRule, one real check box at a time; then one calculation.
     void TraitBoxClick(QObject* Sender);
-    [[nodiscard]] TCheckBox* CheckBoxNamed(const std::string& name) const;
+    [[nodiscard]] TCheckBox* TraitBox(TBoxId box) const;
+    // Which trait box the sender is, if it is one.
+    [[nodiscard]] std::optional<TBoxId> TraitBoxOf(const QObject* sender) const;
+    // Empties the memo and the four selection sets: the start of every
+    // calculation and of Clear.
+    void ResetSelection();
     void ReadFemaleSelection(TTraitSet& visual, TTraitSet& het) const;
     void ReadMaleSelection(TTraitSet& visual, TTraitSet& het) const;
-    void ReadSelection(std::string_view visualPrefix, std::string_view hetPrefix, TTraitSet& visual,
-                       TTraitSet& het) const;
+    void ReadSelection(TParent parent, TTraitSet& visual, TTraitSet& het) const;
     [[nodiscard]] TReportOptions ReportOptions() const;
     void DecorateCaptions();
 
@@ -80,6 +86,8 @@ private:
     TButton* btnDisclaimer = nullptr;
     TButton* btnCalc = nullptr;
     TButton* btnClear = nullptr;
+    // The 64 trait check boxes by slot (BoxSlot), filled while they are built.
+    std::array<TCheckBox*, kBoxCount> traitBoxes_{};
 
     // The selection sets, rebuilt from the gene boxes by every calculation.
     TTraitSet MaleVisual;

@@ -1,4 +1,4 @@
-#include "ui/uAbout.h"
+#include "ui/about_form.h"
 
 #include <QDesktopServices>
 
@@ -65,16 +65,7 @@ TfrmAbout::TfrmAbout(QWidget* owner) : TDialogForm(owner)
 
     Memo1 = Create<TMemo>(this, "Memo1");
     Memo1->setGeometry(56, 56, 421, 77);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->SetLines(AboutText());
-    Memo1->document()->setDocumentMargin(1);
-    Memo1->ShrinkFontToFit(8);
-    // Disabled so that it can be neither edited, selected nor scrolled, yet
-    // drawn in the normal text colour to stay readable.
-    QPalette readable = Memo1->palette();
-    readable.setColor(QPalette::Disabled, QPalette::Text, readable.color(QPalette::Active, QPalette::Text));
-    Memo1->setPalette(readable);
-    Memo1->setEnabled(false);
+    Memo1->ShowFixedText(AboutText(), 8);
 
     Label2->OnMouseMove = [this](QObject* sender, Qt::KeyboardModifiers shift, Qt::MouseButtons buttons, int x,
                                  int y) { Label2MouseMove(sender, shift, buttons, x, y); };
