@@ -1,12 +1,15 @@
 #include "cli.h"
 
 #include <array>
+#include <charconv>
 #include <optional>
 #include <ostream>
 
 #include "engine/cross.h"
+#include "engine/odds.h"
 #include "engine/trait_boxes.h"
 #include "engine/utf8.h"
+#include "odds_output.h"
 
 #ifndef CLUTCHCAST_VERSION
 #error "CLUTCHCAST_VERSION is set by the build"
@@ -18,17 +21,24 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: clutchcast-cli [--female WORDS] [--male WORDS] [--perc] [--combos] [--phenotype] [--grid] [--]\n"
+    "       clutchcast-cli [--female WORDS] [--male WORDS] --odds|--json [--clutch N] [--]\n"
     "       clutchcast-cli --help | --version\n"
     "  WORDS: comma-separated trait words, e.g. \"Amel, het Caramel\"; \"het \" before a word\n"
     "         means the het box; empty items are skipped. Names: Amel/Amelanistic,\n"
     "         Anery A/Anerytristic A, Charcoal, Stripe, Motley, Caramel, Hypo, Lavender,\n"
     "         Bloodred, Butter, Opal, Amber, Snow, Blizzard, Pewter, Ghost.\n"
+    "         A possible het (with --odds or --json): \"66% het Amel\" or \"50% het Amel\";\n"
+    "         \"100% het Amel\" is \"het Amel\".\n"
     "  --female WORDS, --female=WORDS   what the female shows or carries\n"
     "  --male WORDS, --male=WORDS       what the male shows or carries\n"
     "  --perc       percentages instead of ratios\n"
     "  --combos     fold component genes into combination morphs\n"
     "  --phenotype  collapse the report to what the offspring look like\n"
     "  --grid       print the Punnett square instead (tab-separated, row 0 first)\n"
+    "  --odds       print the odds of every look instead: chance, possible hets\n"
+    "  --json       the same odds as one JSON document\n"
+    "  --clutch N, --clutch=N  with --odds or --json: the expected number and the\n"
+    "               chance of at least one of each look in N eggs (1 to 100)\n"
     "  -h, --help   show this text\n"
     "  --version    show the version\n"
     "  --           end of the options\n"
@@ -42,7 +52,7 @@ struct UsageError {
     std::string message;
 };
 
-enum class OptionId { Female, Male, Perc, Combos, Phenotype, Grid, Help, Version, Count };
+enum class OptionId { Female, Male, Perc, Combos, Phenotype, Grid, Odds, Json, Clutch, Help, Version, Count };
 
 struct OptionSpec {
     std::string_view name;
@@ -55,6 +65,8 @@ constexpr std::array kOptions = {
     OptionSpec{"--female", "", OptionId::Female, true},   OptionSpec{"--male", "", OptionId::Male, true},
     OptionSpec{"--perc", "", OptionId::Perc, false},      OptionSpec{"--combos", "", OptionId::Combos, false},
     OptionSpec{"--phenotype", "", OptionId::Phenotype, false}, OptionSpec{"--grid", "", OptionId::Grid, false},
+    OptionSpec{"--odds", "", OptionId::Odds, false},      OptionSpec{"--json", "", OptionId::Json, false},
+    OptionSpec{"--clutch", "", OptionId::Clutch, true},
     OptionSpec{"--help", "-h", OptionId::Help, false},    OptionSpec{"--version", "", OptionId::Version, false},
 };
 
@@ -68,14 +80,59 @@ const OptionSpec* FindOption(std::string_view name)
     return nullptr;
 }
 
+enum class OddsForm { None, Table, Json };
+
 struct Request {
     std::string_view female;
     std::string_view male;
     TReportOptions options;
     bool grid = false;
+    OddsForm odds = OddsForm::None;
+    std::optional<int> clutch;
     bool help = false;
     bool version = false;
 };
+
+int ParseClutch(std::string_view value)
+{
+    int clutch = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), clutch);
+    if (error != std::errc() || end != value.data() + value.size() || clutch < kMinClutch || clutch > kMaxClutch) {
+        throw UsageError{"bad clutch size \"" + Printable(value) + "\": a whole number from " +
+                         std::to_string(kMinClutch) + " to " + std::to_string(kMaxClutch)};
+    }
+    return clutch;
+}
+
+// A value that looks like a negative number belongs to --clutch (and is then
+// refused by its range), not to the next option.
+bool LooksLikeNumber(std::string_view arg)
+{
+    return arg.size() > 1 && arg[0] == '-' && arg[1] >= '0' && arg[1] <= '9';
+}
+
+// The odds have their own output: the report's options do not apply to them.
+void CheckCombination(const Request& request, const std::array<bool, static_cast<std::size_t>(OptionId::Count)>& seen)
+{
+    const auto given = [&seen](OptionId id) { return seen.at(static_cast<std::size_t>(id)); };
+    if (given(OptionId::Odds) && given(OptionId::Json)) {
+        throw UsageError{"--odds and --json cannot go together: choose one"};
+    }
+    if (request.odds == OddsForm::None) {
+        if (given(OptionId::Clutch)) {
+            throw UsageError{"--clutch needs --odds or --json"};
+        }
+        return;
+    }
+    const std::string_view odds = request.odds == OddsForm::Table ? "--odds" : "--json";
+    for (const OptionSpec& spec : kOptions) {
+        const bool reportOnly = spec.id == OptionId::Perc || spec.id == OptionId::Combos ||
+                                spec.id == OptionId::Phenotype || spec.id == OptionId::Grid;
+        if (reportOnly && given(spec.id)) {
+            throw UsageError{std::string(spec.name) + " does not go with " + std::string(odds)};
+        }
+    }
+}
 
 Request Parse(const std::vector<std::string_view>& args)
 {
@@ -113,7 +170,9 @@ Request Parse(const std::vector<std::string_view>& args)
         } else if (!inlineValue) {
             // Trait words never start with "-": such a word is the next option,
             // and this one was left without its value.
-            if (i + 1 >= args.size() || args[i + 1].starts_with('-')) {
+            const bool negativeClutch = spec->id == OptionId::Clutch && i + 1 < args.size() &&
+                                        LooksLikeNumber(args[i + 1]);
+            if (i + 1 >= args.size() || (args[i + 1].starts_with('-') && !negativeClutch)) {
                 throw UsageError{"option " + Printable(name) + " is missing its value"};
             }
             inlineValue = args[++i];
@@ -125,10 +184,16 @@ Request Parse(const std::vector<std::string_view>& args)
         case OptionId::Combos: request.options.Combos = true; break;
         case OptionId::Phenotype: request.options.Phenotype = true; break;
         case OptionId::Grid: request.grid = true; break;
+        case OptionId::Odds: request.odds = OddsForm::Table; break;
+        case OptionId::Json: request.odds = OddsForm::Json; break;
+        case OptionId::Clutch: request.clutch = ParseClutch(*inlineValue); break;
         case OptionId::Help: request.help = true; break;
         case OptionId::Version: request.version = true; break;
         case OptionId::Count: break;
         }
+    }
+    if (!request.help && !request.version) {
+        CheckCombination(request, seen);
     }
     return request;
 }
@@ -142,25 +207,87 @@ std::string_view Trimmed(std::string_view word)
     return word.substr(from, word.find_last_not_of(" \t") - from + 1);
 }
 
-// Ticks the boxes of one parent's words in order, as a keeper would. Empty
-// items ("Amel," or "Amel,,Hypo") are typing slips and tick nothing.
-void Tick(TTraitBoxes& boxes, std::string_view words, TParent parent, std::string_view option)
+// A het word's certainty: "66% het X", "50% het X" or "100% het X"; a plain
+// "het X" is certain. The rest of the word is a trait word.
+struct TCertainWord {
+    std::optional<THetCertainty> certainty;  // set when the word has a percentage
+    std::string_view trait;
+    bool badPercentage = false;  // a percentage of no accepted kind
+};
+
+TCertainWord SplitCertainty(std::string_view word)
+{
+    const std::size_t percent = word.find('%');
+    if (word.empty() || word[0] < '0' || word[0] > '9' || percent == std::string_view::npos) {
+        return {std::nullopt, word, false};
+    }
+    const std::string_view number = Trimmed(word.substr(0, percent));
+    std::optional<THetCertainty> certainty;
+    if (number == "100") {
+        certainty = THetCertainty::Certain;
+    } else if (number == "66") {
+        certainty = THetCertainty::TwoThirds;
+    } else if (number == "50") {
+        certainty = THetCertainty::Half;
+    } else {
+        return {std::nullopt, {}, true};
+    }
+    return {certainty, word.substr(percent + 1), false};
+}
+
+// Ticks the boxes of one parent's words in order, as a keeper would, and
+// records how sure each het word is of its genes; a later het word for the
+// same gene sets it again. Empty items ("Amel," or "Amel,,Hypo") are typing
+// slips and tick nothing.
+void Tick(TTraitBoxes& boxes, std::array<THetCertainty, kGeneCount>& certainties, std::string_view words,
+          TParent parent, std::string_view option, bool odds)
 {
     std::size_t start = 0;
     while (start <= words.size()) {
         const std::size_t comma = std::min(words.find(',', start), words.size());
-        const std::string_view word = words.substr(start, comma - start);
+        const std::string_view word = Trimmed(words.substr(start, comma - start));
         start = comma + 1;
-        if (Trimmed(word).empty()) {
+        if (word.empty()) {
             continue;
         }
-        const std::optional<TBoxId> box = ParseTraitWord(word, parent);
+        const auto badCertainty = [&](std::string_view why) {
+            return UsageError{"bad certainty in " + std::string(option) + ": \"" + Printable(word) + "\": " +
+                              std::string(why) + "; write \"66% het X\", \"50% het X\" or \"100% het X\""};
+        };
+        const TCertainWord split = SplitCertainty(word);
+        if (split.badPercentage) {
+            throw badCertainty("a het may be 100%, 66% or 50%");
+        }
+        const std::optional<TBoxId> box = ParseTraitWord(split.trait, parent);
         if (!box) {
-            throw UsageError{"unknown trait word in " + std::string(option) + ": \"" + Printable(Trimmed(word)) +
-                             "\""};
+            throw UsageError{"unknown trait word in " + std::string(option) + ": \"" + Printable(word) + "\""};
+        }
+        if (split.certainty && box->Kind == TBoxKind::Visual) {
+            throw badCertainty("a percentage goes only before a het word");
+        }
+        const THetCertainty certainty = split.certainty.value_or(THetCertainty::Certain);
+        if (certainty != THetCertainty::Certain && !odds) {
+            throw UsageError{"possible hets need --odds or --json (the report is of two fully known animals): \"" +
+                             Printable(word) + "\""};
         }
         boxes.SetChecked(*box, true);
+        if (box->Kind == TBoxKind::Het) {
+            const int trait = TraitOfBox(*box);
+            if (const std::optional<TComboParts> parts = ComboParts(trait)) {
+                certainties.at(static_cast<std::size_t>(parts->First)) = certainty;
+                certainties.at(static_cast<std::size_t>(parts->Second)) = certainty;
+            } else {
+                certainties.at(static_cast<std::size_t>(trait)) = certainty;
+            }
+        }
     }
+}
+
+int Write(std::ostream& out, const std::string& text)
+{
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    return out ? kExitOk : kExitFailure;
 }
 
 void AppendHex(std::string& text, unsigned value, int digits)
@@ -207,6 +334,7 @@ int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
         std::string_view decimalSeparator)
 {
     TTraitBoxes boxes;
+    THetCertainties certainties;
     Request request;
     try {
         request = Parse(args);
@@ -218,19 +346,28 @@ int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
             out << kVersion;
             return kExitOk;
         }
-        Tick(boxes, request.female, TParent::Female, "--female");
-        Tick(boxes, request.male, TParent::Male, "--male");
+        const bool odds = request.odds != OddsForm::None;
+        Tick(boxes, certainties.Female, request.female, TParent::Female, "--female", odds);
+        Tick(boxes, certainties.Male, request.male, TParent::Male, "--male", odds);
     } catch (const UsageError& error) {
         err << "clutchcast-cli: " << error.message << " (see --help)\n";
         return kExitUsage;
+    }
+
+    // One buffered write: the largest report is about a megabyte.
+    std::string text;
+    if (request.odds != OddsForm::None) {
+        const TOddsResult odds = CalcOdds(boxes.Selection(), certainties, request.clutch.value_or(kDefaultClutch));
+        const bool withClutch = request.clutch.has_value();
+        text = request.odds == OddsForm::Table ? OddsTable(odds, withClutch, decimalSeparator)
+                                               : OddsJson(odds, withClutch);
+        return Write(out, text);
     }
 
     request.options.DecimalSeparator = std::string(decimalSeparator);
     TCrossView view;
     CalcCross(boxes.Selection(), request.options, view);
 
-    // One buffered write: the largest report is about a megabyte.
-    std::string text;
     if (request.grid) {
         const TStringGridStore& grid = view.Grid;
         for (int r = 0; r < grid.RowCount(); ++r) {
@@ -248,9 +385,7 @@ int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
             text += '\n';
         }
     }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    return out ? kExitOk : kExitFailure;
+    return Write(out, text);
 }
 
 }  // namespace clutchcast::cli

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <string>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 #include "engine/result_list.h"
 
@@ -174,6 +175,23 @@ bool ComesFirst(const TPhenotypeOdds& x, const TPhenotypeOdds& y)
     return differ != 0U && (x.Shows.Bits() & (differ & (0U - differ))) != 0U;
 }
 
+// A number with two decimals and the keeper's separator; std::to_chars does
+// not depend on the C library's locale.
+std::string TwoDecimals(double value, std::string_view decimalSeparator)
+{
+    std::array<char, 64> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                            std::chars_format::fixed, 2);
+    if (error != std::errc()) {
+        throw std::invalid_argument("Not a number to show");
+    }
+    std::string text(buffer.data(), end);
+    if (const std::size_t point = text.find('.'); point != std::string::npos) {
+        text.replace(point, 1, decimalSeparator);
+    }
+    return text;
+}
+
 }  // namespace
 
 TFraction CertaintyChance(THetCertainty certainty)
@@ -279,6 +297,23 @@ std::string PossibleHetsText(const std::vector<TPossibleHet>& hets, std::string_
         text += TraitName.at(static_cast<std::size_t>(het.Gene));
     }
     return text;
+}
+
+std::string ExpectedText(const TPhenotypeOdds& look, std::string_view decimalSeparator)
+{
+    return TwoDecimals(look.Expected, decimalSeparator);
+}
+
+std::string AtLeastOneText(const TPhenotypeOdds& look, std::string_view decimalSeparator)
+{
+    const double percent = look.AtLeastOne * 100.0;
+    if (!look.Chance.IsOne() && percent >= 99.995) {
+        return ">" + TwoDecimals(99.99, decimalSeparator);
+    }
+    if (look.AtLeastOne > 0.0 && percent < 0.005) {
+        return "<" + TwoDecimals(0.01, decimalSeparator);
+    }
+    return TwoDecimals(percent, decimalSeparator);
 }
 
 }  // namespace clutchcast

@@ -96,5 +96,11 @@ struct TOddsResult {
 // "66.67% het Amel, het Hypo": a sure het has no percentage; empty when none.
 [[nodiscard]] std::string PossibleHetsText(const std::vector<TPossibleHet>& hets,
                                            std::string_view decimalSeparator);
+// The expected number of babies of a look with two decimals: "11.25".
+[[nodiscard]] std::string ExpectedText(const TPhenotypeOdds& look, std::string_view decimalSeparator);
+// The chance of at least one such baby in the clutch as a percentage with two
+// decimals: "96.66". A chance short of certainty never reads "100.00" (">99.99"
+// instead), and one above zero never "0.00" ("<0.01").
+[[nodiscard]] std::string AtLeastOneText(const TPhenotypeOdds& look, std::string_view decimalSeparator);
 
 }  // namespace clutchcast

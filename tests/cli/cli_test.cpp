@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <clocale>
 #include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale, freelocale are POSIX
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "cli.h"
+#include "engine/fraction.h"
+#include "engine/odds.h"
 #include "run_process.h"
 
 namespace clutchcast::cli {
@@ -124,6 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--female", "Snow, het Amel"},
                   "Female is :  Anery A  het. Amel\nMale is   : normal\nOffspring is predicted :\n"
                   "1/2  het. Anery A\n1/2  het. Amel, het. Anery A\n"},
+        OutputRow{"HundredPercentHetIsHet",
+                  {"--female", "100% het Amel"},
+                  "Female is :   het. Amel\nMale is   : normal\nOffspring is predicted :\n"
+                  "1/2 normal \n1/2  het. Amel\n"},
         OutputRow{"RepeatedWordChangesNothing",
                   {"--male", " Hypo ,hypo"},
                   "Female is : normal\nMale is   :  Hypo \nOffspring is predicted :\n1/1  het. Hypo\n"},
@@ -138,6 +145,141 @@ INSTANTIATE_TEST_SUITE_P(
                   "Ab\tAAbB\tAabB\tAAbb\tAabb\n"
                   "ab\taAbB\taabB\taAbb\taabb\n"}),
     [](const auto& info) { return info.param.name; });
+
+// --- Odds -------------------------------------------------------------------
+
+struct OddsRow {
+    std::string name;
+    std::vector<std::string_view> args;
+    std::string_view separator;
+    std::string expected;  // the whole of stdout
+};
+
+void PrintTo(const OddsRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class CliOdds : public ::testing::TestWithParam<OddsRow> {};
+
+TEST_P(CliOdds, PrintsTheTable)
+{
+    const Result result = RunInProcess(GetParam().args, GetParam().separator);
+    EXPECT_EQ(result.status, kExitOk) << result.err;
+    EXPECT_EQ(result.out, GetParam().expected);
+    EXPECT_EQ(result.err, "");
+}
+
+const std::string kHetAmelPair = "     %  Chance  Looks like  Possible hets\n"
+                                 "75.00%     3/4  normal      66.67% het Amel\n"
+                                 "25.00%     1/4  Amel\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliOdds,
+    ::testing::Values(
+        OddsRow{"NothingTicked", {"--odds"}, ".",
+                "      %  Chance  Looks like  Possible hets\n100.00%       1  normal\n"},
+        OddsRow{"PossibleHetParent",
+                {"--female", "66% het Amel, het Hypo", "--male", "het Amel, Hypo", "--odds"}, ".",
+                "     %  Chance  Looks like  Possible hets\n"
+                "41.67%    5/12  normal      60.00% het Amel, het Hypo\n"
+                "41.67%    5/12  Hypo        60.00% het Amel\n"
+                " 8.33%    1/12  Amel        het Hypo\n"
+                " 8.33%    1/12  Amel, Hypo\n"},
+        OddsRow{"Clutch",
+                {"--female", "66% het Amel, het Hypo", "--male", "het Amel, Hypo", "--odds", "--clutch", "15"}, ".",
+                "     %  Chance  Expected  At least one  Looks like  Possible hets\n"
+                "41.67%    5/12      6.25        99.94%  normal      60.00% het Amel, het Hypo\n"
+                "41.67%    5/12      6.25        99.94%  Hypo        60.00% het Amel\n"
+                " 8.33%    1/12      1.25        57.67%  Amel        het Hypo\n"
+                " 8.33%    1/12      1.25        57.67%  Amel, Hypo\n"},
+        OddsRow{"DecimalComma",
+                {"--female", "het Amel", "--male", "het Amel", "--odds", "--clutch=15"}, ",",
+                "     %  Chance  Expected  At least one  Looks like  Possible hets\n"
+                "75,00%     3/4     11,25       >99,99%  normal      66,67% het Amel\n"
+                "25,00%     1/4      3,75        98,66%  Amel\n"},
+        OddsRow{"ComboCertaintyGoesToBothGenes",
+                {"--female", "66% het Snow", "--male", "Snow", "--odds"}, ".",
+                "     %  Chance  Looks like  Possible hets\n"
+                "44.44%     4/9  normal      het Amel, het Anery A\n"
+                "22.22%     2/9  Amel        het Anery A\n"
+                "22.22%     2/9  Anery A     het Amel\n"
+                "11.11%     1/9  Snow\n"},
+        OddsRow{"LaterHetWordSetsTheGeneAgain",
+                {"--female", "het Snow, 50% het Amel", "--male", "het Amel, Anery A", "--odds"}, ".",
+                "     %  Chance  Looks like  Possible hets\n"
+                "43.75%    7/16  normal      57.14% het Amel, het Anery A\n"
+                "43.75%    7/16  Anery A     57.14% het Amel\n"
+                " 6.25%    1/16  Amel        het Anery A\n"
+                " 6.25%    1/16  Snow\n"},
+        OddsRow{"PlainHetAfterPossibleHetIsCertain",
+                {"--female", "66% het Amel, het Amel", "--male", "het amel", "--odds"}, ".", kHetAmelPair},
+        OddsRow{"HundredPercentIsCertain", {"--female", "100% het Amel", "--male", "het Amel", "--odds"}, ".",
+                kHetAmelPair},
+        OddsRow{"VisualWordLeavesNoCertainty",
+                {"--female", "66% het Amel, Amel", "--male", "Amel", "--odds", "--clutch", "3"}, ".",
+                "      %  Chance  Expected  At least one  Looks like  Possible hets\n"
+                "100.00%       1      3.00       100.00%  Amel\n"}),
+    [](const auto& info) { return info.param.name; });
+
+// The JSON, read back by the same library: every number and fraction as the
+// engine gave it, whatever the locale's separator.
+TEST(CliJson, ParsesBackToTheEngineOdds)
+{
+    const std::vector<std::string_view> args = {"--female", "66% het Amel, het Hypo", "--male", "50% het Snow, Hypo",
+                                                "--json", "--clutch", "12"};
+    const Result result = RunInProcess(args, ",");
+    ASSERT_EQ(result.status, kExitOk) << result.err;
+    EXPECT_EQ(result.out, RunInProcess(args, ".").out);
+    const nlohmann::json document = nlohmann::json::parse(result.out);
+
+    TSelection selection;
+    selection.FemaleHet.Include(0);
+    selection.FemaleHet.Include(6);
+    selection.MaleHet.Include(0);
+    selection.MaleHet.Include(1);
+    selection.MaleVisual.Include(6);
+    THetCertainties certainties;
+    certainties.Female[0] = THetCertainty::TwoThirds;
+    certainties.Male[0] = THetCertainty::Half;
+    certainties.Male[1] = THetCertainty::Half;
+    const TOddsResult odds = CalcOdds(selection, certainties, 12);
+
+    EXPECT_EQ(document.at("clutch"), 12);
+    const nlohmann::json& phenotypes = document.at("phenotypes");
+    ASSERT_EQ(phenotypes.size(), odds.Phenotypes.size());
+    TFraction total;
+    for (std::size_t i = 0; i < odds.Phenotypes.size(); ++i) {
+        const TPhenotypeOdds& look = odds.Phenotypes[i];
+        const nlohmann::json& entry = phenotypes[i];
+        EXPECT_EQ(entry.at("looks"), look.Looks);
+        EXPECT_EQ(entry.at("probability"), look.Chance.Text());
+        total += look.Chance;
+        ASSERT_EQ(entry.at("hets").size(), look.Hets.size());
+        for (std::size_t h = 0; h < look.Hets.size(); ++h) {
+            EXPECT_EQ(entry.at("hets")[h].at("trait"), std::string(TraitName.at(static_cast<std::size_t>(look.Hets[h].Gene))));
+            EXPECT_EQ(entry.at("hets")[h].at("probability"), look.Hets[h].Chance.Text());
+        }
+        ASSERT_TRUE(entry.at("expected").is_number());
+        EXPECT_EQ(entry.at("expected").get<double>(), look.Expected);
+        EXPECT_EQ(entry.at("at_least_one").get<double>(), look.AtLeastOne);
+    }
+    EXPECT_TRUE(total.IsOne());
+    EXPECT_EQ(phenotypes[0].at("hets")[0].at("trait"), "Amel");
+    EXPECT_EQ(phenotypes[0].at("hets")[0].at("probability"), "5/11");
+}
+
+TEST(CliJson, WithoutAClutchNoClutchNumbers)
+{
+    const Result result = RunInProcess({"--female", "het Amel", "--male", "het Amel", "--json"});
+    ASSERT_EQ(result.status, kExitOk) << result.err;
+    const nlohmann::json document = nlohmann::json::parse(result.out);
+    EXPECT_FALSE(document.contains("clutch"));
+    const nlohmann::json expected = nlohmann::json::parse(R"([
+        {"looks": "normal", "probability": "3/4", "hets": [{"trait": "Amel", "probability": "2/3"}]},
+        {"looks": "Amel", "probability": "1/4", "hets": []}])");
+    EXPECT_EQ(document.at("phenotypes"), expected);
+}
 
 TEST(Cli, DecimalSeparatorIsPassedThrough)
 {
@@ -223,6 +365,34 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRow{"InvalidUtf8IsEscaped", {"--male", "Hyp\xf6, Amel"}, "\"Hyp\\xf6\""},
                       BadRow{"CutSequenceIsEscaped", {"--male", "Hypo\xe2\x80"}, "\"Hypo\\xe2\\x80\""},
                       BadRow{"OtherLettersAreKept", {"--male", "Hypo\xc3\xa9\xd9\xab"}, "\"Hypo\xc3\xa9\xd9\xab\""},
+                      BadRow{"OtherPercentage",
+                             {"--odds", "--female", "33% het Amel"},
+                             "\"33% het Amel\": a het may be 100%, 66% or 50%; write \"66% het X\", "
+                             "\"50% het X\" or \"100% het X\""},
+                      BadRow{"PercentageWithDecimals", {"--json", "--male", "Hypo, 66.67% het Amel"}, "\"66.67% het Amel\""},
+                      BadRow{"PercentageBeforeVisualWord",
+                             {"--odds", "--female", "66% Amel"},
+                             "\"66% Amel\": a percentage goes only before a het word; write \"66% het X\""},
+                      BadRow{"PercentageAlone", {"--odds", "--female", "50%"}, "unknown trait word in --female: \"50%\""},
+                      BadRow{"PossibleHetInTheReport",
+                             {"--female", "het Hypo, 66% het Snow"},
+                             "possible hets need --odds or --json (the report is of two fully known animals): "
+                             "\"66% het Snow\""},
+                      BadRow{"PossibleHetWithGrid", {"--grid", "--male", "50% het Amel"}, "need --odds or --json"},
+                      BadRow{"ClutchNotANumber", {"--odds", "--clutch", "many"}, "bad clutch size \"many\""},
+                      BadRow{"ClutchZero", {"--odds", "--clutch=0"}, "bad clutch size \"0\": a whole number from 1 to 100"},
+                      BadRow{"ClutchTooLarge", {"--json", "--clutch", "101"}, "bad clutch size \"101\""},
+                      BadRow{"ClutchNegative", {"--odds", "--clutch", "-3"}, "bad clutch size \"-3\""},
+                      BadRow{"ClutchNotWhole", {"--odds", "--clutch", "1.5"}, "bad clutch size \"1.5\""},
+                      BadRow{"ClutchWithSpace", {"--odds", "--clutch", " 15"}, "bad clutch size \" 15\""},
+                      BadRow{"ClutchMissing", {"--odds", "--clutch"}, "option --clutch is missing its value"},
+                      BadRow{"ClutchBeforeOption", {"--clutch", "--odds"}, "option --clutch is missing its value"},
+                      BadRow{"ClutchGivenTwice", {"--odds", "--clutch", "5", "--clutch", "6"}, "more than once: --clutch"},
+                      BadRow{"ClutchWithoutOdds", {"--clutch", "15"}, "--clutch needs --odds or --json"},
+                      BadRow{"OddsAndJson", {"--json", "--odds"}, "--odds and --json cannot go together"},
+                      BadRow{"PercWithOdds", {"--odds", "--perc"}, "--perc does not go with --odds"},
+                      BadRow{"GridWithJson", {"--grid", "--json"}, "--grid does not go with --json"},
+                      BadRow{"PhenotypeWithOdds", {"--phenotype", "--odds"}, "--phenotype does not go with --odds"},
                       BadRow{"LongWordIsCutToSixtyCharacters",
                              {"--female", kLongWord},
                              "\"" + std::string(59, 'x') + "\\x01\u2026\" (see --help)"}),
@@ -438,6 +608,22 @@ TEST(CliExecutable, OutOfMemoryIsOneLineAndStatusOne)
     EXPECT_EQ(large.status, 1);
     EXPECT_EQ(large.out, "");
     EXPECT_EQ(large.err, "clutchcast-cli: out of memory\n");
+}
+
+TEST_F(CliExecutableGermanLocale, OddsTableHasTheCommaTheJsonDoesNot)
+{
+    const std::vector<std::string> args = {"--female", "het Amel", "--male", "het Amel", "--clutch", "15"};
+    std::vector<std::string> table = args;
+    table.emplace_back("--odds");
+    std::vector<std::string> json = args;
+    json.emplace_back("--json");
+    const Result german = RunExecutable(table, {"LC_ALL=de_DE.UTF-8"});
+    EXPECT_EQ(german.status, 0);
+    EXPECT_NE(german.out.find("75,00%     3/4     11,25"), std::string::npos) << german.out;
+    const Result germanJson = RunExecutable(json, {"LC_ALL=de_DE.UTF-8"});
+    EXPECT_EQ(germanJson.status, 0);
+    EXPECT_EQ(germanJson.out, RunExecutable(json, {}).out);
+    EXPECT_NE(germanJson.out.find("\"expected\": 11.25"), std::string::npos) << germanJson.out;
 }
 
 TEST(CliExecutable, VersionExitZero)

@@ -227,6 +227,26 @@ TEST(OddsText, PercentagesUseTheGivenSeparator)
     EXPECT_THROW((void)PercentText(TFraction(3, 2), "."), std::invalid_argument);
 }
 
+// The clutch numbers: never a rounded certainty for a look that may fail to
+// appear, never a rounded zero for one that may appear.
+TEST(OddsText, ClutchNumbers)
+{
+    TPhenotypeOdds look;
+    look.Chance = TFraction(3, 4);
+    look.Expected = 11.25;
+    look.AtLeastOne = 0.99999999906;
+    EXPECT_EQ(ExpectedText(look, ","), "11,25");
+    EXPECT_EQ(AtLeastOneText(look, ","), ">99,99");
+    look.AtLeastOne = 0.9666;
+    EXPECT_EQ(AtLeastOneText(look, "."), "96.66");
+    look.Chance = TFraction(1, 1000000);
+    look.AtLeastOne = 0.000015;
+    EXPECT_EQ(AtLeastOneText(look, "."), "<0.01");
+    look.Chance = 1;
+    look.AtLeastOne = 1.0;
+    EXPECT_EQ(AtLeastOneText(look, "."), "100.00");
+}
+
 TEST(OddsInput, RejectsWhatNoBoxCanSay)
 {
     EXPECT_THROW((void)OddsOf(Pair({{kAmel, Box::Het}}, {}), 0), std::out_of_range);

@@ -1,0 +1,115 @@
+#include "odds_output.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "engine/catalogue.h"
+
+namespace clutchcast::cli {
+
+namespace {
+
+// Characters on screen: the separator may take more than one byte.
+std::size_t Width(std::string_view text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; }));
+}
+
+enum class TAlignment { Left, Right };
+
+struct TColumn {
+    std::string_view heading;
+    TAlignment alignment;
+};
+
+}  // namespace
+
+std::string OddsTable(const TOddsResult& odds, bool withClutch, std::string_view decimalSeparator)
+{
+    std::vector<TColumn> columns = {{"%", TAlignment::Right}, {"Chance", TAlignment::Right}};
+    if (withClutch) {
+        columns.push_back({"Expected", TAlignment::Right});
+        columns.push_back({"At least one", TAlignment::Right});
+    }
+    columns.push_back({"Looks like", TAlignment::Left});
+    columns.push_back({"Possible hets", TAlignment::Left});
+
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(odds.Phenotypes.size() + 1);
+    rows.emplace_back();
+    for (const TColumn& column : columns) {
+        rows.back().emplace_back(column.heading);
+    }
+    for (const TPhenotypeOdds& look : odds.Phenotypes) {
+        std::vector<std::string> row = {PercentText(look.Chance, decimalSeparator) + "%", look.Chance.Text()};
+        if (withClutch) {
+            row.push_back(ExpectedText(look, decimalSeparator));
+            row.push_back(AtLeastOneText(look, decimalSeparator) + "%");
+        }
+        row.push_back(look.Looks);
+        row.push_back(PossibleHetsText(look.Hets, decimalSeparator));
+        rows.push_back(std::move(row));
+    }
+
+    std::vector<std::size_t> widths(columns.size(), 0);
+    for (const std::vector<std::string>& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            widths[c] = std::max(widths[c], Width(row[c]));
+        }
+    }
+    std::string text;
+    for (const std::vector<std::string>& row : rows) {
+        std::string line;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (c > 0) {
+                line += "  ";
+            }
+            const std::string padding(widths[c] - Width(row[c]), ' ');
+            if (columns[c].alignment == TAlignment::Right) {
+                line += padding + row[c];
+            } else {
+                line += row[c] + padding;
+            }
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        text += line;
+        text += '\n';
+    }
+    return text;
+}
+
+std::string OddsJson(const TOddsResult& odds, bool withClutch)
+{
+    // Ordered, so that the members stand as the README documents them.
+    using TJson = nlohmann::ordered_json;
+    TJson document = TJson::object();
+    if (withClutch) {
+        document["clutch"] = odds.Clutch;
+    }
+    TJson phenotypes = TJson::array();
+    for (const TPhenotypeOdds& look : odds.Phenotypes) {
+        TJson entry = TJson::object();
+        entry["looks"] = look.Looks;
+        entry["probability"] = look.Chance.Text();
+        TJson hets = TJson::array();
+        for (const TPossibleHet& het : look.Hets) {
+            hets.push_back({{"trait", std::string(TraitName.at(static_cast<std::size_t>(het.Gene)))},
+                            {"probability", het.Chance.Text()}});
+        }
+        entry["hets"] = std::move(hets);
+        if (withClutch) {
+            entry["expected"] = look.Expected;
+            entry["at_least_one"] = look.AtLeastOne;
+        }
+        phenotypes.push_back(std::move(entry));
+    }
+    document["phenotypes"] = std::move(phenotypes);
+    return document.dump(2) + "\n";
+}
+
+}  // namespace clutchcast::cli
