@@ -6,6 +6,7 @@
 //   alignment       edge-aligned controls and the panel
 //   look            the fonts and colours the forms were laid out with
 //   buttons         push buttons, check boxes and radio groups
+//   edits           the spin edit and the drop-down list
 //   memo_and_label  the memo and labels, bound to the engine's text
 //   string_grid     the string grid and its model over the grid store
 //
@@ -14,6 +15,7 @@
 #include "ui/controls/alignment.h"
 #include "ui/controls/buttons.h"
 #include "ui/controls/dispatch.h"
+#include "ui/controls/edits.h"
 #include "ui/controls/forms.h"
 #include "ui/controls/look.h"
 #include "ui/controls/memo_and_label.h"

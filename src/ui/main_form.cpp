@@ -12,6 +12,7 @@
 #include "engine/trait_boxes.h"
 #include "ui/about_form.h"
 #include "ui/disclaimer_form.h"
+#include "ui/odds_form.h"
 
 namespace clutchcast::ui {
 
@@ -174,6 +175,7 @@ void TfrmMain::BuildLayout()
     btnDisclaimer = button("btnDisclaimer", 38, QStringLiteral("Disclaimer"));
     btnCalc = button("btnCalc", 67, QStringLiteral("Calc"));
     btnClear = button("btnClear", 96, QStringLiteral("Clear"));
+    btnOdds = button("btnOdds", 125, QStringLiteral("Odds\u2026"));
 }
 
 void TfrmMain::BuildTraitColumn(QWidget* column, TParent parent)
@@ -239,6 +241,7 @@ void TfrmMain::WireEvents()
     btnDisclaimer->OnClick = [this](QObject* sender) { btnDisclaimerClick(sender); };
     btnCalc->OnClick = [this](QObject* sender) { btnCalcClick(sender); };
     btnClear->OnClick = [this](QObject* sender) { btnClearClick(sender); };
+    btnOdds->OnClick = [this](QObject* sender) { btnOddsClick(sender); };
 }
 
 void TfrmMain::FormCreate(QObject* /*Sender*/)
@@ -285,6 +288,14 @@ TReportOptions TfrmMain::ReportOptions() const
     options.Phenotype = rgResult4->ItemIndex() == 1;
     options.DecimalSeparator = Std(QLocale().decimalPoint());
     return options;
+}
+
+TSelection TfrmMain::BoxSelection() const
+{
+    TSelection selection;
+    ReadFemaleSelection(selection.FemaleVisual, selection.FemaleHet);
+    ReadMaleSelection(selection.MaleVisual, selection.MaleHet);
+    return selection;
 }
 
 void TfrmMain::ReadFemaleSelection(TTraitSet& visual, TTraitSet& het) const
@@ -362,6 +373,25 @@ void TfrmMain::DecorateCaptions()
     ForEachTraitBox([](TCheckBox* box, TBoxId id) {
         box->setText(box->text() + QStringLiteral(" = ") + Latin1(CaptionCode(id)));
     });
+}
+
+void TfrmMain::btnOddsClick(QObject* /*Sender*/)
+{
+    if (frmOdds_ == nullptr) {
+        frmOdds_ = new TfrmOdds(this);
+    }
+    frmOdds_->ShowSelection(BoxSelection());
+    frmOdds_->show();
+    frmOdds_->raise();
+    frmOdds_->activateWindow();
+}
+
+void TfrmMain::RefreshViews()
+{
+    TForm::RefreshViews();
+    if (frmOdds_ != nullptr) {
+        frmOdds_->ShowSelection(BoxSelection());
+    }
 }
 
 void TfrmMain::btnAboutClick(QObject* /*Sender*/)

@@ -17,6 +17,8 @@
 
 namespace clutchcast::ui {
 
+class TfrmOdds;
+
 class TfrmMain : public TForm {
     Q_OBJECT
 public:
@@ -39,11 +41,19 @@ public:
     void btnClearClick(QObject* Sender);
     void btnAboutClick(QObject* Sender);
     void btnDisclaimerClick(QObject* Sender);
+    void btnOddsClick(QObject* Sender);
 
     // How many calculations have run since the window was built.
     [[nodiscard]] int CalculationCount() const { return calculationCount_; }
     // What the last calculations left: the memo lines, the labels, the square.
     [[nodiscard]] const TCrossView& CrossView() const { return view_; }
+    // The four selection sets as the gene boxes stand now.
+    [[nodiscard]] TSelection BoxSelection() const;
+
+protected:
+    // Once per event: the views redraw and the odds window, if there is one,
+    // follows the boxes.
+    void RefreshViews() override;
 
 private:
     void BuildLayout();
@@ -86,6 +96,7 @@ private:
     TButton* btnDisclaimer = nullptr;
     TButton* btnCalc = nullptr;
     TButton* btnClear = nullptr;
+    TButton* btnOdds = nullptr;
     // The 64 trait check boxes by slot (BoxSlot), filled while they are built.
     std::array<TCheckBox*, kBoxCount> traitBoxes_{};
 
@@ -94,6 +105,9 @@ private:
     TTraitSet MaleHet;
     TTraitSet FemaleVisual;
     TTraitSet FemaleHet;
+
+    // Built on the first press of btnOdds and kept, with its certainties.
+    TfrmOdds* frmOdds_ = nullptr;
 
     TCrossView view_;
     int calculationCount_ = 0;

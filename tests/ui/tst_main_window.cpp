@@ -151,6 +151,7 @@ private slots:
         QTest::newRow("btnDisclaimer") << "btnDisclaimer" << "Panel6" << QRect(17, 38, 72, 25);
         QTest::newRow("btnCalc") << "btnCalc" << "Panel6" << QRect(17, 67, 72, 25);
         QTest::newRow("btnClear") << "btnClear" << "Panel6" << QRect(17, 96, 72, 25);
+        QTest::newRow("btnOdds") << "btnOdds" << "Panel6" << QRect(17, 125, 72, 25);
         QTest::newRow("cbFemale1") << "cbFemale1" << "Panel4" << QRect(24, 5, 136, 17);
         QTest::newRow("cbHetFemale2") << "cbHetFemale2" << "Panel4" << QRect(162, 20, 146, 17);
         QTest::newRow("cbHetFemale3") << "cbHetFemale3" << "Panel4" << QRect(162, 36, 146, 17);
@@ -208,7 +209,7 @@ private slots:
         for (int i = 0; i < window_->ComponentCount(); ++i) {
             names << window_->Components(i)->objectName();
         }
-        QCOMPARE(names.size(), 18 + 64);
+        QCOMPARE(names.size(), 19 + 64);
         QCOMPARE(names.mid(0, 11), QStringList({"Panel1", "mmResult", "Panel3", "rgResult2", "rgResult1", "rgResult3",
                                                 "rgResult4", "stResult", "Panel2", "Panel4", "lbFemale"}));
         const QStringList column = {"1", "2", "4", "5", "6", "7", "8", "3", "9", "10", "11", "12", "13", "14", "15"};
@@ -227,7 +228,7 @@ private slots:
         QCOMPARE(names.mid(11, 32), female);
         QCOMPARE(names.mid(43, 2), QStringList({"Panel5", "lbMale"}));
         QCOMPARE(names.mid(45, 32), male);
-        QCOMPARE(names.mid(77), QStringList({"Panel6", "btnAbout", "btnDisclaimer", "btnCalc", "btnClear"}));
+        QCOMPARE(names.mid(77), QStringList({"Panel6", "btnAbout", "btnDisclaimer", "btnCalc", "btnClear", "btnOdds"}));
 
         // Tab moves through the female boxes in the same order.
         QCheckBox* first = Box(*window_, "cbFemale1");

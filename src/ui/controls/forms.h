@@ -74,8 +74,9 @@ public:
     // setter that raised it (TCheckBox::SetChecked, TRadioGroup::SetItemIndex).
     void Dispatch(const std::function<void()>& handler);
 
-    // Asks every data-bound component to redraw what changed.
-    void RefreshViews();
+    // Asks every data-bound component to redraw what changed. A form that
+    // others follow (an open window showing its state) tells them here too.
+    virtual void RefreshViews();
 
     // Edge-aligns the children of every container, parents first.
     void RealignAll();

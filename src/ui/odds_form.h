@@ -1,0 +1,73 @@
+#pragma once
+// The odds window: a non-modal window that follows the main window's boxes
+// and shows, for the current pairing, every look the babies can have with its
+// exact chance, the genes it may carry unseen and what a clutch holds. Here
+// the keeper also says how sure each ticked het is (100 %, 66 %, 50 %) and
+// how many eggs the clutch has; the main window knows nothing of either.
+
+#include <QString>
+
+#include <array>
+
+#include "engine/catalogue.h"
+#include "engine/cross.h"
+#include "engine/odds.h"
+#include "engine/trait_boxes.h"
+#include "ui/controls.h"
+
+class QTableView;
+
+namespace clutchcast::ui {
+
+class TOddsModel;
+
+class TfrmOdds : public TForm {
+    Q_OBJECT
+public:
+    // owner: the main window; the odds window closes when it closes.
+    explicit TfrmOdds(QWidget* owner);
+
+    // The boxes of the main window after one of its events. A het gene that
+    // is no longer ticked forgets its certainty; a visible window shows the
+    // new odds at once, a hidden one when it is shown.
+    void ShowSelection(const TSelection& selection);
+
+    // Event handlers.
+    void seClutchChange(QObject* Sender);
+    // Shared by the eighteen certainty lists (cmbHetFemale1..9, cmbHetMale1..9).
+    void cmbHetFemale1Change(QObject* Sender);
+    void btnCopyClick(QObject* Sender);
+
+    // How many times the odds were reckoned since the window was built.
+    [[nodiscard]] int CalculationCount() const { return calculationCount_; }
+    [[nodiscard]] const TOddsModel& Model() const { return *model_; }
+    [[nodiscard]] const THetCertainties& Certainties() const { return certainties_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildLayout();
+    // Shows one selector per ticked het gene, set to its certainty.
+    void ShowCertainties();
+    void Recalculate();
+    [[nodiscard]] TComboBox*& Selector(TParent parent, int gene);
+
+    TLabel* lbClutch = nullptr;
+    TSpinEdit* seClutch = nullptr;
+    TButton* btnCopy = nullptr;
+    QTableView* tvOdds = nullptr;
+    TOddsModel* model_ = nullptr;
+    // The certainty list and the label of each gene 0..8 of each parent.
+    std::array<TComboBox*, 2 * kGeneCount> selectors_{};
+    std::array<TLabel*, 2 * kGeneCount> selectorLabels_{};
+    std::array<TLabel*, 2> noHetLabels_{};
+
+    TSelection selection_;
+    THetCertainties certainties_;
+    bool stale_ = true;  // the table does not show selection_ yet
+    int calculationCount_ = 0;
+};
+
+}  // namespace clutchcast::ui

@@ -1,0 +1,54 @@
+#pragma once
+// The odds of a pairing as a table: one row per look the babies can have,
+// read from the engine's result (CalcOdds), and the delegate that draws each
+// look's chance as a bar behind its percentage.
+
+#include <QAbstractTableModel>
+#include <QStyledItemDelegate>
+
+#include <string>
+
+#include "engine/odds.h"
+
+namespace clutchcast::ui {
+
+class TOddsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum TColumn { colLooks, colChance, colPercent, colHets, colExpected, colAtLeastOne, ColumnCount };
+    // The chance of one egg as a number 0..1, for the bar.
+    static constexpr int ChanceRole = Qt::UserRole + 1;
+
+    explicit TOddsModel(QObject* parent = nullptr);
+
+    // Shows a new result: one reset, however many rows change.
+    void SetOdds(TOddsResult odds, std::string decimalSeparator);
+    [[nodiscard]] const TOddsResult& Odds() const { return odds_; }
+
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
+                                      int role = Qt::DisplayRole) const override;
+
+    // The headings and every row as the view shows them, tab-separated, one
+    // line each.
+    [[nodiscard]] QString TabSeparatedText() const;
+
+private:
+    [[nodiscard]] QString CellText(const TPhenotypeOdds& look, int column) const;
+
+    TOddsResult odds_;
+    std::string decimalSeparator_ = ".";
+};
+
+// Paints a bar as wide as the row's chance under the cell's text, so that the
+// common looks and the rare ones stand apart at a glance.
+class TChanceBarDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+}  // namespace clutchcast::ui
