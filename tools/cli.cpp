@@ -252,7 +252,7 @@ void Tick(TTraitBoxes& boxes, std::array<THetCertainty, kGeneCount>& certainties
         }
         const auto badCertainty = [&](std::string_view why) {
             return UsageError{"bad certainty in " + std::string(option) + ": \"" + Printable(word) + "\": " +
-                              std::string(why) + "; write \"66% het X\", \"50% het X\" or \"100% het X\""};
+                              std::string(why) + R"(; write "66% het X", "50% het X" or "100% het X")"};
         };
         const TCertainWord split = SplitCertainty(word);
         if (split.badPercentage) {

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "ui/controls/forms.h"
@@ -102,7 +104,7 @@ void TChanceBarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (chance > 0.0) {
         // At least a sliver, so that a rare look still shows a bar.
         const QRect area = option.rect.adjusted(2, 3, -2, -3);
-        const int width = std::max(2, static_cast<int>(area.width() * chance + 0.5));
+        const int width = std::max(2, static_cast<int>(std::lround(area.width() * chance)));
         QColor colour = option.palette.color(QPalette::Highlight);
         colour.setAlpha(110);
         painter->fillRect(QRect(area.left(), area.top(), width, area.height()), colour);
