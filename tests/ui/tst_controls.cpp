@@ -5,6 +5,7 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -276,6 +277,40 @@ private slots:
         };
         form.A->SetChecked(false);
         QCOMPARE(memoChanges.count(), 1);
+    }
+
+    // A new report replaces whatever the user did to the old one: caret and
+    // view back at the first line, no selection, nothing to undo.
+    void memoShowsANewReportFromItsStart()
+    {
+        TTestForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const auto report = [&](const std::string& word) {
+            form.A->OnClick = [&form, word](QObject*) {
+                form.Lines.Clear();
+                for (int i = 0; i < 300; ++i) {
+                    form.Lines.Add(word + " " + std::to_string(i));
+                }
+            };
+            form.A->SetChecked(!form.A->Checked());
+        };
+        report("old");
+        form.Memo->moveCursor(QTextCursor::End);
+        form.Memo->moveCursor(QTextCursor::StartOfLine, QTextCursor::KeepAnchor);
+        QTest::keyClicks(form.Memo, "typed");
+        QVERIFY(form.Memo->verticalScrollBar()->value() > 0);
+        QVERIFY(form.Memo->document()->isUndoAvailable());
+
+        report("new");
+        QCOMPARE(form.Memo->Lines().size(), 300);
+        QCOMPARE(form.Memo->Lines().constLast(), QStringLiteral("new 299"));
+        QCOMPARE(form.Memo->textCursor().position(), 0);
+        QVERIFY(!form.Memo->textCursor().hasSelection());
+        QCOMPARE(form.Memo->verticalScrollBar()->value(), 0);
+        QVERIFY(!form.Memo->document()->isUndoAvailable());
+        QVERIFY(!form.Memo->document()->isModified());
+        QCOMPARE(form.Memo->font(), form.font());
     }
 
     void gridModelFollowsTheStore()

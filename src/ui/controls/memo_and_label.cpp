@@ -126,7 +126,7 @@ void TMemo::BindLines(const clutchcast::TStringList* lines)
     if (lines != nullptr) {
         shownText_ = FromStore(lines->Text());
         shownRevision_ = lines->Revision();
-        setPlainText(shownText_);
+        ReplaceText(shownText_);
     }
 }
 
@@ -144,8 +144,20 @@ void TMemo::Refresh()
         return;
     }
     shownText_ = std::move(text);
-    setPlainText(shownText_);
+    ReplaceText(shownText_);
+}
+
+void TMemo::ReplaceText(const QString& text)
+{
+    // Straight into the document: QPlainTextEdit::setPlainText would walk the
+    // whole new text once more to give it the caret's character format, which
+    // is always the default one here; on a report of twenty thousand lines
+    // that walk costs a tenth of the replacement.
+    document()->setPlainText(text);
     document()->setModified(false);
+    // The rest of what setPlainText does: the caret back at the start, which
+    // also scrolls the memo back to its first line.
+    moveCursor(QTextCursor::Start);
 }
 
 }  // namespace clutchcast::ui

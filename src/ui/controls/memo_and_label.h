@@ -63,6 +63,10 @@ public:
     void Refresh() override;
 
 private:
+    // Replaces the whole text as setPlainText does: caret at the start, the
+    // first line in view, nothing to undo, not modified.
+    void ReplaceText(const QString& text);
+
     const clutchcast::TStringList* boundLines_ = nullptr;
     std::uint64_t shownRevision_ = 0;
     QString shownText_;
