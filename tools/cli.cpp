@@ -229,24 +229,31 @@ int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     TCrossView view;
     CalcCross(boxes.Selection(), request.options, view);
 
-    // One buffered write: the largest report is about a megabyte.
-    std::string text;
     if (request.grid) {
+        // Row by row: the largest square is some five megabytes of text,
+        // which the grid store already holds once.
         const TStringGridStore& grid = view.Grid;
-        for (int r = 0; r < grid.RowCount(); ++r) {
+        std::string row;
+        for (int r = 0; r < grid.RowCount() && out; ++r) {
+            row.clear();
             for (int c = 0; c < grid.ColCount(); ++c) {
                 if (c > 0) {
-                    text += '\t';
+                    row += '\t';
                 }
-                text += grid.Cell(c, r);
+                row += grid.Cell(c, r);
             }
-            text += '\n';
+            row += '\n';
+            out.write(row.data(), static_cast<std::streamsize>(row.size()));
         }
-    } else {
-        for (const std::string& line : view.Memo) {
-            text += line;
-            text += '\n';
-        }
+        out.flush();
+        return out ? kExitOk : kExitFailure;
+    }
+
+    // One buffered write: the largest report is about a megabyte.
+    std::string text;
+    for (const std::string& line : view.Memo) {
+        text += line;
+        text += '\n';
     }
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.flush();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -151,29 +152,34 @@ void PlaceLetters(std::string_view gamete, bool male, const CellShape& shape, ch
 }
 
 // One gamete's letters at their places in a cell, zeros elsewhere. The two
-// gametes of a cell never share a place, so OR-ing their layouts gives the cell.
+// gametes of a cell never share a place, so OR-ing their layouts gives the
+// cell; the layout is kept as machine words, which makes that three ORs.
 class CellLayout {
 public:
-    static constexpr std::size_t kBytes = 24;
+    static constexpr std::size_t kWords = 3;
+    static constexpr std::size_t kBytes = 8 * kWords;
 
     void Place(std::string_view gamete, bool male, const CellShape& shape)
     {
-        bytes_.fill(0);
-        PlaceLetters(gamete, male, shape, bytes_.data());
+        std::array<char, kBytes> bytes{};
+        PlaceLetters(gamete, male, shape, bytes.data());
+        std::memcpy(words_.data(), bytes.data(), kBytes);
     }
-    CellLayout operator|(const CellLayout& other) const
+    // The letters of both layouts, written to text; the layouts' zeros fill
+    // the rest of it.
+    template <std::size_t N>
+    void CombineInto(const CellLayout& other, std::span<char, N> text) const
     {
-        CellLayout both;
-        for (std::size_t i = 0; i < kBytes; ++i) {
-            both.bytes_[i] = static_cast<char>(bytes_[i] | other.bytes_[i]);
+        static_assert(N <= kBytes);
+        std::array<std::uint64_t, kWords> both{};
+        for (std::size_t w = 0; w < kWords; ++w) {
+            both[w] = words_[w] | other.words_[w];
         }
-        return both;
+        std::memcpy(text.data(), both.data(), N);
     }
-    // The first size letters; valid while this layout lives.
-    [[nodiscard]] std::string_view Text(std::size_t size) const { return {bytes_.data(), size}; }
 
 private:
-    std::array<char, kBytes> bytes_{};
+    std::array<std::uint64_t, kWords> words_{};
 };
 
 struct CellAt {
@@ -283,7 +289,7 @@ void FillSquare(TStringGridStore& grid)
         // Every cell of the square has the same shape, so each gamete is laid
         // out once and a cell is the OR of its two gametes' layouts.
         const CellShape shape{*maleLetters, *femaleLetters};
-        if (shape.Size() <= CellLayout::kBytes) {
+        if (shape.Size() <= TStringGridStore::kInlineText) {
             std::vector<CellLayout> male(static_cast<std::size_t>(rows));
             for (int r = 1; r < rows; ++r) {
                 male[static_cast<std::size_t>(r)].Place(grid.Cell(0, r), true, shape);
@@ -291,10 +297,10 @@ void FillSquare(TStringGridStore& grid)
             for (int c = 1; c < cols; ++c) {
                 CellLayout female;
                 female.Place(grid.Cell(c, 0), false, shape);
-                for (int r = 1; r < rows; ++r) {
-                    const CellLayout cell = female | male[static_cast<std::size_t>(r)];
-                    grid.SetCell(c, r, cell.Text(shape.Size()));
-                }
+                grid.WriteColumn(c, 1, [&](int r, std::span<char, TStringGridStore::kInlineText> cell) {
+                    female.CombineInto(male[static_cast<std::size_t>(r)], cell);
+                    return shape.Size();
+                });
             }
             return;
         }
