@@ -264,6 +264,7 @@ void ShowOffspring(const TReportOptions& options, TCrossView& view)
     FillSquare(view.Grid);
 
     TResultList tally;
+    tally.AdoptStorage(std::move(view.SpareTallyEntries));
     tally.TallyCross(view.Grid);
     tally.GroupPairs();
     if (options.Combos) {
@@ -273,6 +274,7 @@ void ShowOffspring(const TReportOptions& options, TCrossView& view)
         tally.FoldToPhenotype();
     }
     WriteReportLines(tally, options, view.Memo);
+    view.SpareTallyEntries = tally.ReleaseStorage();
 }
 
 void FillSquare(TStringGridStore& grid)
