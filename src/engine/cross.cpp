@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <span>
 #include <utility>
 #include <vector>
@@ -79,22 +80,38 @@ std::string ParentGenotype(TTraitSet ownVisual, TTraitSet ownHet, TTraitSet othe
 void AppendDescription(std::string_view genotype, std::string& text)
 {
     // ", " and the name as one text per trait; a report writes 19,683 of
-    // these lines, so each pair is one copy into room made beforehand.
+    // these lines, so each name sits in a block of fixed size that is copied
+    // whole (a few word moves, no library call) into room made beforehand,
+    // and the end moves on by the name's own length.
+    struct Name {
+        std::array<char, 32> letters{};
+        std::size_t size = 0;
+    };
     static const struct Listed {
-        std::array<std::string, kTraitCount> visual;
-        std::array<std::string, kTraitCount> het;
+        std::array<Name, kTraitCount> visual;
+        std::array<Name, kTraitCount> het;
         std::size_t longest = 0;
         Listed()
         {
+            const auto make = [this](std::string_view name) {
+                const std::string listed = ", " + std::string(name);
+                if (listed.size() > Name{}.letters.size()) {
+                    throw std::logic_error("Trait name too long: " + listed);
+                }
+                Name made;
+                std::copy(listed.begin(), listed.end(), made.letters.begin());
+                made.size = listed.size();
+                longest = std::max(longest, made.size);
+                return made;
+            };
             for (std::size_t t = 0; t < kTraitCount; ++t) {
-                visual[t] = ", " + std::string(TraitName[t]);
-                het[t] = ", " + std::string(HetName[t]);
-                longest = std::max({longest, visual[t].size(), het[t].size()});
+                visual[t] = make(TraitName[t]);
+                het[t] = make(HetName[t]);
             }
         }
     } kListed;
     const std::size_t start = text.size();
-    text.resize(start + genotype.size() / 2 * kListed.longest);
+    text.resize(start + genotype.size() / 2 * kListed.longest + Name{}.letters.size());
     std::size_t end = start;
     for (std::size_t p = 0; p + 1 < genotype.size(); p += 2) {
         // The pair in canonical letter order (lower byte value first), then
@@ -109,15 +126,15 @@ void AppendDescription(std::string_view genotype, std::string& text)
             continue;
         }
         const auto t = static_cast<std::size_t>(trait);
-        const std::string* name = nullptr;
+        const Name* name = nullptr;
         if (first == second) {
             name = &kListed.visual[t];
         } else if (first == 'A' + trait) {
             name = &kListed.het[t];
         }
         if (name != nullptr) {
-            std::memcpy(text.data() + end, name->data(), name->size());
-            end += name->size();
+            std::memcpy(text.data() + end, name->letters.data(), name->letters.size());
+            end += name->size;
         }
     }
     text.resize(end);
