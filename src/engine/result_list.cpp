@@ -417,11 +417,10 @@ void TResultList::FoldCombos()
         Class pairClass;
     };
     static const auto kComboOf = [] {
-        std::array<std::array<signed char, kTraitCount>, kTraitCount> table{};
+        std::array<std::array<int, kTraitCount>, kTraitCount> table{};
         for (int a = 0; a < kTraitCount; ++a) {
             for (int b = 0; b < kTraitCount; ++b) {
-                table[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] =
-                    static_cast<signed char>(ComboOf(a, b));
+                table[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = ComboOf(a, b);
             }
         }
         return table;
