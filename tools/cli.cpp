@@ -228,6 +228,8 @@ int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     request.options.DecimalSeparator = std::string(decimalSeparator);
     TCrossView view;
     CalcCross(boxes.Selection(), request.options, view);
+    // One calculation only: the strings kept for a next tally go before printing.
+    view.SpareTallyEntries = {};
 
     if (request.grid) {
         // Row by row: the largest square is some five megabytes of text,

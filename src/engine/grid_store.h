@@ -65,8 +65,9 @@ public:
         SetCellSlow(col, row, text);
     }
 
-    // The longest text a cell holds in place (longer ones go to a side table).
-    static constexpr std::size_t kInlineText = 23;
+    // The longest text a cell holds in place (longer ones go to a side table):
+    // room for the nine pairs of the largest cross, in a slot of 20 bytes.
+    static constexpr std::size_t kInlineText = 19;
     // Writes the cells of column col from firstRow to the last row, top to
     // bottom, as SetCell on each in turn would: write(row, text) puts the row's
     // text, at most kInlineText letters, at text and returns its length. A fill

@@ -109,8 +109,8 @@ TEST(GridStore, WrittenTextsReadBackUnchanged)
 
 TEST(GridStore, LongAndShortTextsReplaceEachOther)
 {
-    const std::string inlineLimit(23, 'x');
-    const std::string justLonger(24, 'y');
+    const std::string inlineLimit(TStringGridStore::kInlineText, 'x');
+    const std::string justLonger(TStringGridStore::kInlineText + 1, 'y');
     const std::string longer = "aAbBcCdDeEfFgGhHiIjJkKlLmMnNoOpP";
     TStringGridStore grid;
     grid.SetCell(1, 1, inlineLimit);
