@@ -399,9 +399,9 @@ void TResultList::GroupPairs()
             slots[slot] = {pair[0], pair[1]};
             filled |= std::uint64_t{1} << slot;
         }
-        // The slots hold copies and the result is never longer than the
-        // entry, so it is read out straight over the entry's own letters.
-        entry.resize(ReadFilledSlots(filled, slots, entry.data()));
+        // Never longer than before, so the entry's own buffer takes the result.
+        std::array<char, 2 * 3 * kTraitCount> grouped{};
+        entry.assign(grouped.data(), ReadFilledSlots(filled, slots, grouped.data()));
     }
 }
 
