@@ -3,6 +3,10 @@
 // then the largest cross step by step, so a slower whole shows its slow step.
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/cross.h"
 #include "engine/result_list.h"
 
@@ -85,10 +89,14 @@ BENCHMARK(BM_StepFill)->Unit(benchmark::kMillisecond);
 void BM_StepTally(benchmark::State& state)
 {
     const TCrossView& view = LargestCross();
+    // As in a calculation, each tally writes over the strings of the last one.
+    std::vector<std::string> spare;
     for (auto _ : state) {
         TResultList tally;
+        tally.AdoptStorage(std::move(spare));
         tally.TallyCross(view.Grid);
         benchmark::DoNotOptimize(tally.Count());
+        spare = tally.ReleaseStorage();
     }
 }
 BENCHMARK(BM_StepTally)->Unit(benchmark::kMillisecond);

@@ -367,23 +367,32 @@ int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     request.options.DecimalSeparator = std::string(decimalSeparator);
     TCrossView view;
     CalcCross(boxes.Selection(), request.options, view);
+    // One calculation only: the strings kept for a next tally go before printing.
+    view.SpareTallyEntries = {};
 
     if (request.grid) {
+        // Row by row: the largest square is some five megabytes of text,
+        // which the grid store already holds once.
         const TStringGridStore& grid = view.Grid;
-        for (int r = 0; r < grid.RowCount(); ++r) {
+        std::string row;
+        for (int r = 0; r < grid.RowCount() && out; ++r) {
+            row.clear();
             for (int c = 0; c < grid.ColCount(); ++c) {
                 if (c > 0) {
-                    text += '\t';
+                    row += '\t';
                 }
-                text += grid.Cell(c, r);
+                row += grid.Cell(c, r);
             }
-            text += '\n';
+            row += '\n';
+            out.write(row.data(), static_cast<std::streamsize>(row.size()));
         }
-    } else {
-        for (const std::string& line : view.Memo) {
-            text += line;
-            text += '\n';
-        }
+        out.flush();
+        return out ? kExitOk : kExitFailure;
+    }
+
+    for (const std::string& line : view.Memo) {
+        text += line;
+        text += '\n';
     }
     return Write(out, text);
 }

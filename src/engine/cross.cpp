@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -78,22 +80,38 @@ std::string ParentGenotype(TTraitSet ownVisual, TTraitSet ownHet, TTraitSet othe
 void AppendDescription(std::string_view genotype, std::string& text)
 {
     // ", " and the name as one text per trait; a report writes 19,683 of
-    // these lines, so each pair is one copy into room made beforehand.
+    // these lines, so each name sits in a block of fixed size that is copied
+    // whole (a few word moves, no library call) into room made beforehand,
+    // and the end moves on by the name's own length.
+    struct Name {
+        std::array<char, 32> letters{};
+        std::size_t size = 0;
+    };
     static const struct Listed {
-        std::array<std::string, kTraitCount> visual;
-        std::array<std::string, kTraitCount> het;
+        std::array<Name, kTraitCount> visual;
+        std::array<Name, kTraitCount> het;
         std::size_t longest = 0;
         Listed()
         {
+            const auto make = [this](std::string_view name) {
+                const std::string listed = ", " + std::string(name);
+                if (listed.size() > Name{}.letters.size()) {
+                    throw std::logic_error("Trait name too long: " + listed);
+                }
+                Name made;
+                std::copy(listed.begin(), listed.end(), made.letters.begin());
+                made.size = listed.size();
+                longest = std::max(longest, made.size);
+                return made;
+            };
             for (std::size_t t = 0; t < kTraitCount; ++t) {
-                visual[t] = ", " + std::string(TraitName[t]);
-                het[t] = ", " + std::string(HetName[t]);
-                longest = std::max({longest, visual[t].size(), het[t].size()});
+                visual[t] = make(TraitName[t]);
+                het[t] = make(HetName[t]);
             }
         }
     } kListed;
     const std::size_t start = text.size();
-    text.resize(start + genotype.size() / 2 * kListed.longest);
+    text.resize(start + genotype.size() / 2 * kListed.longest + Name{}.letters.size());
     std::size_t end = start;
     for (std::size_t p = 0; p + 1 < genotype.size(); p += 2) {
         // The pair in canonical letter order (lower byte value first), then
@@ -108,15 +126,15 @@ void AppendDescription(std::string_view genotype, std::string& text)
             continue;
         }
         const auto t = static_cast<std::size_t>(trait);
-        const std::string* name = nullptr;
+        const Name* name = nullptr;
         if (first == second) {
             name = &kListed.visual[t];
         } else if (first == 'A' + trait) {
             name = &kListed.het[t];
         }
         if (name != nullptr) {
-            std::memcpy(text.data() + end, name->data(), name->size());
-            end += name->size();
+            std::memcpy(text.data() + end, name->letters.data(), name->letters.size());
+            end += name->size;
         }
     }
     text.resize(end);
@@ -151,29 +169,34 @@ void PlaceLetters(std::string_view gamete, bool male, const CellShape& shape, ch
 }
 
 // One gamete's letters at their places in a cell, zeros elsewhere. The two
-// gametes of a cell never share a place, so OR-ing their layouts gives the cell.
+// gametes of a cell never share a place, so OR-ing their layouts gives the
+// cell; the layout is kept as machine words, which makes that three ORs.
 class CellLayout {
 public:
-    static constexpr std::size_t kBytes = 24;
+    static constexpr std::size_t kWords = 3;
+    static constexpr std::size_t kBytes = 8 * kWords;
 
     void Place(std::string_view gamete, bool male, const CellShape& shape)
     {
-        bytes_.fill(0);
-        PlaceLetters(gamete, male, shape, bytes_.data());
+        std::array<char, kBytes> bytes{};
+        PlaceLetters(gamete, male, shape, bytes.data());
+        std::memcpy(words_.data(), bytes.data(), kBytes);
     }
-    CellLayout operator|(const CellLayout& other) const
+    // The letters of both layouts, written to text; the layouts' zeros fill
+    // the rest of it.
+    template <std::size_t N>
+    void CombineInto(const CellLayout& other, std::span<char, N> text) const
     {
-        CellLayout both;
-        for (std::size_t i = 0; i < kBytes; ++i) {
-            both.bytes_[i] = static_cast<char>(bytes_[i] | other.bytes_[i]);
+        static_assert(N <= kBytes);
+        std::array<std::uint64_t, kWords> both{};
+        for (std::size_t w = 0; w < kWords; ++w) {
+            both[w] = words_[w] | other.words_[w];
         }
-        return both;
+        std::memcpy(text.data(), both.data(), N);
     }
-    // The first size letters; valid while this layout lives.
-    [[nodiscard]] std::string_view Text(std::size_t size) const { return {bytes_.data(), size}; }
 
 private:
-    std::array<char, kBytes> bytes_{};
+    std::array<std::uint64_t, kWords> words_{};
 };
 
 struct CellAt {
@@ -258,6 +281,7 @@ void ShowOffspring(const TReportOptions& options, TCrossView& view)
     FillSquare(view.Grid);
 
     TResultList tally;
+    tally.AdoptStorage(std::move(view.SpareTallyEntries));
     tally.TallyCross(view.Grid);
     tally.GroupPairs();
     if (options.Combos) {
@@ -267,6 +291,7 @@ void ShowOffspring(const TReportOptions& options, TCrossView& view)
         tally.FoldToPhenotype();
     }
     WriteReportLines(tally, options, view.Memo);
+    view.SpareTallyEntries = tally.ReleaseStorage();
 }
 
 void FillSquare(TStringGridStore& grid)
@@ -283,7 +308,7 @@ void FillSquare(TStringGridStore& grid)
         // Every cell of the square has the same shape, so each gamete is laid
         // out once and a cell is the OR of its two gametes' layouts.
         const CellShape shape{*maleLetters, *femaleLetters};
-        if (shape.Size() <= CellLayout::kBytes) {
+        if (shape.Size() <= TStringGridStore::kInlineText) {
             std::vector<CellLayout> male(static_cast<std::size_t>(rows));
             for (int r = 1; r < rows; ++r) {
                 male[static_cast<std::size_t>(r)].Place(grid.Cell(0, r), true, shape);
@@ -291,10 +316,10 @@ void FillSquare(TStringGridStore& grid)
             for (int c = 1; c < cols; ++c) {
                 CellLayout female;
                 female.Place(grid.Cell(c, 0), false, shape);
-                for (int r = 1; r < rows; ++r) {
-                    const CellLayout cell = female | male[static_cast<std::size_t>(r)];
-                    grid.SetCell(c, r, cell.Text(shape.Size()));
-                }
+                grid.WriteColumn(c, 1, [&](int r, std::span<char, TStringGridStore::kInlineText> cell) {
+                    female.CombineInto(male[static_cast<std::size_t>(r)], cell);
+                    return shape.Size();
+                });
             }
             return;
         }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/genotype.h"
 #include "engine/grid_store.h"
@@ -44,6 +45,10 @@ struct TCrossView {
     std::string FemaleCaption = "Female";
     std::string MaleCaption = "Male";
     TStringGridStore Grid;
+    // Not shown: the strings of the last tally. A tally lives only inside its
+    // calculation, but the next one writes its twenty thousand entries over
+    // these instead of allocating each again, as the memo does with its lines.
+    std::vector<std::string> SpareTallyEntries;
 };
 
 // Each trait name of the set preceded by one space, in trait order.

@@ -43,15 +43,21 @@ private:
 };
 
 // The trait index of the pair's first letter, either case, or -1. The trait
-// letters run from 'a' in trait order, as the catalogue's codes list them.
+// letters run from 'a' in trait order, as the catalogue's codes list them; a
+// table of all 256 bytes answers in one look-up, as the tally's regrouping
+// and the folds ask for every pair of every entry.
 [[nodiscard]] inline int GeneOfPair(std::string_view pair)
 {
-    if (pair.empty()) {
-        return kNoTrait;
-    }
-    const char letter = pair.front();
-    const int gene = (letter >= 'A' && letter <= 'Z') ? letter - 'A' : letter - 'a';
-    return gene >= 0 && gene < kTraitCount ? gene : kNoTrait;
+    static constexpr auto kGeneOfLetter = [] {
+        std::array<signed char, 256> table{};
+        table.fill(static_cast<signed char>(kNoTrait));
+        for (int gene = 0; gene < kTraitCount; ++gene) {
+            table[static_cast<std::size_t>('a' + gene)] = static_cast<signed char>(gene);
+            table[static_cast<std::size_t>('A' + gene)] = static_cast<signed char>(gene);
+        }
+        return table;
+    }();
+    return pair.empty() ? kNoTrait : kGeneOfLetter[static_cast<unsigned char>(pair.front())];
 }
 
 // True when element is not in set; an element above 15 never is.

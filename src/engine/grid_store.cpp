@@ -111,4 +111,25 @@ void TStringGridStore::SetCellSlow(int col, int row, std::string_view text)
     ++revision_;
 }
 
+void TStringGridStore::PrepareColumn(int col, int firstRow)
+{
+    if (col < 0 || firstRow < 0) {
+        throw std::out_of_range("Grid index out of range");
+    }
+    const auto c = static_cast<std::size_t>(col);
+    if (c >= columns_.size()) {
+        columns_.resize(std::max(c + 1, static_cast<std::size_t>(colCount_)));
+    }
+    auto& column = columns_[c];
+    column.resize(std::max(column.size(), static_cast<std::size_t>(rowCount_)));
+    if (longTexts_.empty()) {
+        return;
+    }
+    for (int row = firstRow; row < rowCount_; ++row) {
+        if (column[static_cast<std::size_t>(row)].size == Slot::kLong) {
+            longTexts_.erase(Key(col, row));
+        }
+    }
+}
+
 }  // namespace clutchcast

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -64,6 +65,26 @@ public:
         SetCellSlow(col, row, text);
     }
 
+    // The longest text a cell holds in place (longer ones go to a side table):
+    // room for the nine pairs of the largest cross, in a slot of 20 bytes.
+    static constexpr std::size_t kInlineText = 19;
+    // Writes the cells of column col from firstRow to the last row, top to
+    // bottom, as SetCell on each in turn would: write(row, text) puts the row's
+    // text, at most kInlineText letters, at text and returns its length. A fill
+    // of the whole square checks each column's storage once, not every cell.
+    template <class Writer>
+    void WriteColumn(int col, int firstRow, Writer write)
+    {
+        PrepareColumn(col, firstRow);
+        std::vector<Slot>& column = columns_[static_cast<std::size_t>(col)];
+        for (int row = firstRow; row < rowCount_; ++row) {
+            Slot& slot = column[static_cast<std::size_t>(row)];
+            const std::size_t size = write(row, std::span<char, kInlineText>(slot.text));
+            slot.size = static_cast<std::uint8_t>(std::min(size, kInlineText));
+        }
+        revision_ += static_cast<std::uint64_t>(std::max(rowCount_ - firstRow, 0));
+    }
+
     // Raised by every change of shape or text; views compare it to redraw lazily.
     [[nodiscard]] std::uint64_t Revision() const { return revision_; }
     // Raised by every change of a fixed count, which sends the view back to
@@ -75,7 +96,7 @@ private:
     // genotypes is one allocation per column rather than one per cell; the
     // rare longer text goes to a side table keyed by its position.
     struct Slot {
-        static constexpr std::size_t kInline = 23;
+        static constexpr std::size_t kInline = kInlineText;
         static constexpr std::uint8_t kLong = 0xFF;
         std::uint8_t size = 0;
         char text[kInline] = {};
@@ -96,6 +117,9 @@ private:
     }
     [[nodiscard]] std::string_view CellSlow(int col, int row) const;
     void SetCellSlow(int col, int row, std::string_view text);
+    // Makes room for rows up to the row count in column col and drops the side
+    // table's texts of its rows from firstRow on, ahead of WriteColumn.
+    void PrepareColumn(int col, int firstRow);
     static std::uint64_t Key(int col, int row)
     {
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(col)) << 32U) |

@@ -36,36 +36,7 @@ bool IsComboGene(int gene)
     return (gene >= 0 && gene <= 2) || (gene >= 5 && gene <= 8);
 }
 
-// A working copy of one entry's pairs. An emptied position is no pair at all.
 using Pair = TPairSlot;
-constexpr Pair kNoPair = {0, 0};
-
-std::string_view View(const Pair& pair)
-{
-    return pair[0] == 0 ? std::string_view() : std::string_view(pair.data(), 2);
-}
-
-void Split(std::string_view entry, std::vector<Pair>& pairs)
-{
-    pairs.resize(entry.size() / 2);
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        pairs[i] = {entry[2 * i], entry[2 * i + 1]};
-    }
-}
-
-// Writes the pairs back over entry, whose buffer is reused.
-void Join(const std::vector<Pair>& pairs, std::string& entry)
-{
-    entry.resize(2 * pairs.size());
-    std::size_t size = 0;
-    for (const Pair& pair : pairs) {
-        if (!View(pair).empty()) {
-            entry[size++] = pair[0];
-            entry[size++] = pair[1];
-        }
-    }
-    entry.resize(size);
-}
 
 }  // namespace
 
@@ -436,60 +407,84 @@ void TResultList::GroupPairs()
 
 void TResultList::FoldCombos()
 {
-    // Each pair's gene and class are read once per entry and kept beside it;
-    // the combos of every two traits come from one table built from ComboOf.
-    enum Class : unsigned char { kNone, kVisual, kHet, kNormal };
+    // Each pair's gene and class are read once per entry into a table beside
+    // it, and the combos of every two traits come from one table built from
+    // ComboOf. A fold writes the combo's letters over the first component and
+    // marks the second as gone; the entry is closed up only when one did.
+    enum Class : unsigned char { kGone, kVisual, kHet, kNormal };
+    struct PairInfo {
+        int gene;
+        Class pairClass;
+    };
     static const auto kComboOf = [] {
-        std::array<std::array<signed char, kTraitCount>, kTraitCount> table{};
+        std::array<std::array<int, kTraitCount>, kTraitCount> table{};
         for (int a = 0; a < kTraitCount; ++a) {
             for (int b = 0; b < kTraitCount; ++b) {
-                table[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] =
-                    static_cast<signed char>(ComboOf(a, b));
+                table[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = ComboOf(a, b);
             }
         }
         return table;
     }();
-    std::vector<Pair> pairs;
-    std::vector<int> genes;
-    std::vector<Class> classes;
-    const auto pass = [&](Class inClass, const TTraitTable& code) {
-        const std::size_t m = pairs.size();
-        for (std::size_t j = 0; j + 1 < m; ++j) {
-            if (classes[j] != inClass || !IsComboGene(genes[j])) {
-                continue;
+    std::vector<PairInfo> pairs;
+    // The positions of the visual and of the het pairs, in entry order: a
+    // pass only looks at the pairs of its own class.
+    std::vector<std::size_t> visual;
+    std::vector<std::size_t> het;
+    for (std::string& entry : MutableItems()) {
+        const std::size_t m = entry.size() / 2;
+        pairs.resize(m);
+        visual.clear();
+        het.clear();
+        for (std::size_t i = 0; i < m; ++i) {
+            const std::string_view pair(entry.data() + 2 * i, 2);
+            const Class pairClass = clutchcast::IsVisualPair(pair) ? kVisual
+                                    : clutchcast::IsHetPair(pair)  ? kHet
+                                                                   : kNormal;
+            pairs[i] = {GeneOfPair(pair), pairClass};
+            if (pairClass == kVisual) {
+                visual.push_back(i);
+            } else if (pairClass == kHet) {
+                het.push_back(i);
             }
-            const auto& combos = kComboOf[static_cast<std::size_t>(genes[j])];
-            for (std::size_t b = j + 1; b < m; ++b) {
-                if (classes[b] != inClass || genes[b] < 0 || genes[b] >= kTraitCount) {
+        }
+        bool folded = false;
+        const auto pass = [&](const std::vector<std::size_t>& positions, const TTraitTable& code) {
+            for (std::size_t at = 0; at + 1 < positions.size(); ++at) {
+                PairInfo& first = pairs[positions[at]];
+                if (first.pairClass == kGone || !IsComboGene(first.gene)) {
                     continue;
                 }
-                const int combo = combos[static_cast<std::size_t>(genes[b])];
-                if (combo > kNoTrait) {
-                    const std::string_view comboPair = code[static_cast<std::size_t>(combo)];
-                    pairs[j] = {comboPair[0], comboPair[1]};
-                    genes[j] = combo;
-                    pairs[b] = kNoPair;
-                    classes[b] = kNone;
-                    break;
+                const auto& combos = kComboOf[static_cast<std::size_t>(first.gene)];
+                for (std::size_t later = at + 1; later < positions.size(); ++later) {
+                    PairInfo& second = pairs[positions[later]];
+                    if (second.pairClass == kGone || second.gene == kNoTrait) {
+                        continue;
+                    }
+                    const int combo = combos[static_cast<std::size_t>(second.gene)];
+                    if (combo > kNoTrait) {
+                        const std::string_view comboPair = code[static_cast<std::size_t>(combo)];
+                        entry[2 * positions[at]] = comboPair[0];
+                        entry[2 * positions[at] + 1] = comboPair[1];
+                        first.gene = combo;
+                        second.pairClass = kGone;
+                        folded = true;
+                        break;
+                    }
                 }
             }
+        };
+        pass(visual, VisualCode);
+        pass(het, HetCode);
+        if (folded || entry.size() != 2 * m) {
+            std::size_t size = 0;
+            for (std::size_t i = 0; i < m; ++i) {
+                if (pairs[i].pairClass != kGone) {
+                    entry[size++] = entry[2 * i];
+                    entry[size++] = entry[2 * i + 1];
+                }
+            }
+            entry.resize(size);
         }
-    };
-    for (std::string& entry : MutableItems()) {
-        Split(entry, pairs);
-        genes.resize(pairs.size());
-        classes.resize(pairs.size());
-        for (std::size_t i = 0; i < pairs.size(); ++i) {
-            const std::string_view pair = View(pairs[i]);
-            genes[i] = GeneOfPair(pair);
-            classes[i] = pair.empty()               ? kNone
-                         : clutchcast::IsVisualPair(pair) ? kVisual
-                         : clutchcast::IsHetPair(pair)    ? kHet
-                                                          : kNormal;
-        }
-        pass(kVisual, VisualCode);
-        pass(kHet, HetCode);
-        Join(pairs, entry);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace clutchcast {
 
@@ -42,6 +43,20 @@ void TStringList::Delete(int index)
 
 void TStringList::Clear()
 {
+    count_ = 0;
+    ++revision_;
+}
+
+std::vector<std::string> TStringList::ReleaseStorage()
+{
+    count_ = 0;
+    ++revision_;
+    return std::exchange(items_, {});
+}
+
+void TStringList::AdoptStorage(std::vector<std::string> storage)
+{
+    items_ = std::move(storage);
     count_ = 0;
     ++revision_;
 }

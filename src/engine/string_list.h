@@ -28,6 +28,13 @@ public:
     void Clear();
     void Reserve(int count) { items_.reserve(count > 0 ? static_cast<std::size_t>(count) : 0U); }
 
+    // Hands the entries' strings over (a list of a later calculation can
+    // adopt them) and leaves this list empty.
+    [[nodiscard]] std::vector<std::string> ReleaseStorage();
+    // Empties the list and takes strings for the next Adds to write over, so
+    // they need not allocate each entry again.
+    void AdoptStorage(std::vector<std::string> storage);
+
     using const_iterator = std::vector<std::string>::const_iterator;
     [[nodiscard]] const_iterator begin() const { return items_.begin(); }
     [[nodiscard]] const_iterator end() const { return items_.begin() + static_cast<std::ptrdiff_t>(count_); }

@@ -178,4 +178,24 @@ TEST(Cross, GrowingAgainRewritesEveryCell)
 }
 
 }  // namespace
+// A view keeps the strings of its last tally for the next one; whatever a
+// fold did to them (the phenotype fold merges and moves entries), the next
+// calculation must report exactly what a fresh view does.
+TEST(Cross, ReusedViewMatchesAFreshOneUnderEveryOption)
+{
+    const TSelection large = Select({kHypo}, {kAmel, kAnery, kCharcoal}, {kAmel}, {kAnery, kCharcoal, kHypo});
+    const TSelection small = Select({}, {kAmel, kAnery}, {kAmel}, {kAnery});
+    TCrossView view;
+    for (int options = 0; options < 8; ++options) {
+        const TReportOptions chosen = Options((options & 1) != 0, (options & 2) != 0, (options & 4) != 0);
+        for (const TSelection& selection : {large, small}) {
+            TCrossView fresh;
+            CalcCross(selection, chosen, fresh);
+            CalcCross(selection, chosen, view);
+            EXPECT_EQ(MemoLines(view.Memo), MemoLines(fresh.Memo)) << "options " << options;
+            EXPECT_EQ(GridRows(view.Grid), GridRows(fresh.Grid)) << "options " << options;
+        }
+    }
+}
+
 }  // namespace clutchcast

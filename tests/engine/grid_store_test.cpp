@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/grid_store.h"
 #include "test_support.h"
@@ -107,8 +109,8 @@ TEST(GridStore, WrittenTextsReadBackUnchanged)
 
 TEST(GridStore, LongAndShortTextsReplaceEachOther)
 {
-    const std::string inlineLimit(23, 'x');
-    const std::string justLonger(24, 'y');
+    const std::string inlineLimit(TStringGridStore::kInlineText, 'x');
+    const std::string justLonger(TStringGridStore::kInlineText + 1, 'y');
     const std::string longer = "aAbBcCdDeEfFgGhHiIjJkKlLmMnNoOpP";
     TStringGridStore grid;
     grid.SetCell(1, 1, inlineLimit);
@@ -139,6 +141,53 @@ TEST(GridStore, TextsBeyondALoweredCountComeBack)
     EXPECT_EQ(grid.Cell(4, 0), "ab");
     EXPECT_EQ(grid.Cell(0, 4), "AB");
     EXPECT_EQ(grid.Cell(4, 4), "aAbB");
+}
+
+TEST(GridStore, WriteColumnWritesEveryRowFromTheFirstGiven)
+{
+    TStringGridStore grid;  // 5 x 5
+    grid.SetCell(2, 0, "head");
+    grid.SetCell(2, 2, std::string(30, 'L'));  // a long text, replaced by a short one
+    grid.SetCell(2, 7, "beyond");               // kept: below the last row
+    grid.SetCell(3, 1, "next column");
+    const auto revision = grid.Revision();
+
+    std::vector<int> rows;
+    grid.WriteColumn(2, 1, [&rows](int row, std::span<char, TStringGridStore::kInlineText> text) {
+        rows.push_back(row);
+        text[0] = 'r';
+        text[1] = static_cast<char>('0' + row);
+        return std::size_t{2};
+    });
+
+    EXPECT_EQ(rows, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(grid.Cell(2, 0), "head");
+    EXPECT_EQ(grid.Cell(2, 1), "r1");
+    EXPECT_EQ(grid.Cell(2, 2), "r2");
+    EXPECT_EQ(grid.Cell(2, 4), "r4");
+    EXPECT_GT(grid.Revision(), revision);
+    grid.SetRowCount(8);
+    EXPECT_EQ(grid.Cell(2, 7), "beyond");
+    EXPECT_EQ(grid.Cell(3, 1), "next column");
+    // The replaced long text is gone for good, also after rewriting the cell.
+    grid.SetCell(2, 2, "aa");
+    EXPECT_EQ(grid.Cell(2, 2), "aa");
+}
+
+TEST(GridStore, WriteColumnCreatesAColumnNeverWritten)
+{
+    TStringGridStore grid;
+    grid.SetColCount(600);
+    grid.SetRowCount(3);
+    grid.WriteColumn(599, 1, [](int, std::span<char, TStringGridStore::kInlineText> text) {
+        text[0] = 'x';
+        return std::size_t{1};
+    });
+    EXPECT_EQ(grid.Cell(599, 0), "");
+    EXPECT_EQ(grid.Cell(599, 1), "x");
+    EXPECT_EQ(grid.Cell(599, 2), "x");
+    EXPECT_THROW(grid.WriteColumn(-1, 1, [](int, std::span<char, TStringGridStore::kInlineText>) { return std::size_t{0}; }),
+                 std::out_of_range);
 }
 
 TEST(GridStore, NegativeCoordinatesAreRefused)
