@@ -6,9 +6,12 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <new>
+#include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -43,19 +46,65 @@ void SayError(std::string_view what)
     static_cast<void>(WriteAll(STDERR_FILENO, "\n"));
 }
 
+// The standard output as a stream that writes straight to its descriptor,
+// so that a large grid is never held twice in memory. It remembers the first
+// failed write; after one, everything else is dropped.
+class DescriptorOutput : public std::streambuf {
+public:
+    explicit DescriptorOutput(int fd) : fd_(fd) { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+
+    // The error number of the first failed write, or 0.
+    [[nodiscard]] int Error() const { return error_; }
+    // Whether anything at all was handed to the descriptor.
+    [[nodiscard]] bool Wrote() const { return wrote_; }
+
+protected:
+    int_type overflow(int_type ch) override
+    {
+        if (!Drain()) {
+            return traits_type::eof();
+        }
+        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(ch);
+            pbump(1);
+        }
+        return traits_type::not_eof(ch);
+    }
+
+    int sync() override { return Drain() ? 0 : -1; }
+
+private:
+    bool Drain()
+    {
+        const std::string_view pending(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+        if (!pending.empty() && error_ == 0) {
+            wrote_ = true;
+            error_ = WriteAll(fd_, pending);
+        }
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+        return error_ == 0;
+    }
+
+    int fd_;
+    int error_ = 0;
+    bool wrote_ = false;
+    std::array<char, 1 << 16> buffer_{};
+};
+
 int RunOnStandardStreams(int argc, char** argv)
 {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    std::ostringstream out;
+    DescriptorOutput stdoutBuffer(STDOUT_FILENO);
+    std::ostream out(&stdoutBuffer);
     std::ostringstream err;
     const int status = clutchcast::cli::Run(args, out, err, clutchcast::UserDecimalSeparator());
+    out.flush();
     static_cast<void>(WriteAll(STDERR_FILENO, err.str()));
 
-    const std::string text = out.str();
-    if (text.empty()) {
+    if (!stdoutBuffer.Wrote()) {
         return status;
     }
-    int error = WriteAll(STDOUT_FILENO, text);
+    int error = stdoutBuffer.Error();
     // A file system may only report a failed write when the file is closed.
     if (error == 0 && close(STDOUT_FILENO) != 0 && errno != EINTR) {
         error = errno;
