@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth locales fonts-liberation2
-  clang libclang-rt-14-dev clang-tidy cppcheck valgrind
+  clang libclang-rt-14-dev clang-tidy clang-format cppcheck valgrind
   dpkg-dev desktop-file-utils appstream lintian
 )
 
