@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "engine/cross.h"
+#include "engine/grid_text.h"
 #include "engine/trait_boxes.h"
 #include "engine/utf8.h"
 
@@ -232,16 +233,7 @@ int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     // One buffered write: the largest report is about a megabyte.
     std::string text;
     if (request.grid) {
-        const TStringGridStore& grid = view.Grid;
-        for (int r = 0; r < grid.RowCount(); ++r) {
-            for (int c = 0; c < grid.ColCount(); ++c) {
-                if (c > 0) {
-                    text += '\t';
-                }
-                text += grid.Cell(c, r);
-            }
-            text += '\n';
-        }
+        text = GridText(view.Grid, TGridTextFormat::Tabs);
     } else {
         for (const std::string& line : view.Memo) {
             text += line;

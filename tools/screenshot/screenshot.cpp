@@ -36,7 +36,7 @@ int main(int argc, char* argv[])
         std::fputs("usage: clutchcast-screenshot OUTPUT.png [grid|about|disclaimer]\n", stderr);
         return 2;
     }
-    QApplication::setApplicationDisplayName(QStringLiteral("Clutchcast"));
+    QApplication::setApplicationName(QStringLiteral("Clutchcast"));
     clutchcast::ui::look::InstallFontSubstitutes();
 
     clutchcast::ui::TfrmMain window;
