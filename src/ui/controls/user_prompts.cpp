@@ -1,6 +1,5 @@
 #include "ui/controls/user_prompts.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -67,7 +66,7 @@ void ShowMessage(QWidget* parent, TMessageKind kind, const QString& text)
         return;
     }
     const QMessageBox::Icon icon = kind == TMessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information;
-    QMessageBox box(icon, QApplication::applicationName(), text, QMessageBox::Ok, parent);
+    QMessageBox box(icon, QStringLiteral("Clutchcast"), text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.setWindowIcon(look::AppIcon());
