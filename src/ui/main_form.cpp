@@ -80,11 +80,10 @@ constexpr int kLabelMargin = 2;
 // full with the report's words for it.
 QString SquareCellHint(std::string_view text, bool fixed)
 {
-    const QString cell = FromStore(text);
     if (fixed) {
-        return cell;
+        return FromStore(text);
     }
-    return cell + QStringLiteral(": ") + FromStore(DescribeGenotype(text)).trimmed();
+    return FromStore(text) + QStringLiteral(": ") + FromStore(DescribeGenotype(text)).trimmed();
 }
 
 // The visual or het pair code shown after a box's caption.

@@ -170,7 +170,9 @@ private slots:
         QString text;
         QString title;
         bool icon = false;
-        QTimer::singleShot(0, this, [&] {
+        QTimer driver;
+        driver.setSingleShot(true);
+        QObject::connect(&driver, &QTimer::timeout, this, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box == nullptr) {
                 return;
@@ -184,6 +186,7 @@ private slots:
             icon = !box->windowIcon().isNull();
             QTest::keyClick(box, Qt::Key_Return);
         });
+        driver.start(0);
         QWidget owner;
         ShowMessage(&owner, TMessageKind::Information, QStringLiteral("Write to:\n") + ContactAddress());
         QVERIFY(seen);
@@ -212,7 +215,9 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         bool seen = false;
-        QTimer::singleShot(0, &window, [&] {
+        QTimer driver;
+        driver.setSingleShot(true);
+        QObject::connect(&driver, &QTimer::timeout, &window, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog != nullptr);
             seen = true;
@@ -220,6 +225,7 @@ private slots:
             QVERIFY(ok->isDefault());
             QTest::keyClick(onTheButton ? static_cast<QWidget*>(ok) : dialog, Qt::Key_Return);
         });
+        driver.start(0);
         ClickButton(window, button);
         QVERIFY(seen);
         QVERIFY(QApplication::activeModalWidget() == nullptr);

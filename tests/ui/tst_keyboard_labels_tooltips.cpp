@@ -70,7 +70,7 @@ private slots:
         }
         ClickBoxes(w, {"cbHetFemale1", "cbHetFemale2", "cbHetMale1"});
         const QStringList report = MemoLines(w);
-        QWidget* widget = Control<QWidget>(w, control);
+        auto* widget = Control<QWidget>(w, control);
         QVERIFY(widget->isVisible());
         widget->setFocus();
         QTRY_VERIFY(widget->hasFocus());

@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(items.last(), QStringLiteral("Save Report As\u2026"));
         QVERIFY(items.size() > 3);  // the editor's own items stay
 
-        TStringGrid* grid = Control<TStringGrid>(*window_, "stResult");
+        auto* grid = Control<TStringGrid>(*window_, "stResult");
         QCOMPARE(grid->contextMenuPolicy(), Qt::ActionsContextMenu);
         QCOMPARE(Texts(grid->actions()), QStringList({"Copy Square", "Save Square As\u2026"}));
     }
