@@ -13,7 +13,7 @@ done
 
 export APP=$app
 # shellcheck disable=SC2016 # expanded by the inner shell
-exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+check='
   set -u
   "$APP" -platform xcb &
   pid=$!
@@ -38,4 +38,19 @@ _NET_WM_NAME(UTF8_STRING) = \"Clutchcast 1.3\""
     exit 1
   fi
   echo "title: Clutchcast 1.3"
+  exit 0
 '
+# xvfb-run -a can lose a race for a display number with another X server
+# starting at the same moment; only then is the run repeated. The check
+# itself exits 0 or 1 after printing why.
+for attempt in 1 2 3; do
+  status=0
+  output=$(xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$check" 2>&1) || status=$?
+  if [[ $output == *"title: Clutchcast 1.3"* || $output == *"no window titled"* ||
+        $output == *"unexpected title"* ]]; then
+    echo "$output"
+    exit "$status"
+  fi
+  echo "window_title_test: attempt $attempt could not start Xvfb: $output" >&2
+done
+exit 1
