@@ -1,6 +1,7 @@
 # A Debian package of the Release build: cpack -G DEB in the build folder.
 # Its dependencies are found by dpkg-shlibdeps from the libraries the programs
-# link; the files are the ones the install rules name.
+# link, plus the one plugin they load; the files are the ones the install
+# rules name.
 set(CLUTCHCAST_MAINTAINER "The Clutchcast developers <clutchcast@example.org>" CACHE STRING
     "Maintainer of the Debian package")
 
@@ -25,6 +26,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CLUTCHCAST_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window icon is an SVG drawn by Qt's SVG plugin, which the programs load
+# at run time and dpkg-shlibdeps therefore cannot see.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 

@@ -31,7 +31,9 @@ CC=clang CXX=clang++ cmake -S . -B "$tidy_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug
   -DCLUTCHCAST_BUILD_UI=$ui >/dev/null
 # The analysers read the sources as they stand; only what they include from
 # the build directory (moc and uic output) has to be generated first.
-mapfile -t generated < <(ninja -C "$tidy_dir" -t targets all | sed -n 's/^\([^:/]*_autogen\): phony$/\1/p')
+# Built-in resources (rcc output) count as generated too.
+mapfile -t generated < <(ninja -C "$tidy_dir" -t targets all |
+  sed -n -e 's/^\([^:/]*_autogen\): phony$/\1/p' -e 's/^\([^:/][^:]*\/\.rcc\/qrc_[^:]*\.cpp\): CUSTOM_COMMAND$/\1/p')
 if ((${#generated[@]})); then
   cmake --build "$tidy_dir" -j "$jobs" --target "${generated[@]}"
 fi

@@ -45,7 +45,7 @@ for file in usr/bin/clutchcast usr/bin/clutchcast-cli \
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-[[ "$depends" == *libqt6widgets6* && "$depends" == *libc6* ]] || failed+=(depends)
+[[ "$depends" == *libqt6widgets6* && "$depends" == *libc6* && "$depends" == *libqt6svg6* ]] || failed+=(depends)
 
 echo "== desktop-file-validate"
 desktop-file-validate "$unpacked/usr/share/applications/$app_id.desktop" || failed+=(desktop-file-validate)

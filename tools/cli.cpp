@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "engine/cross.h"
+#include "engine/grid_text.h"
 #include "engine/odds.h"
 #include "engine/trait_boxes.h"
 #include "engine/utf8.h"
@@ -373,17 +374,10 @@ int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     if (request.grid) {
         // Row by row: the largest square is some five megabytes of text,
         // which the grid store already holds once.
-        const TStringGridStore& grid = view.Grid;
         std::string row;
-        for (int r = 0; r < grid.RowCount() && out; ++r) {
+        for (int r = 0; r < view.Grid.RowCount() && out; ++r) {
             row.clear();
-            for (int c = 0; c < grid.ColCount(); ++c) {
-                if (c > 0) {
-                    row += '\t';
-                }
-                row += grid.Cell(c, r);
-            }
-            row += '\n';
+            AppendGridRow(view.Grid, r, TGridTextFormat::Tabs, row);
             out.write(row.data(), static_cast<std::streamsize>(row.size()));
         }
         out.flush();

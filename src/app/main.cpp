@@ -86,10 +86,11 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
+    // No display name: the platform would append it to every window title.
     QApplication::setApplicationName(QStringLiteral("Clutchcast"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Clutchcast"));
     QApplication::setApplicationVersion(QStringLiteral(CLUTCHCAST_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(CLUTCHCAST_APP_ID));
+    QApplication::setWindowIcon(clutchcast::ui::look::AppIcon());
     clutchcast::ui::look::InstallFontSubstitutes();
 
     clutchcast::ui::TfrmMain frmMain;

@@ -62,6 +62,7 @@ TfrmAbout::TfrmAbout(QWidget* owner) : TDialogForm(owner)
     btnOK->setGeometry(404, 144, 75, 25);
     btnOK->setText(QStringLiteral("OK"));
     btnOK->ModalResult = QDialog::Accepted;
+    btnOK->setDefault(true);
 
     Memo1 = Create<TMemo>(this, "Memo1");
     Memo1->setGeometry(56, 56, 421, 77);
@@ -81,8 +82,13 @@ void TfrmAbout::Label2MouseMove(QObject* /*Sender*/, Qt::KeyboardModifiers /*Shi
 
 void TfrmAbout::Label2Click(QObject* /*Sender*/)
 {
-    // Whether a mail program started is not our concern; the dialog stays.
-    static_cast<void>(QDesktopServices::openUrl(MailtoUrl(Label2->text())));
+    // Without a mail program the address is offered for copying; the dialog
+    // stays either way.
+    const QString address = Label2->text();
+    if (!QDesktopServices::openUrl(MailtoUrl(address))) {
+        ShowMessage(this, TMessageKind::Information,
+                    QStringLiteral("No e-mail program could be started. Write to:\n%1").arg(address));
+    }
 }
 
 }  // namespace clutchcast::ui

@@ -9,6 +9,7 @@
 //   edits           the spin edit and the drop-down list
 //   memo_and_label  the memo and labels, bound to the engine's text
 //   string_grid     the string grid and its model over the grid store
+//   user_prompts    asking for a file name, showing a message (test hooks)
 //
 // The forms include this header for all of it.
 
@@ -20,3 +21,4 @@
 #include "ui/controls/look.h"
 #include "ui/controls/memo_and_label.h"
 #include "ui/controls/string_grid.h"
+#include "ui/controls/user_prompts.h"

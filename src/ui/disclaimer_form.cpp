@@ -34,6 +34,7 @@ TfrmDisclaimer::TfrmDisclaimer(QWidget* owner) : TDialogForm(owner)
     Button1->setGeometry(172, 176, 75, 25);
     Button1->setText(QStringLiteral("OK"));
     Button1->ModalResult = QDialog::Accepted;
+    Button1->setDefault(true);
     RealignAll();
 }
 

@@ -1,7 +1,5 @@
 #include "ui/main_form.h"
 
-#include <QLocale>
-
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -9,10 +7,12 @@
 #include <stdexcept>
 
 #include "engine/catalogue.h"
+#include "engine/decimal_separator.h"
 #include "engine/trait_boxes.h"
 #include "ui/about_form.h"
 #include "ui/disclaimer_form.h"
 #include "ui/odds_form.h"
+#include "ui/save_and_copy.h"
 
 namespace clutchcast::ui {
 
@@ -70,6 +70,23 @@ std::string Std(const QString& text)
     return text.toStdString();
 }
 
+// The smallest client area: the male het boxes end where the button column
+// begins, and the option groups fill the lower band. Any smaller and
+// controls would cover or cut one another.
+constexpr QSize kMinimumClientSize{741, 508};
+// Room between a parent's label and what stands right of it.
+constexpr int kLabelMargin = 2;
+
+// A square cell's tooltip: a gamete as it stands, an offspring genotype in
+// full with the report's words for it.
+QString SquareCellHint(std::string_view text, bool fixed)
+{
+    if (fixed) {
+        return FromStore(text);
+    }
+    return FromStore(text) + QStringLiteral(": ") + FromStore(DescribeGenotype(text)).trimmed();
+}
+
 // The visual or het pair code shown after a box's caption.
 std::string CaptionCode(TBoxId box)
 {
@@ -93,6 +110,13 @@ TfrmMain::TfrmMain(QWidget* parent) : TForm(parent)
     lbMale->BindCaption(&view_.MaleCaption);
     stResult->BindStore(&view_.Grid);
     RealignAll();
+    setMinimumSize(kMinimumClientSize);
+    // The largest cross's genotypes fit their columns in a smaller font.
+    lbFemale->SetFitWidth(Panel4->contentsRect().right() + 1 - kLabelMargin - lbFemale->x());
+    lbMale->SetFitWidth(Panel6->x() - kLabelMargin - lbMale->x());
+    stResult->GridModel()->SetCellHint(SquareCellHint);
+    AddReportActions(mmResult, *this);
+    AddSquareActions(stResult, view_.Grid, *this);
     Dispatch([this] { FormCreate(nullptr); });
 }
 
@@ -286,7 +310,7 @@ TReportOptions TfrmMain::ReportOptions() const
     options.ResultForm = rgResult2->ItemIndex() == 0 ? TResultForm::Ratio : TResultForm::Percentage;
     options.Combos = rgResult3->ItemIndex() == 1;
     options.Phenotype = rgResult4->ItemIndex() == 1;
-    options.DecimalSeparator = Std(QLocale().decimalPoint());
+    options.DecimalSeparator = UserDecimalSeparator();
     return options;
 }
 

@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLocale>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -13,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/decimal_separator.h"
 #include "ui/odds_model.h"
 
 namespace clutchcast::ui {
@@ -174,7 +174,7 @@ void TfrmOdds::Recalculate()
     ++calculationCount_;
     stale_ = false;
     // The same separator as the main window's report percentages.
-    model_->SetOdds(CalcOdds(selection_, certainties_, seClutch->Value()), QLocale().decimalPoint().toStdString());
+    model_->SetOdds(CalcOdds(selection_, certainties_, seClutch->Value()), UserDecimalSeparator());
 }
 
 void TfrmOdds::seClutchChange(QObject* /*Sender*/)

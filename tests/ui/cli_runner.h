@@ -9,13 +9,14 @@
 
 namespace clutchcast::test {
 
-// The companion's stdout lines for these arguments, under the C locale; one
-// line naming the failure when it does not run or exits with an error.
-inline QStringList CliLines(const QStringList& args)
+// The companion's stdout lines for these arguments, under the C locale or the
+// one named; one line naming the failure when it does not run or exits with
+// an error.
+inline QStringList CliLines(const QStringList& args, const QString& locale = QStringLiteral("C"))
 {
     QProcess cli;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    environment.insert(QStringLiteral("LC_ALL"), locale);
     cli.setProcessEnvironment(environment);
     cli.start(QStringLiteral(CLUTCHCAST_CLI_PATH), args);
     if (!cli.waitForFinished(60000) || cli.exitStatus() != QProcess::NormalExit || cli.exitCode() != 0) {

@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale is POSIX
+
 #include "engine/trait_boxes.h"
 #include "cli_runner.h"
 #include "window_driver.h"
@@ -87,6 +89,42 @@ private slots:
         }
         const QStringList args = QStringList({"--female", female, "--male", male}) + options;
         QCOMPARE(MemoLines(window), CliLines(args));
+    }
+
+    // Both take the separator from the C library, whatever Qt's tables say.
+    void percentagesAgreeInEveryLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QLocale>("qtLocale");
+        QTest::addColumn<QString>("normal");
+        // Qt's Persian separator is U+066B; the C library's is a full stop.
+        QTest::newRow("Persian") << "fa_IR.UTF-8" << QLocale(QLocale::Persian, QLocale::Iran) << "56.25%  normal ";
+        QTest::newRow("German") << "de_DE.UTF-8" << QLocale(QLocale::English, QLocale::UnitedStates)
+                                << "56,25%  normal ";
+        QTest::newRow("C") << "C" << QLocale(QLocale::German, QLocale::Germany) << "56.25%  normal ";
+    }
+    void percentagesAgreeInEveryLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QLocale, qtLocale);
+        QFETCH(QString, normal);
+        if (locale != QLatin1String("C") && newlocale(LC_NUMERIC_MASK, qPrintable(locale), nullptr) == nullptr) {
+            QSKIP("locale not generated (scripts/install-deps.sh makes it)");
+        }
+        const TEnvironmentOverride numeric({{"LC_ALL", qPrintable(locale)}});
+        QLocale::setDefault(qtLocale);
+        TfrmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ClickItem(window, QStringLiteral("rgResult2"), 1);
+        ClickItem(window, QStringLiteral("rgResult4"), 1);
+        ClickBoxes(window, {"cbHetFemale1", "cbHetFemale2", "cbHetMale1", "cbHetMale2"});
+        const QStringList memo = MemoLines(window);
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(memo.value(3), normal);
+        const QStringList args = {"--female", "het Amel, het Anery A", "--male", "het Amel, het Anery A", "--perc",
+                                  "--phenotype"};
+        QCOMPARE(memo, CliLines(args, locale));
     }
 };
 

@@ -3,12 +3,15 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QImage>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <functional>
 
 #include "ui/about_form.h"
 #include "ui/disclaimer_form.h"
+#include "ui/odds_form.h"
 #include "window_driver.h"
 
 using namespace clutchcast::ui;
@@ -135,6 +138,115 @@ private slots:
         QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         QCOMPARE(catcher_.opened, QList<QUrl>({QUrl(QStringLiteral("mailto:") + ContactAddress())}));
         QVERIFY(about.isVisible());
+    }
+
+    void contactWithoutAMailProgramOffersTheAddress()
+    {
+        // No handler and no desktop to open the link with.
+        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+        QStringList messages;
+        SetMessageShower([&messages](QWidget* parent, TMessageKind kind, const QString& text) {
+            QCOMPARE(parent->objectName(), QStringLiteral("frmAbout"));
+            QCOMPARE(kind, TMessageKind::Information);
+            messages << text;
+        });
+        QWidget owner;
+        TfrmAbout about(&owner);
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QTest::mouseClick(about.findChild<QLabel*>(QStringLiteral("Label2")), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(5, 5));
+        SetMessageShower({});
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher_, "open");
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().endsWith(QStringLiteral("\n") + ContactAddress()), qPrintable(messages.first()));
+        QVERIFY(about.isVisible());
+    }
+
+    void theMessageLetsTheAddressBeSelected()
+    {
+        // The real message box, read and then closed by its own Enter key.
+        bool seen = false;
+        bool selectable = false;
+        QString text;
+        QString title;
+        bool icon = false;
+        QTimer driver;
+        driver.setSingleShot(true);
+        QObject::connect(&driver, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            seen = true;
+            if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                selectable = label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
+                text = label->text();
+            }
+            title = box->windowTitle();
+            icon = !box->windowIcon().isNull();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        driver.start(0);
+        QWidget owner;
+        ShowMessage(&owner, TMessageKind::Information, QStringLiteral("Write to:\n") + ContactAddress());
+        QVERIFY(seen);
+        QVERIFY(selectable);
+        QVERIFY(text.contains(ContactAddress()));
+        QCOMPARE(title, QStringLiteral("Clutchcast"));
+        QVERIFY(icon);
+    }
+
+    void enterClosesADialog_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("okButton");
+        QTest::addColumn<bool>("onTheButton");
+        QTest::newRow("About, focus on OK") << "btnAbout" << "btnOK" << true;
+        QTest::newRow("About, focus elsewhere") << "btnAbout" << "btnOK" << false;
+        QTest::newRow("Disclaimer, focus on OK") << "btnDisclaimer" << "Button1" << true;
+        QTest::newRow("Disclaimer, focus elsewhere") << "btnDisclaimer" << "Button1" << false;
+    }
+    void enterClosesADialog()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, okButton);
+        QFETCH(bool, onTheButton);
+        TfrmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        bool seen = false;
+        QTimer driver;
+        driver.setSingleShot(true);
+        QObject::connect(&driver, &QTimer::timeout, &window, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            seen = true;
+            auto* ok = dialog->findChild<QPushButton*>(okButton);
+            QVERIFY(ok->isDefault());
+            QTest::keyClick(onTheButton ? static_cast<QWidget*>(ok) : dialog, Qt::Key_Return);
+        });
+        driver.start(0);
+        ClickButton(window, button);
+        QVERIFY(seen);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QVERIFY(window.findChildren<QDialog*>().isEmpty());
+    }
+
+    void everyWindowCarriesTheIcon()
+    {
+        TfrmMain window;
+        TfrmAbout about(&window);
+        TfrmDisclaimer disclaimer(&window);
+        TfrmOdds odds(&window);
+        for (const QWidget* form : {static_cast<QWidget*>(&window), static_cast<QWidget*>(&about),
+                                    static_cast<QWidget*>(&disclaimer), static_cast<QWidget*>(&odds)}) {
+            QVERIFY2(!form->windowIcon().isNull(), qPrintable(form->objectName()));
+            // Drawn, not only named: the SVG plugin renders it.
+            const QImage image = form->windowIcon().pixmap(32, 32).toImage();
+            QVERIFY2(!image.isNull(), qPrintable(form->objectName()));
+            QVERIFY2(image.pixelColor(16, 16).alpha() > 0, qPrintable(form->objectName()));
+        }
     }
 
     void mailtoUrlKeepsTheAddressWhole_data()

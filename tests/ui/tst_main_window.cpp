@@ -184,16 +184,21 @@ private slots:
     void resizingKeepsTheBandsAndColumns_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("wider and taller") << QSize(1000, 700);
-        QTest::newRow("narrower") << QSize(700, 450);
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("wider and taller") << QSize(1000, 700) << QSize(1000, 700);
+        QTest::newRow("wider, not taller") << QSize(900, 508) << QSize(900, 508);
+        // Below the layout's size controls would overlap: it is the minimum.
+        QTest::newRow("narrower and lower") << QSize(700, 450) << QSize(741, 508);
+        QTest::newRow("tiny") << QSize(1, 1) << QSize(741, 508);
     }
     void resizingKeepsTheBandsAndColumns()
     {
         QFETCH(QSize, size);
+        QFETCH(QSize, expected);
         window_->resize(size);
-        QTRY_COMPARE(window_->size(), size);
-        const int w = size.width();
-        const int h = size.height();
+        QTRY_COMPARE(window_->size(), expected);
+        const int w = expected.width();
+        const int h = expected.height();
         QCOMPARE(Control<QWidget>(*window_, "Panel2")->geometry(), QRect(0, 0, w, 285));
         QCOMPARE(Control<QWidget>(*window_, "Panel1")->geometry(), QRect(0, 285, w, h - 285));
         QCOMPARE(Control<QWidget>(*window_, "Panel4")->geometry(), QRect(1, 1, 320, 283));
@@ -441,7 +446,9 @@ private slots:
 
     void percentageUsesTheLocalesDecimalSeparator()
     {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        // The C library's setting counts; Qt's default locale does not.
+        const TEnvironmentOverride numeric({{"LC_ALL", ""}, {"LC_NUMERIC", "de_DE.UTF-8"}});
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::Switzerland));
         TfrmMain& w = *window_;
         ClickItem(w, "rgResult2", 1);
         ClickBoxes(w, {"cbHetFemale1", "cbHetMale1"});

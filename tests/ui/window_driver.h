@@ -8,20 +8,62 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
 #include "ui/controls.h"
 #include "ui/main_form.h"
 
 namespace window_driver {
 
 // What every window test sets up first: the stand-in fonts, the C locale (so
-// percentages read with a full stop) and a reporter that fails the test on any
-// error escaping a handler.
+// percentages read with a full stop, whatever the tester's own setting) and a
+// reporter that fails the test on any error escaping a handler.
 inline void PrepareWindowTests()
 {
     clutchcast::ui::look::InstallFontSubstitutes();
+    qputenv("LC_ALL", "C");
     QLocale::setDefault(QLocale::c());
     clutchcast::ui::SetErrorReporter([](const QString& message) { QFAIL(qPrintable(message)); });
 }
+
+// Sets environment variables ("" unsets one) for its lifetime, then puts
+// back what was there.
+class TEnvironmentOverride {
+public:
+    explicit TEnvironmentOverride(std::initializer_list<std::pair<const char*, const char*>> values)
+    {
+        for (const auto& [name, value] : values) {
+            saved_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+            Set(name, value);
+        }
+    }
+    ~TEnvironmentOverride()
+    {
+        for (const TSaved& saved : saved_) {
+            Set(saved.name, saved.wasSet ? saved.value.constData() : "");
+        }
+    }
+    TEnvironmentOverride(const TEnvironmentOverride&) = delete;
+    TEnvironmentOverride& operator=(const TEnvironmentOverride&) = delete;
+
+private:
+    struct TSaved {
+        const char* name;
+        bool wasSet;
+        QByteArray value;
+    };
+    static void Set(const char* name, const char* value)
+    {
+        if (*value == '\0') {
+            qunsetenv(name);
+        } else {
+            qputenv(name, value);
+        }
+    }
+    std::vector<TSaved> saved_;
+};
 
 using clutchcast::ui::TfrmMain;
 using clutchcast::ui::TRadioGroup;

@@ -1,7 +1,8 @@
 // Builds the main window, ticks a pairing as a keeper would and saves the
-// window as a PNG: clutchcast-screenshot OUTPUT.png [grid|about|disclaimer]
-// "grid" switches the result view to the Punnett square first; "about" and
-// "disclaimer" save that dialog instead.
+// window as a PNG: clutchcast-screenshot OUTPUT.png [grid|largest|about|disclaimer]
+// "grid" switches the result view to the Punnett square first; "largest"
+// shows the largest cross (every gene het in both parents) in the smallest
+// window; "about" and "disclaimer" save that dialog instead.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,19 +34,27 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() < 2) {
-        std::fputs("usage: clutchcast-screenshot OUTPUT.png [grid|about|disclaimer]\n", stderr);
+        std::fputs("usage: clutchcast-screenshot OUTPUT.png [grid|largest|about|disclaimer]\n", stderr);
         return 2;
     }
-    QApplication::setApplicationDisplayName(QStringLiteral("Clutchcast"));
+    QApplication::setApplicationName(QStringLiteral("Clutchcast"));
     clutchcast::ui::look::InstallFontSubstitutes();
 
     clutchcast::ui::TfrmMain window;
     window.show();
-    // Female Snow het Caramel, male Amel het Snow: ticks, unticks and a combo.
-    Tick(window, "cbFemale13");
-    Tick(window, "cbHetFemale6");
-    Tick(window, "cbMale1");
-    Tick(window, "cbHetMale13");
+    if (args.size() > 2 && args.at(2) == QLatin1String("largest")) {
+        for (int n = 1; n <= 9; ++n) {
+            Tick(window, qPrintable(QStringLiteral("cbHetFemale%1").arg(n)));
+            Tick(window, qPrintable(QStringLiteral("cbHetMale%1").arg(n)));
+        }
+        window.resize(window.minimumSize());
+    } else {
+        // Female Snow het Caramel, male Amel het Snow: ticks, unticks and a combo.
+        Tick(window, "cbFemale13");
+        Tick(window, "cbHetFemale6");
+        Tick(window, "cbMale1");
+        Tick(window, "cbHetMale13");
+    }
     if (args.size() > 2 && args.at(2) == QLatin1String("grid")) {
         if (auto* grid = window.findChild<clutchcast::ui::TRadioGroup*>(QStringLiteral("rgResult1"))) {
             grid->Button(1)->click();

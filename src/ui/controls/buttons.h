@@ -66,6 +66,10 @@ public:
     // with this result.
     int ModalResult = 0;
     TNotifyEvent OnClick;
+
+protected:
+    // Enter presses a focused button, in a dialog and in the main window.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace clutchcast::ui

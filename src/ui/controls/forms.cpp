@@ -53,6 +53,7 @@ void TComponentOwner::RealignAll()
 TForm::TForm(QWidget* parent) : QWidget(parent)
 {
     setFont(look::SansSerif(11));
+    setWindowIcon(look::AppIcon());
 }
 
 void TForm::resizeEvent(QResizeEvent* event)
@@ -64,6 +65,7 @@ void TForm::resizeEvent(QResizeEvent* event)
 TDialogForm::TDialogForm(QWidget* owner) : QDialog(owner)
 {
     setFont(look::SansSerif(11));
+    setWindowIcon(look::AppIcon());
     // A sizeable frame whose only border icon is the system menu's close box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);

@@ -45,4 +45,11 @@ QColor Blue()
     return {0x00, 0x00, 0xFF};
 }
 
+QIcon AppIcon()
+{
+    // Built into the library, so that a window shows it wherever it runs;
+    // drawing it needs Qt's SVG icon plugin.
+    return QIcon(QStringLiteral(":/icons/clutchcast.svg"));
+}
+
 }  // namespace clutchcast::ui::look

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 
 namespace clutchcast::ui::look {
 
@@ -17,5 +18,7 @@ void InstallFontSubstitutes();
 [[nodiscard]] QColor GradientActiveCaption();
 [[nodiscard]] QColor Navy();
 [[nodiscard]] QColor Blue();
+// The program's own icon, drawn as an SVG, for every window's title bar.
+[[nodiscard]] QIcon AppIcon();
 
 }  // namespace clutchcast::ui::look

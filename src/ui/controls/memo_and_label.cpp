@@ -14,8 +14,24 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {}
 
 void TLabel::SetCaption(const QString& caption)
 {
+    if (fitWidth_ > 0) {
+        // Just small enough to show the whole caption, never larger than laid out.
+        QFont font = fitFont_;
+        while (font.pixelSize() > kMinimumFitPixelSize &&
+               QFontMetrics(font).horizontalAdvance(caption) > fitWidth_) {
+            font.setPixelSize(font.pixelSize() - 1);
+        }
+        setFont(font);
+    }
     setText(caption);
     adjustSize();
+}
+
+void TLabel::SetFitWidth(int width)
+{
+    fitWidth_ = width;
+    fitFont_ = font();
+    SetCaption(text());
 }
 
 void TLabel::BindCaption(const std::string* caption)
@@ -57,6 +73,9 @@ void TLabel::mouseReleaseEvent(QMouseEvent* event)
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab and Shift+Tab move the focus on, as in any form; the report holds
+    // no tabs of its own.
+    setTabChangesFocus(true);
 }
 
 void TMemo::SetLines(const QStringList& lines)

@@ -26,6 +26,9 @@ public:
     explicit TLabel(QWidget* parent);
 
     void SetCaption(const QString& caption);
+    // From now on a caption wider than width pixels is shown in a font just
+    // small enough to fit, down from the label's present font.
+    void SetFitWidth(int width);
     // Shows *caption from now on, redrawn by Refresh; nullptr unbinds.
     void BindCaption(const std::string* caption);
     void Refresh() override;
@@ -38,7 +41,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    static constexpr int kMinimumFitPixelSize = 8;
+
     const std::string* boundCaption_ = nullptr;
+    int fitWidth_ = 0;
+    QFont fitFont_;
 };
 
 // A plain-text memo with a vertical scroll bar that can show the lines of an

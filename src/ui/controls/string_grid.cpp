@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/grid_store.h"
 
@@ -52,6 +53,9 @@ QVariant TStringGridModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole) {
         return FromStore(store_->Cell(index.column() + FixedColShown(), index.row() + FixedRowShown()));
     }
+    if (role == Qt::ToolTipRole) {
+        return Hint(index.column() + FixedColShown(), index.row() + FixedRowShown());
+    }
     if (role == Qt::TextAlignmentRole) {
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignTop));
     }
@@ -72,10 +76,34 @@ QVariant TStringGridModel::headerData(int section, Qt::Orientation orientation, 
         }
         return {};
     }
+    if (role == Qt::ToolTipRole) {
+        if (orientation == Qt::Horizontal && section < columnCount() && FixedRowShown() == 1) {
+            return Hint(section + FixedColShown(), 0);
+        }
+        if (orientation == Qt::Vertical && section < rowCount() && FixedColShown() == 1) {
+            return Hint(0, section + FixedRowShown());
+        }
+        return {};
+    }
     if (role == Qt::TextAlignmentRole) {
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignTop));
     }
     return {};
+}
+
+void TStringGridModel::SetCellHint(TCellHint hint)
+{
+    hint_ = std::move(hint);
+}
+
+QVariant TStringGridModel::Hint(int col, int row) const
+{
+    const std::string_view text = store_->Cell(col, row);
+    if (text.empty()) {
+        return {};
+    }
+    const bool fixed = col < store_->FixedCols() || row < store_->FixedRows();
+    return hint_ ? hint_(text, fixed) : FromStore(text);
 }
 
 Qt::ItemFlags TStringGridModel::flags(const QModelIndex& index) const
@@ -92,6 +120,8 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(new TStri
     setTextElideMode(Qt::ElideNone);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+    // Tab leaves the grid, as in any form; the arrow keys walk the cells.
+    setTabKeyNavigation(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
 

@@ -8,6 +8,8 @@
 #include <QTableView>
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 #include "ui/controls/forms.h"
 
@@ -27,7 +29,12 @@ class TStringGridModel : public QAbstractTableModel {
 public:
     explicit TStringGridModel(QObject* parent = nullptr);
 
+    // A cell's tooltip from its text and whether it is a fixed cell; empty
+    // for none. Without one a cell's tooltip is its whole text.
+    using TCellHint = std::function<QString(std::string_view text, bool fixed)>;
+
     void Bind(const clutchcast::TStringGridStore* store);
+    void SetCellHint(TCellHint hint);
     // Announces that the bound store changed in any way.
     void Reset();
 
@@ -41,7 +48,11 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    // The tooltip of store cell (col, row): nothing for an empty cell.
+    [[nodiscard]] QVariant Hint(int col, int row) const;
+
     const clutchcast::TStringGridStore* store_ = nullptr;
+    TCellHint hint_;
 };
 
 // A string grid over the engine's store: fixed row and column as headers in
