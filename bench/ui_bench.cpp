@@ -226,9 +226,8 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     clutchcast::ui::look::InstallFontSubstitutes();
-    clutchcast::ui::SetErrorReporter([](const QString& message) {
-        std::fprintf(stderr, "ui_bench: %s\n", qPrintable(message));
-    });
+    clutchcast::ui::SetErrorReporter(
+        [](const QString& message) { std::fprintf(stderr, "ui_bench: %s\n", qPrintable(message)); });
     window = std::make_unique<TfrmMain>();
     window->show();
     Settle();

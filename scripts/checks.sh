@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Static analysis and fuzzing of our own code; fails on any finding.
+#   0. clang-format (.clang-format): every tracked C++ file as it formats;
 #   1. clang-tidy (.clang-tidy) over every translation unit of ours;
 #   2. cppcheck over the same units;
 #   3. the command-line fuzzer (fuzz/) for a bounded time.
@@ -25,6 +26,13 @@ fi
 
 # Only files of ours, never generated ones inside a build directory.
 ours="^$root/(src|tools|tests|bench|fuzz)/"
+
+echo "== clang-format"
+mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+if ! clang-format-14 --dry-run --Werror "${sources[@]}"; then
+  echo "format with: git ls-files '*.cpp' '*.h' | xargs clang-format-14 -i" >&2
+  failed+=(clang-format)
+fi
 
 echo "== configure and build for analysis (clang, window: $ui)"
 CC=clang CXX=clang++ cmake -S . -B "$tidy_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \

@@ -63,12 +63,12 @@ struct OptionSpec {
 };
 
 constexpr std::array kOptions = {
-    OptionSpec{"--female", "", OptionId::Female, true},   OptionSpec{"--male", "", OptionId::Male, true},
-    OptionSpec{"--perc", "", OptionId::Perc, false},      OptionSpec{"--combos", "", OptionId::Combos, false},
+    OptionSpec{"--female", "", OptionId::Female, true},        OptionSpec{"--male", "", OptionId::Male, true},
+    OptionSpec{"--perc", "", OptionId::Perc, false},           OptionSpec{"--combos", "", OptionId::Combos, false},
     OptionSpec{"--phenotype", "", OptionId::Phenotype, false}, OptionSpec{"--grid", "", OptionId::Grid, false},
-    OptionSpec{"--odds", "", OptionId::Odds, false},      OptionSpec{"--json", "", OptionId::Json, false},
-    OptionSpec{"--clutch", "", OptionId::Clutch, true},
-    OptionSpec{"--help", "-h", OptionId::Help, false},    OptionSpec{"--version", "", OptionId::Version, false},
+    OptionSpec{"--odds", "", OptionId::Odds, false},           OptionSpec{"--json", "", OptionId::Json, false},
+    OptionSpec{"--clutch", "", OptionId::Clutch, true},        OptionSpec{"--help", "-h", OptionId::Help, false},
+    OptionSpec{"--version", "", OptionId::Version, false},
 };
 
 const OptionSpec* FindOption(std::string_view name)
@@ -171,26 +171,49 @@ Request Parse(const std::vector<std::string_view>& args)
         } else if (!inlineValue) {
             // Trait words never start with "-": such a word is the next option,
             // and this one was left without its value.
-            const bool negativeClutch = spec->id == OptionId::Clutch && i + 1 < args.size() &&
-                                        LooksLikeNumber(args[i + 1]);
+            const bool negativeClutch =
+                spec->id == OptionId::Clutch && i + 1 < args.size() && LooksLikeNumber(args[i + 1]);
             if (i + 1 >= args.size() || (args[i + 1].starts_with('-') && !negativeClutch)) {
                 throw UsageError{"option " + Printable(name) + " is missing its value"};
             }
             inlineValue = args[++i];
         }
         switch (spec->id) {
-        case OptionId::Female: request.female = *inlineValue; break;
-        case OptionId::Male: request.male = *inlineValue; break;
-        case OptionId::Perc: request.options.ResultForm = TResultForm::Percentage; break;
-        case OptionId::Combos: request.options.Combos = true; break;
-        case OptionId::Phenotype: request.options.Phenotype = true; break;
-        case OptionId::Grid: request.grid = true; break;
-        case OptionId::Odds: request.odds = OddsForm::Table; break;
-        case OptionId::Json: request.odds = OddsForm::Json; break;
-        case OptionId::Clutch: request.clutch = ParseClutch(*inlineValue); break;
-        case OptionId::Help: request.help = true; break;
-        case OptionId::Version: request.version = true; break;
-        case OptionId::Count: break;
+        case OptionId::Female:
+            request.female = *inlineValue;
+            break;
+        case OptionId::Male:
+            request.male = *inlineValue;
+            break;
+        case OptionId::Perc:
+            request.options.ResultForm = TResultForm::Percentage;
+            break;
+        case OptionId::Combos:
+            request.options.Combos = true;
+            break;
+        case OptionId::Phenotype:
+            request.options.Phenotype = true;
+            break;
+        case OptionId::Grid:
+            request.grid = true;
+            break;
+        case OptionId::Odds:
+            request.odds = OddsForm::Table;
+            break;
+        case OptionId::Json:
+            request.odds = OddsForm::Json;
+            break;
+        case OptionId::Clutch:
+            request.clutch = ParseClutch(*inlineValue);
+            break;
+        case OptionId::Help:
+            request.help = true;
+            break;
+        case OptionId::Version:
+            request.version = true;
+            break;
+        case OptionId::Count:
+            break;
         }
     }
     if (!request.help && !request.version) {
@@ -252,8 +275,8 @@ void Tick(TTraitBoxes& boxes, std::array<THetCertainty, kGeneCount>& certainties
             continue;
         }
         const auto badCertainty = [&](std::string_view why) {
-            return UsageError{"bad certainty in " + std::string(option) + ": \"" + Printable(word) + "\": " +
-                              std::string(why) + R"(; write "66% het X", "50% het X" or "100% het X")"};
+            return UsageError{"bad certainty in " + std::string(option) + ": \"" + Printable(word) +
+                              "\": " + std::string(why) + R"(; write "66% het X", "50% het X" or "100% het X")"};
         };
         const TCertainWord split = SplitCertainty(word);
         if (split.badPercentage) {

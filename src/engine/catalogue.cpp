@@ -4,27 +4,22 @@
 
 namespace clutchcast {
 
-const TTraitTable VisualCaption = {
-    "Amelanistic", "Anerytristic A", "Charcoal", "Stripe", "Motley", "Caramel",
-    "Hypo", "Lavender", "Bloodred", "Butter", "Opal", "Amber", "Snow", "Blizzard",
-    "Pewter", "Ghost"};
+const TTraitTable VisualCaption = {"Amelanistic", "Anerytristic A", "Charcoal", "Stripe", "Motley", "Caramel",
+                                   "Hypo",        "Lavender",       "Bloodred", "Butter", "Opal",   "Amber",
+                                   "Snow",        "Blizzard",       "Pewter",   "Ghost"};
 
-const TTraitTable HetCaption = {
-    "Het Amelanistic", "Het Anerytristic A", "Het Charcoal", "Het Stripe",
-    "Het Motley", "Het Caramel", "Het Hypo", "Het Lavender", "Het Bloodred",
-    "Het Butter", "Het Opal", "Het Amber", "Het Snow", "Het Blizzard",
-    "Het Pewter", "Het Ghost"};
+const TTraitTable HetCaption = {"Het Amelanistic", "Het Anerytristic A", "Het Charcoal", "Het Stripe",
+                                "Het Motley",      "Het Caramel",        "Het Hypo",     "Het Lavender",
+                                "Het Bloodred",    "Het Butter",         "Het Opal",     "Het Amber",
+                                "Het Snow",        "Het Blizzard",       "Het Pewter",   "Het Ghost"};
 
-const TTraitTable TraitName = {
-    "Amel", "Anery A", "Charcoal", "Stripe", "Motley", "Caramel", "Hypo",
-    "Lavender", "Bloodred", "Butter", "Opal", "Amber", "Snow", "Blizzard",
-    "Pewter", "Ghost"};
+const TTraitTable TraitName = {"Amel",     "Anery A", "Charcoal", "Stripe", "Motley", "Caramel",  "Hypo",   "Lavender",
+                               "Bloodred", "Butter",  "Opal",     "Amber",  "Snow",   "Blizzard", "Pewter", "Ghost"};
 
-const TTraitTable HetName = {
-    "het. Amel", "het. Anery A", "het. Charcoal", "het. Stripe", "het. Motley",
-    "het. Caramel", "het. Hypo", "het. Lavender", "het. Bloodred", "het. Butter",
-    "het. Opal", "het. Amber", "het. Snow", "het. Blizzard", "het. Pewter",
-    "het. Ghost"};
+const TTraitTable HetName = {"het. Amel",     "het. Anery A",  "het. Charcoal", "het. Stripe",
+                             "het. Motley",   "het. Caramel",  "het. Hypo",     "het. Lavender",
+                             "het. Bloodred", "het. Butter",   "het. Opal",     "het. Amber",
+                             "het. Snow",     "het. Blizzard", "het. Pewter",   "het. Ghost"};
 
 const TTraitTable HetCode = {"Aa", "Bb", "Cc", "Dd", "Ee", "Ff", "Gg", "Hh",
                              "Ii", "Jj", "Kk", "Ll", "Mm", "Nn", "Oo", "Pp"};
@@ -35,16 +30,20 @@ const TTraitTable VisualCode = {"aa", "bb", "cc", "dd", "ee", "ff", "gg", "hh",
 const TTraitTable NormalCode = {"AA", "BB", "CC", "DD", "EE", "FF", "GG", "HH",
                                 "II", "JJ", "KK", "LL", "MM", "NN", "OO", "PP"};
 
-const std::array<unsigned char, kTraitCount> VisualElement = {
-    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-const std::array<unsigned char, kTraitCount> HetElement = {
-    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+const std::array<unsigned char, kTraitCount> VisualElement = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+const std::array<unsigned char, kTraitCount> HetElement = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
 namespace {
 
 // Combos 9..15: Butter, Opal, Amber, Snow, Blizzard, Pewter, Ghost.
 constexpr std::array<TComboParts, 7> kMakeUp = {{
-    {0, 5}, {0, 7}, {5, 6}, {0, 1}, {0, 2}, {8, 2}, {1, 6},
+    {0, 5},
+    {0, 7},
+    {5, 6},
+    {0, 1},
+    {0, 2},
+    {8, 2},
+    {1, 6},
 }};
 
 constexpr int kFirstCombo = 9;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <stdexcept>
 #include <span>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -17,8 +17,7 @@ namespace clutchcast {
 
 namespace {
 
-std::string Names(TTraitSet set, const std::array<unsigned char, kTraitCount>& element,
-                  const TTraitTable& name)
+std::string Names(TTraitSet set, const std::array<unsigned char, kTraitCount>& element, const TTraitTable& name)
 {
     std::string text;
     for (std::size_t i = 0; i < kTraitCount; ++i) {
@@ -49,8 +48,7 @@ std::string UpperCase(std::string_view code)
 
 // One parent's own pairs, then normal pairs for the traits that only the
 // other parent shows or carries, in canonical order.
-std::string ParentGenotype(TTraitSet ownVisual, TTraitSet ownHet, TTraitSet otherVisual,
-                           TTraitSet otherHet)
+std::string ParentGenotype(TTraitSet ownVisual, TTraitSet ownHet, TTraitSet otherVisual, TTraitSet otherHet)
 {
     std::string genotype;
     for (std::size_t i = 0; i < kTraitCount; ++i) {
@@ -240,16 +238,14 @@ void WriteHeaderLines(const TSelection& selection, TStringList& memo)
 
 bool NeedsCross(const TSelection& selection)
 {
-    return !(selection.FemaleVisual.IsEmpty() && selection.FemaleHet.IsEmpty() &&
-             selection.MaleVisual.IsEmpty() && selection.MaleHet.IsEmpty());
+    return !(selection.FemaleVisual.IsEmpty() && selection.FemaleHet.IsEmpty() && selection.MaleVisual.IsEmpty() &&
+             selection.MaleHet.IsEmpty());
 }
 
 TParentGenotypes ParentGenotypes(const TSelection& selection)
 {
-    return {ParentGenotype(selection.FemaleVisual, selection.FemaleHet, selection.MaleVisual,
-                           selection.MaleHet),
-            ParentGenotype(selection.MaleVisual, selection.MaleHet, selection.FemaleVisual,
-                           selection.FemaleHet)};
+    return {ParentGenotype(selection.FemaleVisual, selection.FemaleHet, selection.MaleVisual, selection.MaleHet),
+            ParentGenotype(selection.MaleVisual, selection.MaleHet, selection.FemaleVisual, selection.FemaleHet)};
 }
 
 void BuildCross(const TSelection& selection, const TReportOptions& options, TCrossView& view)

@@ -86,8 +86,7 @@ void WriteReportLines(const TResultList& tally, const TReportOptions& options, T
 [[nodiscard]] std::string RatioNumber(std::int32_t count, std::int32_t total);
 // count * 100 / total with two decimals, rounded half away from zero.
 // Also serves the odds' exact fractions, whose denominators exceed 32 bits.
-[[nodiscard]] std::string PercentNumber(std::int64_t count, std::int64_t total,
-                                        std::string_view decimalSeparator);
+[[nodiscard]] std::string PercentNumber(std::int64_t count, std::int64_t total, std::string_view decimalSeparator);
 
 // One whole calculation: the memo is emptied, the header written and, unless
 // both parents are normal, the cross built. Labels and grid keep the last

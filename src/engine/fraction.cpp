@@ -75,8 +75,7 @@ TFraction operator*(const TFraction& a, const TFraction& b)
     // Cancelling crosswise first leaves a product in lowest terms.
     const auto g1 = static_cast<std::int64_t>(std::gcd(Magnitude(a.num_), Magnitude(b.den_)));
     const auto g2 = static_cast<std::int64_t>(std::gcd(Magnitude(b.num_), Magnitude(a.den_)));
-    return FromReduced(static_cast<Wide>(a.num_ / g1) * (b.num_ / g2),
-                       static_cast<Wide>(a.den_ / g2) * (b.den_ / g1));
+    return FromReduced(static_cast<Wide>(a.num_ / g1) * (b.num_ / g2), static_cast<Wide>(a.den_ / g2) * (b.den_ / g1));
 }
 
 TFraction operator/(const TFraction& a, const TFraction& b)

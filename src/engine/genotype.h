@@ -92,8 +92,7 @@ void SortPairs(std::string& genotype);
 // A byte above 96 counts as lower case (the mutant allele).
 [[nodiscard]] inline bool IsVisualPair(std::string_view pair)
 {
-    return pair.size() >= 2 && static_cast<unsigned char>(pair[0]) > 96 &&
-           static_cast<unsigned char>(pair[1]) > 96;
+    return pair.size() >= 2 && static_cast<unsigned char>(pair[0]) > 96 && static_cast<unsigned char>(pair[1]) > 96;
 }
 [[nodiscard]] inline bool IsHetPair(std::string_view pair)
 {

@@ -122,8 +122,7 @@ private:
     void PrepareColumn(int col, int firstRow);
     static std::uint64_t Key(int col, int row)
     {
-        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(col)) << 32U) |
-               static_cast<std::uint32_t>(row);
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(col)) << 32U) | static_cast<std::uint32_t>(row);
     }
 
     int colCount_ = 5;

@@ -38,9 +38,9 @@ TParentGene ParentGene(unsigned gene, TTraitSet visual, TTraitSet het, THetCerta
 struct TGeneOdds {
     TFraction Visual;
     TFraction Het;
-    TFraction HetIfUnseen;    // Het / (Het + normal); zero when Het is
-    TFraction BothCarry;      // pi
-    TFraction VisualIfBoth;   // a
+    TFraction HetIfUnseen;   // Het / (Het + normal); zero when Het is
+    TFraction BothCarry;     // pi
+    TFraction VisualIfBoth;  // a
 };
 
 TGeneOdds GeneOdds(const TParentGene& female, const TParentGene& male)
@@ -180,8 +180,8 @@ bool ComesFirst(const TPhenotypeOdds& x, const TPhenotypeOdds& y)
 std::string TwoDecimals(double value, std::string_view decimalSeparator)
 {
     std::array<char, 64> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                            std::chars_format::fixed, 2);
+    const auto [end, error] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 2);
     if (error != std::errc()) {
         throw std::invalid_argument("Not a number to show");
     }

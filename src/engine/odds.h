@@ -48,12 +48,12 @@ struct TPossibleHet {
 };
 
 struct TPhenotypeOdds {
-    TTraitSet Shows;    // the genes a baby of this look shows
-    std::string Looks;  // as the folded phenotype report names it: "Snow", "normal"
-    TFraction Chance;   // of one egg
+    TTraitSet Shows;                 // the genes a baby of this look shows
+    std::string Looks;               // as the folded phenotype report names it: "Snow", "normal"
+    TFraction Chance;                // of one egg
     std::vector<TPossibleHet> Hets;  // genes it does not show but may carry, in trait order
-    double Expected = 0;    // clutch x chance
-    double AtLeastOne = 0;  // chance that the clutch holds at least one such baby
+    double Expected = 0;             // clutch x chance
+    double AtLeastOne = 0;           // chance that the clutch holds at least one such baby
 };
 
 // The chance of at least one baby of a look in a clutch is not
@@ -94,8 +94,7 @@ struct TOddsResult {
 // percentages are: "66.67".
 [[nodiscard]] std::string PercentText(const TFraction& chance, std::string_view decimalSeparator);
 // "66.67% het Amel, het Hypo": a sure het has no percentage; empty when none.
-[[nodiscard]] std::string PossibleHetsText(const std::vector<TPossibleHet>& hets,
-                                           std::string_view decimalSeparator);
+[[nodiscard]] std::string PossibleHetsText(const std::vector<TPossibleHet>& hets, std::string_view decimalSeparator);
 // The expected number of babies of a look with two decimals: "11.25".
 [[nodiscard]] std::string ExpectedText(const TPhenotypeOdds& look, std::string_view decimalSeparator);
 // The chance of at least one such baby in the clutch as a percentage with two

@@ -40,10 +40,8 @@ using Pair = TPairSlot;
 
 }  // namespace
 
-TResultList::TResultList()
-    : index_(0, EntryHash{this}, EntryEqual{this})
-{
-}
+TResultList::TResultList() : index_(0, EntryHash{this}, EntryEqual{this})
+{ }
 
 std::size_t TResultList::EntryHash::operator()(int index) const
 {
@@ -274,8 +272,8 @@ private:
     std::size_t keys_ = 1;
     std::array<std::size_t, 4 * kWords> weight_{};
     std::array<std::size_t, kMaxPairs> byTrait_{};  // pair positions in trait order
-    std::array<char, kMaxPairs> letterOf_{};         // the lower-case letter of each pair
-    std::string canonical_;                          // Canonical's result
+    std::array<char, kMaxPairs> letterOf_{};        // the lower-case letter of each pair
+    std::string canonical_;                         // Canonical's result
     std::array<std::uint64_t, kWords> expected_{};
     std::array<std::uint64_t, kWords> lowerMask_{};
     std::array<std::array<std::size_t, 256>, kWords> keyOfCaseBits_{};

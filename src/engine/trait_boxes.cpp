@@ -104,8 +104,7 @@ std::size_t BoxSlot(TBoxId box)
 TBoxId BoxAtSlot(std::size_t slot)
 {
     const std::size_t column = slot / kTraitCount;
-    return {kParents.at(column / 2), kKinds.at(column % 2),
-            BoxNumberOfTrait(static_cast<int>(slot % kTraitCount))};
+    return {kParents.at(column / 2), kKinds.at(column % 2), BoxNumberOfTrait(static_cast<int>(slot % kTraitCount))};
 }
 
 TBoxChanges TickRule(TBoxId ticked)

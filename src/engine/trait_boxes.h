@@ -28,8 +28,14 @@ struct TBoxId {
 };
 
 // Box numbers count from 1, trait indexes from 0.
-[[nodiscard]] constexpr int TraitOfBox(TBoxId box) { return box.Number - 1; }
-[[nodiscard]] constexpr int BoxNumberOfTrait(int trait) { return trait + 1; }
+[[nodiscard]] constexpr int TraitOfBox(TBoxId box)
+{
+    return box.Number - 1;
+}
+[[nodiscard]] constexpr int BoxNumberOfTrait(int trait)
+{
+    return trait + 1;
+}
 
 // Every box has a slot 0..63: female visual 1..16, female het, male visual,
 // male het. The model keeps its states and the window its check boxes in

@@ -68,8 +68,9 @@ TfrmAbout::TfrmAbout(QWidget* owner) : TDialogForm(owner)
     Memo1->setGeometry(56, 56, 421, 77);
     Memo1->ShowFixedText(AboutText(), 8);
 
-    Label2->OnMouseMove = [this](QObject* sender, Qt::KeyboardModifiers shift, Qt::MouseButtons buttons, int x,
-                                 int y) { Label2MouseMove(sender, shift, buttons, x, y); };
+    Label2->OnMouseMove = [this](QObject* sender, Qt::KeyboardModifiers shift, Qt::MouseButtons buttons, int x, int y) {
+        Label2MouseMove(sender, shift, buttons, x, y);
+    };
     Label2->OnClick = [this](QObject* sender) { Label2Click(sender); };
     RealignAll();
 }

@@ -32,13 +32,23 @@ struct TColumnLayout {
 };
 
 constexpr TColumnLayout kFemaleColumn{
-    24, 136, 162, 134, 146, 146,
+    24,
+    136,
+    162,
+    134,
+    146,
+    146,
     {5, 20, 36, 51, 67, 83, 98, 114, 130, 145, 161, 177, 193, 208, 224, 240},
     {5, 20, 36, 52, 67, 83, 99, 114, 130, 146, 162, 178, 193, 209, 225, 241},
 };
 
 constexpr TColumnLayout kMaleColumn{
-    19, 127, 165, 133, 145, 140,
+    19,
+    127,
+    165,
+    133,
+    145,
+    140,
     {5, 20, 36, 51, 67, 82, 98, 113, 129, 144, 160, 176, 191, 207, 223, 239},
     {5, 20, 36, 52, 67, 83, 99, 114, 130, 146, 162, 178, 193, 209, 225, 241},
 };
@@ -150,8 +160,7 @@ void TfrmMain::BuildLayout()
 
     Panel3 = panel(Panel1, "Panel3", {632, 1, 108, 221}, TAlign::Right);
 
-    const auto radioGroup = [this](const char* name, int top, int height, const QString& item0,
-                                   const QString& item1) {
+    const auto radioGroup = [this](const char* name, int top, int height, const QString& item0, const QString& item1) {
         auto* group = Create<TRadioGroup>(Panel3, name);
         group->setGeometry(3, top, 98, height);
         group->SetItems({item0, item1});
@@ -216,7 +225,9 @@ void TfrmMain::BuildTraitColumn(QWidget* column, TParent parent)
             box->setGeometry(layout.visualLeft, layout.visualTops[index], layout.visualWidth, 17);
             box->setText(Latin1(VisualCaption[index]));
         } else {
-            const int width = slot.number == 2 ? layout.hetWidth2 : slot.number == 3 ? layout.hetWidth3 : layout.hetWidth;
+            const int width = slot.number == 2   ? layout.hetWidth2
+                              : slot.number == 3 ? layout.hetWidth3
+                                                 : layout.hetWidth;
             box->setGeometry(layout.hetLeft, layout.hetTops[index], width, 17);
             box->setText(Latin1(HetCaption[index]));
         }
@@ -334,7 +345,8 @@ void TfrmMain::ReadMaleSelection(TTraitSet& visual, TTraitSet& het) const
 
 void TfrmMain::ReadSelection(TParent parent, TTraitSet& visual, TTraitSet& het) const
 {
-    AddParentSelection(parent, [this](TBoxId box) { return TraitBox(box)->Checked(); }, visual, het);
+    AddParentSelection(
+        parent, [this](TBoxId box) { return TraitBox(box)->Checked(); }, visual, het);
 }
 
 void TfrmMain::cbFemale1Click(QObject* Sender)
@@ -394,9 +406,8 @@ void TfrmMain::btnClearClick(QObject* /*Sender*/)
 
 void TfrmMain::DecorateCaptions()
 {
-    ForEachTraitBox([](TCheckBox* box, TBoxId id) {
-        box->setText(box->text() + QStringLiteral(" = ") + Latin1(CaptionCode(id)));
-    });
+    ForEachTraitBox(
+        [](TCheckBox* box, TBoxId id) { box->setText(box->text() + QStringLiteral(" = ") + Latin1(CaptionCode(id))); });
 }
 
 void TfrmMain::btnOddsClick(QObject* /*Sender*/)

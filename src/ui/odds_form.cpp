@@ -84,7 +84,8 @@ void TfrmOdds::BuildLayout()
         for (int gene = 0; gene < kGeneCount; ++gene) {
             const TBoxId box{parent, TBoxKind::Het, BoxNumberOfTrait(gene)};
             const std::string number = std::to_string(box.Number);
-            auto* label = Create<TLabel>(this, ("lbCertainty" + std::string(female ? "Female" : "Male") + number).c_str());
+            auto* label =
+                Create<TLabel>(this, ("lbCertainty" + std::string(female ? "Female" : "Male") + number).c_str());
             label->SetCaption(QStringLiteral("het ") + FromStore(TraitName.at(static_cast<std::size_t>(gene))));
             auto* list = Create<TComboBox>(this, ("cmb" + BoxName(box).substr(2)).c_str());
             list->addItems(CertaintyItems());

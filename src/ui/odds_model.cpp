@@ -10,7 +10,8 @@
 
 namespace clutchcast::ui {
 
-TOddsModel::TOddsModel(QObject* parent) : QAbstractTableModel(parent) {}
+TOddsModel::TOddsModel(QObject* parent) : QAbstractTableModel(parent)
+{ }
 
 void TOddsModel::SetOdds(TOddsResult odds, std::string decimalSeparator)
 {
@@ -33,13 +34,20 @@ int TOddsModel::columnCount(const QModelIndex& parent) const
 QString TOddsModel::CellText(const TPhenotypeOdds& look, int column) const
 {
     switch (column) {
-    case colLooks: return FromStore(look.Looks);
-    case colChance: return FromStore(look.Chance.Text());
-    case colPercent: return FromStore(PercentText(look.Chance, decimalSeparator_)) + QLatin1Char('%');
-    case colHets: return FromStore(PossibleHetsText(look.Hets, decimalSeparator_));
-    case colExpected: return FromStore(ExpectedText(look, decimalSeparator_));
-    case colAtLeastOne: return FromStore(AtLeastOneText(look, decimalSeparator_)) + QLatin1Char('%');
-    default: return {};
+    case colLooks:
+        return FromStore(look.Looks);
+    case colChance:
+        return FromStore(look.Chance.Text());
+    case colPercent:
+        return FromStore(PercentText(look.Chance, decimalSeparator_)) + QLatin1Char('%');
+    case colHets:
+        return FromStore(PossibleHetsText(look.Hets, decimalSeparator_));
+    case colExpected:
+        return FromStore(ExpectedText(look, decimalSeparator_));
+    case colAtLeastOne:
+        return FromStore(AtLeastOneText(look, decimalSeparator_)) + QLatin1Char('%');
+    default:
+        return {};
     }
 }
 
@@ -70,13 +78,20 @@ QVariant TOddsModel::headerData(int section, Qt::Orientation orientation, int ro
         return QAbstractTableModel::headerData(section, orientation, role);
     }
     switch (section) {
-    case colLooks: return QStringLiteral("Looks like");
-    case colChance: return QStringLiteral("Chance");
-    case colPercent: return QStringLiteral("%");
-    case colHets: return QStringLiteral("Possible hets");
-    case colExpected: return QStringLiteral("Expected in the clutch");
-    case colAtLeastOne: return QStringLiteral("At least one");
-    default: return {};
+    case colLooks:
+        return QStringLiteral("Looks like");
+    case colChance:
+        return QStringLiteral("Chance");
+    case colPercent:
+        return QStringLiteral("%");
+    case colHets:
+        return QStringLiteral("Possible hets");
+    case colExpected:
+        return QStringLiteral("Expected in the clutch");
+    case colAtLeastOne:
+        return QStringLiteral("At least one");
+    default:
+        return {};
     }
 }
 

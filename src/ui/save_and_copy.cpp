@@ -93,7 +93,8 @@ void AddSquareActions(TStringGrid* grid, const clutchcast::TStringGridStore& sto
 {
     QAction* copy = AddAction(grid, "actCopySquare", QStringLiteral("Copy Square"));
     QObject::connect(copy, &QAction::triggered, grid, [&store, &owner] {
-        owner.Dispatch([&store] { QApplication::clipboard()->setText(FromStore(GridText(store, TGridTextFormat::Tabs))); });
+        owner.Dispatch(
+            [&store] { QApplication::clipboard()->setText(FromStore(GridText(store, TGridTextFormat::Tabs))); });
     });
     QAction* save = AddAction(grid, "actSaveSquare", QStringLiteral("Save Square As\u2026"));
     QObject::connect(save, &QAction::triggered, grid, [grid, &store, &owner] {

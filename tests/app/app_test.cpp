@@ -34,7 +34,7 @@ void PrintTo(const NoDisplayRow& row, std::ostream* os)
     *os << row.name;
 }
 
-class NoDisplay : public ::testing::TestWithParam<NoDisplayRow> {};
+class NoDisplay : public ::testing::TestWithParam<NoDisplayRow> { };
 
 TEST_P(NoDisplay, OneClearLineAndStatusOne)
 {
@@ -67,7 +67,7 @@ void PrintTo(const PlatformRow& row, std::ostream* os)
     *os << row.name;
 }
 
-class PlatformChoice : public ::testing::TestWithParam<PlatformRow> {};
+class PlatformChoice : public ::testing::TestWithParam<PlatformRow> { };
 
 TEST_P(PlatformChoice, ReachesQt)
 {
@@ -77,12 +77,12 @@ TEST_P(PlatformChoice, ReachesQt)
     EXPECT_NE(result.status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    App, PlatformChoice,
-    ::testing::Values(PlatformRow{"PlatformOption", {"-platform", "nosuchplatform"}, {}},
-                      PlatformRow{"DoubleDashPlatformOption", {"--platform", "nosuchplatform"}, {}},
-                      PlatformRow{"PlatformVariable", {}, {"QT_QPA_PLATFORM=nosuchplatform"}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(App, PlatformChoice,
+                         ::testing::Values(PlatformRow{"PlatformOption", {"-platform", "nosuchplatform"}, {}},
+                                           PlatformRow{
+                                               "DoubleDashPlatformOption", {"--platform", "nosuchplatform"}, {}},
+                                           PlatformRow{"PlatformVariable", {}, {"QT_QPA_PLATFORM=nosuchplatform"}}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(AppOptions, HelpWithoutDisplay)
 {
@@ -122,7 +122,7 @@ void PrintTo(const WriteFailureRow& row, std::ostream* os)
     *os << row.name;
 }
 
-class AppWriteFailure : public ::testing::TestWithParam<WriteFailureRow> {};
+class AppWriteFailure : public ::testing::TestWithParam<WriteFailureRow> { };
 
 TEST_P(AppWriteFailure, OneLineAndStatusOne)
 {

@@ -60,7 +60,7 @@ void PrintTo(const OutputRow& row, std::ostream* os)
     *os << row.name;
 }
 
-class CliOutput : public ::testing::TestWithParam<OutputRow> {};
+class CliOutput : public ::testing::TestWithParam<OutputRow> { };
 
 TEST_P(CliOutput, PrintsExactlyTheMemoLines)
 {
@@ -99,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--female", "Amel,,het Hypo", "--male", ", Hypo, ,"},
                   "Female is :  Amel  het. Hypo\nMale is   :  Hypo \nOffspring is predicted :\n"
                   "1/2  het. Amel, het. Hypo\n1/2  Hypo, het. Amel\n"},
-        OutputRow{"DoubleDashEndsTheOptions", {"--female", "Amel", "--"},
+        OutputRow{"DoubleDashEndsTheOptions",
+                  {"--female", "Amel", "--"},
                   "Female is :  Amel \nMale is   : normal\nOffspring is predicted :\n1/1  het. Amel\n"},
         OutputRow{"OnlyDoubleDash", {"--"}, kNothingTicked},
         OutputRow{"Version", {"--version"}, "clutchcast-cli " CLUTCHCAST_VERSION "\n"},
@@ -134,9 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutputRow{"RepeatedWordChangesNothing",
                   {"--male", " Hypo ,hypo"},
                   "Female is : normal\nMale is   :  Hypo \nOffspring is predicted :\n1/1  het. Hypo\n"},
-        OutputRow{"Grid",
-                  {"--female", "het Amel", "--male", "het Amel", "--grid"},
-                  "\tA\ta\nA\tAA\tAa\na\taA\taa\n"},
+        OutputRow{"Grid", {"--female", "het Amel", "--male", "het Amel", "--grid"}, "\tA\ta\nA\tAA\tAa\na\taA\taa\n"},
         OutputRow{"GridOfTwoHets",
                   {"--grid", "--female", "het Amel, het Anery A", "--male", "het Amelanistic, het Anerytristic A"},
                   "\tAB\taB\tAb\tab\n"
@@ -160,7 +159,7 @@ void PrintTo(const OddsRow& row, std::ostream* os)
     *os << row.name;
 }
 
-class CliOdds : public ::testing::TestWithParam<OddsRow> {};
+class CliOdds : public ::testing::TestWithParam<OddsRow> { };
 
 TEST_P(CliOdds, PrintsTheTable)
 {
@@ -177,47 +176,57 @@ const std::string kHetAmelPair = "     %  Chance  Looks like  Possible hets\n"
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliOdds,
     ::testing::Values(
-        OddsRow{"NothingTicked", {"--odds"}, ".",
-                "      %  Chance  Looks like  Possible hets\n100.00%       1  normal\n"},
+        OddsRow{
+            "NothingTicked", {"--odds"}, ".", "      %  Chance  Looks like  Possible hets\n100.00%       1  normal\n"},
         OddsRow{"PossibleHetParent",
-                {"--female", "66% het Amel, het Hypo", "--male", "het Amel, Hypo", "--odds"}, ".",
+                {"--female", "66% het Amel, het Hypo", "--male", "het Amel, Hypo", "--odds"},
+                ".",
                 "     %  Chance  Looks like  Possible hets\n"
                 "41.67%    5/12  normal      60.00% het Amel, het Hypo\n"
                 "41.67%    5/12  Hypo        60.00% het Amel\n"
                 " 8.33%    1/12  Amel        het Hypo\n"
                 " 8.33%    1/12  Amel, Hypo\n"},
         OddsRow{"Clutch",
-                {"--female", "66% het Amel, het Hypo", "--male", "het Amel, Hypo", "--odds", "--clutch", "15"}, ".",
+                {"--female", "66% het Amel, het Hypo", "--male", "het Amel, Hypo", "--odds", "--clutch", "15"},
+                ".",
                 "     %  Chance  Expected  At least one  Looks like  Possible hets\n"
                 "41.67%    5/12      6.25        99.94%  normal      60.00% het Amel, het Hypo\n"
                 "41.67%    5/12      6.25        99.94%  Hypo        60.00% het Amel\n"
                 " 8.33%    1/12      1.25        57.67%  Amel        het Hypo\n"
                 " 8.33%    1/12      1.25        57.67%  Amel, Hypo\n"},
         OddsRow{"DecimalComma",
-                {"--female", "het Amel", "--male", "het Amel", "--odds", "--clutch=15"}, ",",
+                {"--female", "het Amel", "--male", "het Amel", "--odds", "--clutch=15"},
+                ",",
                 "     %  Chance  Expected  At least one  Looks like  Possible hets\n"
                 "75,00%     3/4     11,25       >99,99%  normal      66,67% het Amel\n"
                 "25,00%     1/4      3,75        98,66%  Amel\n"},
         OddsRow{"ComboCertaintyGoesToBothGenes",
-                {"--female", "66% het Snow", "--male", "Snow", "--odds"}, ".",
+                {"--female", "66% het Snow", "--male", "Snow", "--odds"},
+                ".",
                 "     %  Chance  Looks like  Possible hets\n"
                 "44.44%     4/9  normal      het Amel, het Anery A\n"
                 "22.22%     2/9  Amel        het Anery A\n"
                 "22.22%     2/9  Anery A     het Amel\n"
                 "11.11%     1/9  Snow\n"},
         OddsRow{"LaterHetWordSetsTheGeneAgain",
-                {"--female", "het Snow, 50% het Amel", "--male", "het Amel, Anery A", "--odds"}, ".",
+                {"--female", "het Snow, 50% het Amel", "--male", "het Amel, Anery A", "--odds"},
+                ".",
                 "     %  Chance  Looks like  Possible hets\n"
                 "43.75%    7/16  normal      57.14% het Amel, het Anery A\n"
                 "43.75%    7/16  Anery A     57.14% het Amel\n"
                 " 6.25%    1/16  Amel        het Anery A\n"
                 " 6.25%    1/16  Snow\n"},
         OddsRow{"PlainHetAfterPossibleHetIsCertain",
-                {"--female", "66% het Amel, het Amel", "--male", "het amel", "--odds"}, ".", kHetAmelPair},
-        OddsRow{"HundredPercentIsCertain", {"--female", "100% het Amel", "--male", "het Amel", "--odds"}, ".",
+                {"--female", "66% het Amel, het Amel", "--male", "het amel", "--odds"},
+                ".",
+                kHetAmelPair},
+        OddsRow{"HundredPercentIsCertain",
+                {"--female", "100% het Amel", "--male", "het Amel", "--odds"},
+                ".",
                 kHetAmelPair},
         OddsRow{"VisualWordLeavesNoCertainty",
-                {"--female", "66% het Amel, Amel", "--male", "Amel", "--odds", "--clutch", "3"}, ".",
+                {"--female", "66% het Amel, Amel", "--male", "Amel", "--odds", "--clutch", "3"},
+                ".",
                 "      %  Chance  Expected  At least one  Looks like  Possible hets\n"
                 "100.00%       1      3.00       100.00%  Amel\n"}),
     [](const auto& info) { return info.param.name; });
@@ -226,8 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
 // engine gave it, whatever the locale's separator.
 TEST(CliJson, ParsesBackToTheEngineOdds)
 {
-    const std::vector<std::string_view> args = {"--female", "66% het Amel, het Hypo", "--male", "50% het Snow, Hypo",
-                                                "--json", "--clutch", "12"};
+    const std::vector<std::string_view> args = {
+        "--female", "66% het Amel, het Hypo", "--male", "50% het Snow, Hypo", "--json", "--clutch", "12"};
     const Result result = RunInProcess(args, ",");
     ASSERT_EQ(result.status, kExitOk) << result.err;
     EXPECT_EQ(result.out, RunInProcess(args, ".").out);
@@ -257,7 +266,8 @@ TEST(CliJson, ParsesBackToTheEngineOdds)
         total += look.Chance;
         ASSERT_EQ(entry.at("hets").size(), look.Hets.size());
         for (std::size_t h = 0; h < look.Hets.size(); ++h) {
-            EXPECT_EQ(entry.at("hets")[h].at("trait"), std::string(TraitName.at(static_cast<std::size_t>(look.Hets[h].Gene))));
+            EXPECT_EQ(entry.at("hets")[h].at("trait"),
+                      std::string(TraitName.at(static_cast<std::size_t>(look.Hets[h].Gene))));
             EXPECT_EQ(entry.at("hets")[h].at("probability"), look.Hets[h].Chance.Text());
         }
         ASSERT_TRUE(entry.at("expected").is_number());
@@ -285,9 +295,9 @@ TEST(Cli, DecimalSeparatorIsPassedThrough)
 {
     const Result result = RunInProcess({"--female", "het Amel", "--male", "het Amel", "--perc", "--phenotype"}, ",");
     EXPECT_EQ(result.status, kExitOk);
-    EXPECT_EQ(SplitLines(result.out), (std::vector<std::string>{"Female is :   het. Amel", "Male is   :   het. Amel",
-                                                                "Offspring is predicted :", "75,00%  normal ",
-                                                                "25,00%   Amel"}));
+    EXPECT_EQ(SplitLines(result.out),
+              (std::vector<std::string>{"Female is :   het. Amel", "Male is   :   het. Amel",
+                                        "Offspring is predicted :", "75,00%  normal ", "25,00%   Amel"}));
 }
 
 TEST(Cli, HelpPrintsUsage)
@@ -316,7 +326,7 @@ void PrintTo(const BadRow& row, std::ostream* os)
     *os << row.name;
 }
 
-class CliBadInput : public ::testing::TestWithParam<BadRow> {};
+class CliBadInput : public ::testing::TestWithParam<BadRow> { };
 
 TEST_P(CliBadInput, OneLineNamingTheWordAndExitTwo)
 {
@@ -331,71 +341,67 @@ TEST_P(CliBadInput, OneLineNamingTheWordAndExitTwo)
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliBadInput,
-    ::testing::Values(BadRow{"MisspeltTrait", {"--female", "Amle"}, "\"Amle\""},
-                      BadRow{"BadWordAfterGoodOnes", {"--female", "Amel", "--male", "Hypo, Snowy"}, "Snowy"},
-                      BadRow{"HetAlone", {"--male", "het"}, "\"het\""},
-                      BadRow{"HetNameIsNoWord", {"--female", "het. Amel"}, "\"het. Amel\""},
-                      BadRow{"UnknownOption", {"--female", "Amel", "--bogus"}, "--bogus"},
-                      BadRow{"ShortUnknownOption", {"-x"}, "-x"},
-                      BadRow{"PositionalWord", {"Amel"}, "Amel"},
-                      BadRow{"MissingFemaleValue", {"--female"}, "--female"},
-                      BadRow{"MissingMaleValue", {"--female", "Amel", "--male"}, "--male"},
-                      BadRow{"NextOptionIsNoValue",
-                             {"--female", "--male", "Amel"},
-                             "option --female is missing its value"},
-                      BadRow{"UnknownOptionWithValue", {"--foo=bar"}, "unknown option: --foo "},
-                      BadRow{"UnknownOptionBeforeMissingValue", {"--bogus", "--female"}, "unknown option: --bogus"},
-                      BadRow{"FlagWithValue", {"--perc=yes"}, "--perc"},
-                      BadRow{"ParentGivenTwice",
-                             {"--female", "Amel", "--female", "Hypo"},
-                             "option given more than once: --female"},
-                      BadRow{"InlineParentGivenTwice",
-                             {"--male=Amel", "--male", "Hypo"},
-                             "option given more than once: --male"},
-                      BadRow{"FlagGivenTwice", {"--perc", "--grid", "--perc"}, "option given more than once: --perc"},
-                      BadRow{"HelpGivenTwiceUnderTwoNames", {"-h", "--help"}, "more than once: --help"},
-                      BadRow{"OptionAfterDoubleDash", {"--", "--perc"}, "unexpected argument \"--perc\""},
-                      BadRow{"SecondDoubleDash", {"--", "--"}, "unexpected argument \"--\""},
-                      BadRow{"LoneDash", {"-"}, "unexpected argument \"-\""},
-                      BadRow{"BadWordWithGrid", {"--grid", "--female", "Amel, Pearl"}, "Pearl"},
-                      BadRow{"NewlineInWordStaysOnOneLine", {"--female", "Am\nel"}, "\"Am\\x0ael\""},
-                      BadRow{"EscapeInOptionIsShownEscaped", {"--\x1b[31m"}, "--\\x1b[31m"},
-                      BadRow{"DeleteIsEscaped", {"--female", "Am\x7f"}, "\"Am\\x7f\""},
-                      BadRow{"C1ControlIsEscaped", {"--female", "Amel\xc2\x9b" "31m"}, "\"Amel\\u009b31m\""},
-                      BadRow{"InvalidUtf8IsEscaped", {"--male", "Hyp\xf6, Amel"}, "\"Hyp\\xf6\""},
-                      BadRow{"CutSequenceIsEscaped", {"--male", "Hypo\xe2\x80"}, "\"Hypo\\xe2\\x80\""},
-                      BadRow{"OtherLettersAreKept", {"--male", "Hypo\xc3\xa9\xd9\xab"}, "\"Hypo\xc3\xa9\xd9\xab\""},
-                      BadRow{"OtherPercentage",
-                             {"--odds", "--female", "33% het Amel"},
-                             "\"33% het Amel\": a het may be 100%, 66% or 50%; write \"66% het X\", "
-                             "\"50% het X\" or \"100% het X\""},
-                      BadRow{"PercentageWithDecimals", {"--json", "--male", "Hypo, 66.67% het Amel"}, "\"66.67% het Amel\""},
-                      BadRow{"PercentageBeforeVisualWord",
-                             {"--odds", "--female", "66% Amel"},
-                             "\"66% Amel\": a percentage goes only before a het word; write \"66% het X\""},
-                      BadRow{"PercentageAlone", {"--odds", "--female", "50%"}, "unknown trait word in --female: \"50%\""},
-                      BadRow{"PossibleHetInTheReport",
-                             {"--female", "het Hypo, 66% het Snow"},
-                             "possible hets need --odds or --json (the report is of two fully known animals): "
-                             "\"66% het Snow\""},
-                      BadRow{"PossibleHetWithGrid", {"--grid", "--male", "50% het Amel"}, "need --odds or --json"},
-                      BadRow{"ClutchNotANumber", {"--odds", "--clutch", "many"}, "bad clutch size \"many\""},
-                      BadRow{"ClutchZero", {"--odds", "--clutch=0"}, "bad clutch size \"0\": a whole number from 1 to 100"},
-                      BadRow{"ClutchTooLarge", {"--json", "--clutch", "101"}, "bad clutch size \"101\""},
-                      BadRow{"ClutchNegative", {"--odds", "--clutch", "-3"}, "bad clutch size \"-3\""},
-                      BadRow{"ClutchNotWhole", {"--odds", "--clutch", "1.5"}, "bad clutch size \"1.5\""},
-                      BadRow{"ClutchWithSpace", {"--odds", "--clutch", " 15"}, "bad clutch size \" 15\""},
-                      BadRow{"ClutchMissing", {"--odds", "--clutch"}, "option --clutch is missing its value"},
-                      BadRow{"ClutchBeforeOption", {"--clutch", "--odds"}, "option --clutch is missing its value"},
-                      BadRow{"ClutchGivenTwice", {"--odds", "--clutch", "5", "--clutch", "6"}, "more than once: --clutch"},
-                      BadRow{"ClutchWithoutOdds", {"--clutch", "15"}, "--clutch needs --odds or --json"},
-                      BadRow{"OddsAndJson", {"--json", "--odds"}, "--odds and --json cannot go together"},
-                      BadRow{"PercWithOdds", {"--odds", "--perc"}, "--perc does not go with --odds"},
-                      BadRow{"GridWithJson", {"--grid", "--json"}, "--grid does not go with --json"},
-                      BadRow{"PhenotypeWithOdds", {"--phenotype", "--odds"}, "--phenotype does not go with --odds"},
-                      BadRow{"LongWordIsCutToSixtyCharacters",
-                             {"--female", kLongWord},
-                             "\"" + std::string(59, 'x') + "\\x01\u2026\" (see --help)"}),
+    ::testing::Values(
+        BadRow{"MisspeltTrait", {"--female", "Amle"}, "\"Amle\""},
+        BadRow{"BadWordAfterGoodOnes", {"--female", "Amel", "--male", "Hypo, Snowy"}, "Snowy"},
+        BadRow{"HetAlone", {"--male", "het"}, "\"het\""},
+        BadRow{"HetNameIsNoWord", {"--female", "het. Amel"}, "\"het. Amel\""},
+        BadRow{"UnknownOption", {"--female", "Amel", "--bogus"}, "--bogus"}, BadRow{"ShortUnknownOption", {"-x"}, "-x"},
+        BadRow{"PositionalWord", {"Amel"}, "Amel"}, BadRow{"MissingFemaleValue", {"--female"}, "--female"},
+        BadRow{"MissingMaleValue", {"--female", "Amel", "--male"}, "--male"},
+        BadRow{"NextOptionIsNoValue", {"--female", "--male", "Amel"}, "option --female is missing its value"},
+        BadRow{"UnknownOptionWithValue", {"--foo=bar"}, "unknown option: --foo "},
+        BadRow{"UnknownOptionBeforeMissingValue", {"--bogus", "--female"}, "unknown option: --bogus"},
+        BadRow{"FlagWithValue", {"--perc=yes"}, "--perc"},
+        BadRow{"ParentGivenTwice", {"--female", "Amel", "--female", "Hypo"}, "option given more than once: --female"},
+        BadRow{"InlineParentGivenTwice", {"--male=Amel", "--male", "Hypo"}, "option given more than once: --male"},
+        BadRow{"FlagGivenTwice", {"--perc", "--grid", "--perc"}, "option given more than once: --perc"},
+        BadRow{"HelpGivenTwiceUnderTwoNames", {"-h", "--help"}, "more than once: --help"},
+        BadRow{"OptionAfterDoubleDash", {"--", "--perc"}, "unexpected argument \"--perc\""},
+        BadRow{"SecondDoubleDash", {"--", "--"}, "unexpected argument \"--\""},
+        BadRow{"LoneDash", {"-"}, "unexpected argument \"-\""},
+        BadRow{"BadWordWithGrid", {"--grid", "--female", "Amel, Pearl"}, "Pearl"},
+        BadRow{"NewlineInWordStaysOnOneLine", {"--female", "Am\nel"}, "\"Am\\x0ael\""},
+        BadRow{"EscapeInOptionIsShownEscaped", {"--\x1b[31m"}, "--\\x1b[31m"},
+        BadRow{"DeleteIsEscaped", {"--female", "Am\x7f"}, "\"Am\\x7f\""},
+        BadRow{"C1ControlIsEscaped",
+               {"--female", "Amel\xc2\x9b"
+                            "31m"},
+               "\"Amel\\u009b31m\""},
+        BadRow{"InvalidUtf8IsEscaped", {"--male", "Hyp\xf6, Amel"}, "\"Hyp\\xf6\""},
+        BadRow{"CutSequenceIsEscaped", {"--male", "Hypo\xe2\x80"}, "\"Hypo\\xe2\\x80\""},
+        BadRow{"OtherLettersAreKept", {"--male", "Hypo\xc3\xa9\xd9\xab"}, "\"Hypo\xc3\xa9\xd9\xab\""},
+        BadRow{"OtherPercentage",
+               {"--odds", "--female", "33% het Amel"},
+               "\"33% het Amel\": a het may be 100%, 66% or 50%; write \"66% het X\", "
+               "\"50% het X\" or \"100% het X\""},
+        BadRow{"PercentageWithDecimals", {"--json", "--male", "Hypo, 66.67% het Amel"}, "\"66.67% het Amel\""},
+        BadRow{"PercentageBeforeVisualWord",
+               {"--odds", "--female", "66% Amel"},
+               "\"66% Amel\": a percentage goes only before a het word; write \"66% het X\""},
+        BadRow{"PercentageAlone", {"--odds", "--female", "50%"}, "unknown trait word in --female: \"50%\""},
+        BadRow{"PossibleHetInTheReport",
+               {"--female", "het Hypo, 66% het Snow"},
+               "possible hets need --odds or --json (the report is of two fully known animals): "
+               "\"66% het Snow\""},
+        BadRow{"PossibleHetWithGrid", {"--grid", "--male", "50% het Amel"}, "need --odds or --json"},
+        BadRow{"ClutchNotANumber", {"--odds", "--clutch", "many"}, "bad clutch size \"many\""},
+        BadRow{"ClutchZero", {"--odds", "--clutch=0"}, "bad clutch size \"0\": a whole number from 1 to 100"},
+        BadRow{"ClutchTooLarge", {"--json", "--clutch", "101"}, "bad clutch size \"101\""},
+        BadRow{"ClutchNegative", {"--odds", "--clutch", "-3"}, "bad clutch size \"-3\""},
+        BadRow{"ClutchNotWhole", {"--odds", "--clutch", "1.5"}, "bad clutch size \"1.5\""},
+        BadRow{"ClutchWithSpace", {"--odds", "--clutch", " 15"}, "bad clutch size \" 15\""},
+        BadRow{"ClutchMissing", {"--odds", "--clutch"}, "option --clutch is missing its value"},
+        BadRow{"ClutchBeforeOption", {"--clutch", "--odds"}, "option --clutch is missing its value"},
+        BadRow{"ClutchGivenTwice", {"--odds", "--clutch", "5", "--clutch", "6"}, "more than once: --clutch"},
+        BadRow{"ClutchWithoutOdds", {"--clutch", "15"}, "--clutch needs --odds or --json"},
+        BadRow{"OddsAndJson", {"--json", "--odds"}, "--odds and --json cannot go together"},
+        BadRow{"PercWithOdds", {"--odds", "--perc"}, "--perc does not go with --odds"},
+        BadRow{"GridWithJson", {"--grid", "--json"}, "--grid does not go with --json"},
+        BadRow{"PhenotypeWithOdds", {"--phenotype", "--odds"}, "--phenotype does not go with --odds"},
+        BadRow{"LongWordIsCutToSixtyCharacters",
+               {"--female", kLongWord},
+               "\"" + std::string(59, 'x') + "\\x01\u2026\" (see --help)"}),
     [](const auto& info) { return info.param.name; });
 
 // --- The real executable ---------------------------------------------------
@@ -420,8 +426,8 @@ bool LocaleAvailable(const char* name)
     return true;
 }
 
-const std::vector<std::string> kPercentArgs = {"--female", "het Butter", "--male", "het Butter", "--perc",
-                                               "--phenotype"};
+const std::vector<std::string> kPercentArgs = {"--female",   "het Butter", "--male",
+                                               "het Butter", "--perc",     "--phenotype"};
 
 TEST(CliExecutable, ReportOnStdoutExitZero)
 {
@@ -505,8 +511,8 @@ TEST_F(CliExecutableGermanLocale, LcAllOverridesLcNumeric)
 
 TEST_F(CliExecutableGermanLocale, RatioFormIsUnchanged)
 {
-    const Result result = RunExecutable({"--female", "het Butter", "--male", "het Butter", "--phenotype"},
-                                        {"LC_ALL=de_DE.UTF-8"});
+    const Result result =
+        RunExecutable({"--female", "het Butter", "--male", "het Butter", "--phenotype"}, {"LC_ALL=de_DE.UTF-8"});
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.out.find("\n1/2 normal \n1/5  Amel\n"), std::string::npos) << result.out;
 }
@@ -534,7 +540,7 @@ void PrintTo(const WriteFailureRow& row, std::ostream* os)
     *os << row.name;
 }
 
-class CliWriteFailure : public ::testing::TestWithParam<WriteFailureRow> {};
+class CliWriteFailure : public ::testing::TestWithParam<WriteFailureRow> { };
 
 TEST_P(CliWriteFailure, OneLineOnStderrAndTheRightStatus)
 {
@@ -547,30 +553,30 @@ TEST_P(CliWriteFailure, OneLineOnStderrAndTheRightStatus)
 const std::string kNoSpace = "clutchcast-cli: cannot write the output: No space left on device\n";
 const std::string kClosed = "clutchcast-cli: cannot write the output: Bad file descriptor\n";
 const std::vector<std::string> kLargeCross = {
-    "--female", "het Amel, het Anery A, het Charcoal, het Stripe, het Motley, het Caramel",
-    "--male", "het Amel, het Anery A, het Charcoal, het Stripe, het Motley, het Caramel", "--perc"};
+    "--female", "het Amel, het Anery A, het Charcoal, het Stripe, het Motley, het Caramel", "--male",
+    "het Amel, het Anery A, het Charcoal, het Stripe, het Motley, het Caramel", "--perc"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliWriteFailure,
-    ::testing::Values(
-        WriteFailureRow{"ReportToFullDisk", {"--female", "Amel"}, Stdout::Full, 1, kNoSpace},
-        WriteFailureRow{"ReportToClosedStdout", {"--female", "Amel"}, Stdout::Closed, 1, kClosed},
-        WriteFailureRow{"LargeReportToFullDisk", kLargeCross, Stdout::Full, 1, kNoSpace},
-        WriteFailureRow{"GridToClosedStdout", {"--grid", "--male", "het Hypo"}, Stdout::Closed, 1, kClosed},
-        WriteFailureRow{"HelpToFullDisk", {"--help"}, Stdout::Full, 1, kNoSpace},
-        WriteFailureRow{"HelpToClosedStdout", {"--help"}, Stdout::Closed, 1, kClosed},
-        WriteFailureRow{"VersionToFullDisk", {"--version"}, Stdout::Full, 1, kNoSpace},
-        // Bad arguments write nothing on stdout, so only their own error shows.
-        WriteFailureRow{"BadWordWithClosedStdout",
-                        {"--male", "Hipo"},
-                        Stdout::Closed,
-                        2,
-                        "clutchcast-cli: unknown trait word in --male: \"Hipo\" (see --help)\n"},
-        WriteFailureRow{"BadOptionToFullDisk",
-                        {"--bogus"},
-                        Stdout::Full,
-                        2,
-                        "clutchcast-cli: unknown option: --bogus (see --help)\n"}),
+    ::testing::Values(WriteFailureRow{"ReportToFullDisk", {"--female", "Amel"}, Stdout::Full, 1, kNoSpace},
+                      WriteFailureRow{"ReportToClosedStdout", {"--female", "Amel"}, Stdout::Closed, 1, kClosed},
+                      WriteFailureRow{"LargeReportToFullDisk", kLargeCross, Stdout::Full, 1, kNoSpace},
+                      WriteFailureRow{
+                          "GridToClosedStdout", {"--grid", "--male", "het Hypo"}, Stdout::Closed, 1, kClosed},
+                      WriteFailureRow{"HelpToFullDisk", {"--help"}, Stdout::Full, 1, kNoSpace},
+                      WriteFailureRow{"HelpToClosedStdout", {"--help"}, Stdout::Closed, 1, kClosed},
+                      WriteFailureRow{"VersionToFullDisk", {"--version"}, Stdout::Full, 1, kNoSpace},
+                      // Bad arguments write nothing on stdout, so only their own error shows.
+                      WriteFailureRow{"BadWordWithClosedStdout",
+                                      {"--male", "Hipo"},
+                                      Stdout::Closed,
+                                      2,
+                                      "clutchcast-cli: unknown trait word in --male: \"Hipo\" (see --help)\n"},
+                      WriteFailureRow{"BadOptionToFullDisk",
+                                      {"--bogus"},
+                                      Stdout::Full,
+                                      2,
+                                      "clutchcast-cli: unknown option: --bogus (see --help)\n"}),
     [](const auto& info) { return info.param.name; });
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -22,7 +22,7 @@ struct TraitRow {
     std::string traitName;
 };
 
-class TraitTable : public ::testing::TestWithParam<TraitRow> {};
+class TraitTable : public ::testing::TestWithParam<TraitRow> { };
 
 TEST_P(TraitTable, NamesCaptionsAndCodes)
 {
@@ -44,24 +44,17 @@ TEST_P(TraitTable, NamesCaptionsAndCodes)
     EXPECT_EQ(IsComboTrait(row.index), row.index >= 9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, TraitTable,
-                         ::testing::Values(TraitRow{"Amel", 0, "Amelanistic", "Amel"},
-                                           TraitRow{"AneryA", 1, "Anerytristic A", "Anery A"},
-                                           TraitRow{"Charcoal", 2, "Charcoal", "Charcoal"},
-                                           TraitRow{"Stripe", 3, "Stripe", "Stripe"},
-                                           TraitRow{"Motley", 4, "Motley", "Motley"},
-                                           TraitRow{"Caramel", 5, "Caramel", "Caramel"},
-                                           TraitRow{"Hypo", 6, "Hypo", "Hypo"},
-                                           TraitRow{"Lavender", 7, "Lavender", "Lavender"},
-                                           TraitRow{"Bloodred", 8, "Bloodred", "Bloodred"},
-                                           TraitRow{"Butter", 9, "Butter", "Butter"},
-                                           TraitRow{"Opal", 10, "Opal", "Opal"},
-                                           TraitRow{"Amber", 11, "Amber", "Amber"},
-                                           TraitRow{"Snow", 12, "Snow", "Snow"},
-                                           TraitRow{"Blizzard", 13, "Blizzard", "Blizzard"},
-                                           TraitRow{"Pewter", 14, "Pewter", "Pewter"},
-                                           TraitRow{"Ghost", 15, "Ghost", "Ghost"}),
-                         RowName{});
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, TraitTable,
+    ::testing::Values(TraitRow{"Amel", 0, "Amelanistic", "Amel"}, TraitRow{"AneryA", 1, "Anerytristic A", "Anery A"},
+                      TraitRow{"Charcoal", 2, "Charcoal", "Charcoal"}, TraitRow{"Stripe", 3, "Stripe", "Stripe"},
+                      TraitRow{"Motley", 4, "Motley", "Motley"}, TraitRow{"Caramel", 5, "Caramel", "Caramel"},
+                      TraitRow{"Hypo", 6, "Hypo", "Hypo"}, TraitRow{"Lavender", 7, "Lavender", "Lavender"},
+                      TraitRow{"Bloodred", 8, "Bloodred", "Bloodred"}, TraitRow{"Butter", 9, "Butter", "Butter"},
+                      TraitRow{"Opal", 10, "Opal", "Opal"}, TraitRow{"Amber", 11, "Amber", "Amber"},
+                      TraitRow{"Snow", 12, "Snow", "Snow"}, TraitRow{"Blizzard", 13, "Blizzard", "Blizzard"},
+                      TraitRow{"Pewter", 14, "Pewter", "Pewter"}, TraitRow{"Ghost", 15, "Ghost", "Ghost"}),
+    RowName{});
 
 TEST(Catalogue, IsComboIsIndexedByBoxNumber)
 {
@@ -92,7 +85,7 @@ struct ComboRow {
     std::string hetCode;
 };
 
-class ComboMakeUp : public ::testing::TestWithParam<ComboRow> {};
+class ComboMakeUp : public ::testing::TestWithParam<ComboRow> { };
 
 TEST_P(ComboMakeUp, PartsAndCodesInMakeUpOrder)
 {
@@ -120,15 +113,13 @@ TEST_P(ComboMakeUp, ComboOfAcceptsOnlyAscendingGenes)
 
 // Pewter is the one combo whose make-up order (Bloodred, Charcoal) is not
 // ascending: ComboParts and ComboCode follow make-up, ComboOf trait order.
-INSTANTIATE_TEST_SUITE_P(Catalogue, ComboMakeUp,
-                         ::testing::Values(ComboRow{"Butter", 9, 0, 5, "aaff", "AaFf"},
-                                           ComboRow{"Opal", 10, 0, 7, "aahh", "AaHh"},
-                                           ComboRow{"Amber", 11, 5, 6, "ffgg", "FfGg"},
-                                           ComboRow{"Snow", 12, 0, 1, "aabb", "AaBb"},
-                                           ComboRow{"Blizzard", 13, 0, 2, "aacc", "AaCc"},
-                                           ComboRow{"Pewter", 14, 8, 2, "iicc", "IiCc"},
-                                           ComboRow{"Ghost", 15, 1, 6, "bbgg", "BbGg"}),
-                         RowName{});
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, ComboMakeUp,
+    ::testing::Values(ComboRow{"Butter", 9, 0, 5, "aaff", "AaFf"}, ComboRow{"Opal", 10, 0, 7, "aahh", "AaHh"},
+                      ComboRow{"Amber", 11, 5, 6, "ffgg", "FfGg"}, ComboRow{"Snow", 12, 0, 1, "aabb", "AaBb"},
+                      ComboRow{"Blizzard", 13, 0, 2, "aacc", "AaCc"}, ComboRow{"Pewter", 14, 8, 2, "iicc", "IiCc"},
+                      ComboRow{"Ghost", 15, 1, 6, "bbgg", "BbGg"}),
+    RowName{});
 
 TEST(Catalogue, PewterIsRecognisedAsCharcoalThenBloodred)
 {
@@ -167,7 +158,7 @@ struct PairComboRow {
     int combo;
 };
 
-class PairComboTable : public ::testing::TestWithParam<PairComboRow> {};
+class PairComboTable : public ::testing::TestWithParam<PairComboRow> { };
 
 TEST_P(PairComboTable, WritesTheComboEitherWay)
 {

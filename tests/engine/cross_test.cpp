@@ -32,7 +32,7 @@ struct ParentRow {
     std::string male;
 };
 
-class Parents : public ::testing::TestWithParam<ParentRow> {};
+class Parents : public ::testing::TestWithParam<ParentRow> { };
 
 TEST_P(Parents, HeaderLines)
 {
@@ -62,26 +62,24 @@ TEST_P(Parents, CalcCrossWritesHeaderAndLabels)
 INSTANTIATE_TEST_SUITE_P(
     Cross, Parents,
     ::testing::Values(
-        ParentRow{"AmelByNormal", Select({kAmel}, {}, {}, {}), "Female is :  Amel ", "Male is   : normal", "aa",
+        ParentRow{"AmelByNormal", Select({kAmel}, {}, {}, {}), "Female is :  Amel ", "Male is   : normal", "aa", "AA"},
+        ParentRow{"AmelByHetAmel", Select({kAmel}, {}, {}, {kAmel}), "Female is :  Amel ", "Male is   :   het. Amel",
+                  "aa", "Aa"},
+        ParentRow{"AmelHetCaramelByHypo", Select({kAmel}, {kCaramel}, {kHypo}, {}), "Female is :  Amel  het. Caramel",
+                  "Male is   :  Hypo ", "aaFfGG", "AAFFgg"},
+        ParentRow{"HetAmelOnly", Select({}, {kAmel}, {}, {}), "Female is :   het. Amel", "Male is   : normal", "Aa",
                   "AA"},
-        ParentRow{"AmelByHetAmel", Select({kAmel}, {}, {}, {kAmel}), "Female is :  Amel ",
-                  "Male is   :   het. Amel", "aa", "Aa"},
-        ParentRow{"AmelHetCaramelByHypo", Select({kAmel}, {kCaramel}, {kHypo}, {}),
-                  "Female is :  Amel  het. Caramel", "Male is   :  Hypo ", "aaFfGG", "AAFFgg"},
-        ParentRow{"HetAmelOnly", Select({}, {kAmel}, {}, {}), "Female is :   het. Amel", "Male is   : normal",
-                  "Aa", "AA"},
         ParentRow{"SnowComponents", Select({kAmel, kAnery}, {}, {}, {}), "Female is :  Amel Anery A ",
                   "Male is   : normal", "aabb", "AABB"},
-        ParentRow{"OnlyMale", Select({}, {}, {}, {kAmel}), "Female is : normal", "Male is   :   het. Amel", "AA",
-                  "Aa"},
+        ParentRow{"OnlyMale", Select({}, {}, {}, {kAmel}), "Female is : normal", "Male is   :   het. Amel", "AA", "Aa"},
         ParentRow{"BothSidesComplete", Select({kHypo}, {kBloodred}, {kAnery}, {kCharcoal, kBloodred}),
-                  "Female is :  Hypo  het. Bloodred", "Male is   :  Anery A  het. Charcoal het. Bloodred",
-                  "BBCCggIi", "bbCcGGIi"},
-        ParentRow{"NineVisualByNothing",
-                  Select({kAmel, kAnery, kCharcoal, kStripe, kMotley, kCaramel, kHypo, kLavender, kBloodred}, {},
-                         {}, {}),
-                  "Female is :  Amel Anery A Charcoal Stripe Motley Caramel Hypo Lavender Bloodred ",
-                  "Male is   : normal", "aabbccddeeffgghhii", "AABBCCDDEEFFGGHHII"}),
+                  "Female is :  Hypo  het. Bloodred", "Male is   :  Anery A  het. Charcoal het. Bloodred", "BBCCggIi",
+                  "bbCcGGIi"},
+        ParentRow{
+            "NineVisualByNothing",
+            Select({kAmel, kAnery, kCharcoal, kStripe, kMotley, kCaramel, kHypo, kLavender, kBloodred}, {}, {}, {}),
+            "Female is :  Amel Anery A Charcoal Stripe Motley Caramel Hypo Lavender Bloodred ", "Male is   : normal",
+            "aabbccddeeffgghhii", "AABBCCDDEEFFGGHHII"}),
     RowName{});
 
 TEST(Cross, NothingTickedWritesOnlyTheHeader)
@@ -120,8 +118,8 @@ TEST(Cross, EveryCrossEmptiesTheMemoFirst)
     view.Memo.Add("left over");
     CalcCross(Select({}, {kAmel}, {}, {}), {}, view);
     CalcCross(Select({}, {kAmel}, {}, {}), {}, view);
-    EXPECT_EQ(MemoLines(view.Memo), (Lines{"Female is :   het. Amel", "Male is   : normal", "Offspring is predicted :",
-                                       "1/2 normal ", "1/2  het. Amel"}));
+    EXPECT_EQ(MemoLines(view.Memo), (Lines{"Female is :   het. Amel", "Male is   : normal",
+                                           "Offspring is predicted :", "1/2 normal ", "1/2  het. Amel"}));
 }
 
 TEST(Cross, ShapeAndFixedHeadersAfterACross)

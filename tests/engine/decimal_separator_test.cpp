@@ -106,7 +106,7 @@ void PrintTo(const Utf8Row& row, std::ostream* os)
     *os << row.name;
 }
 
-class Utf8Check : public ::testing::TestWithParam<Utf8Row> {};
+class Utf8Check : public ::testing::TestWithParam<Utf8Row> { };
 
 TEST_P(Utf8Check, AcceptsOnlyWellFormedText)
 {
@@ -117,14 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
     Utf8, Utf8Check,
     ::testing::Values(Utf8Row{"Ascii", "Amel, het Hypo", true}, Utf8Row{"Empty", "", true},
                       Utf8Row{"ArabicDecimalSeparator", "\xd9\xab", true},
-                      Utf8Row{"FourBytes", "\xf0\x9f\x90\x8d", true},
-                      Utf8Row{"Latin1Byte", "\xe9", false},
-                      Utf8Row{"StrayContinuation", "\x80", false},
-                      Utf8Row{"CutSequence", "\xe2\x80", false},
-                      Utf8Row{"OverlongSlash", "\xc0\xaf", false},
-                      Utf8Row{"OverlongThreeBytes", "\xe0\x80\xaf", false},
-                      Utf8Row{"Surrogate", "\xed\xa0\x80", false},
-                      Utf8Row{"BeyondUnicode", "\xf4\x90\x80\x80", false}),
+                      Utf8Row{"FourBytes", "\xf0\x9f\x90\x8d", true}, Utf8Row{"Latin1Byte", "\xe9", false},
+                      Utf8Row{"StrayContinuation", "\x80", false}, Utf8Row{"CutSequence", "\xe2\x80", false},
+                      Utf8Row{"OverlongSlash", "\xc0\xaf", false}, Utf8Row{"OverlongThreeBytes", "\xe0\x80\xaf", false},
+                      Utf8Row{"Surrogate", "\xed\xa0\x80", false}, Utf8Row{"BeyondUnicode", "\xf4\x90\x80\x80", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

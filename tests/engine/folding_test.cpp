@@ -33,7 +33,7 @@ struct FoldRow {
     std::string description;
 };
 
-class FoldCombosTable : public ::testing::TestWithParam<FoldRow> {};
+class FoldCombosTable : public ::testing::TestWithParam<FoldRow> { };
 
 TEST_P(FoldCombosTable, FirstPartnerOfTheSameClass)
 {
@@ -47,11 +47,9 @@ TEST_P(FoldCombosTable, FirstPartnerOfTheSameClass)
 
 INSTANTIATE_TEST_SUITE_P(
     Folding, FoldCombosTable,
-    ::testing::Values(FoldRow{"Snow", "aabb", "mm", "  Snow"},
-                      FoldRow{"HetSnow", "AaBb", "Mm", "  het. Snow"},
+    ::testing::Values(FoldRow{"Snow", "aabb", "mm", "  Snow"}, FoldRow{"HetSnow", "AaBb", "Mm", "  het. Snow"},
                       FoldRow{"VisualNeverWithHet", "aaBb", "aaBb", "  Amel, het. Anery A"},
-                      FoldRow{"Butter", "aaff", "jj", "  Butter"},
-                      FoldRow{"Pewter", "ccii", "oo", "  Pewter"},
+                      FoldRow{"Butter", "aaff", "jj", "  Butter"}, FoldRow{"Pewter", "ccii", "oo", "  Pewter"},
                       FoldRow{"SnowBeforeBlizzard", "aabbcc", "mmcc", "  Snow, Charcoal"},
                       FoldRow{"SnowAndAmber", "aabbffgg", "mmll", "  Snow, Amber"},
                       FoldRow{"GhostAtAneryPosition", "bbccgg", "ppcc", "  Ghost, Charcoal"},

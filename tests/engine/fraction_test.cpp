@@ -25,7 +25,7 @@ struct ArithmeticRow {
     std::string expected;
 };
 
-class FractionArithmetic : public ::testing::TestWithParam<ArithmeticRow> {};
+class FractionArithmetic : public ::testing::TestWithParam<ArithmeticRow> { };
 
 TEST_P(FractionArithmetic, IsExactAndReduced)
 {
@@ -35,7 +35,8 @@ TEST_P(FractionArithmetic, IsExactAndReduced)
 INSTANTIATE_TEST_SUITE_P(
     Fraction, FractionArithmetic,
     ::testing::Values(ArithmeticRow{"Sum", TFraction(1, 6) + TFraction(1, 3), "1/2"},
-                      ArithmeticRow{"SumSharingAFactorOfTheCommonDenominator", TFraction(1, 12) + TFraction(1, 4), "1/3"},
+                      ArithmeticRow{"SumSharingAFactorOfTheCommonDenominator", TFraction(1, 12) + TFraction(1, 4),
+                                    "1/3"},
                       ArithmeticRow{"SumToZero", TFraction(2, 9) + TFraction(-2, 9), "0"},
                       ArithmeticRow{"Difference", TFraction(1) - TFraction(5, 6), "1/6"},
                       ArithmeticRow{"Product", TFraction(2, 3) * TFraction(9, 4), "3/2"},
@@ -44,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ArithmeticRow{"QuotientByNegative", TFraction(1, 2) / TFraction(-1, 4), "-2"},
                       // Near the top of the range: exact only if nothing is
                       // multiplied out before cancelling.
-                      ArithmeticRow{"LargeProductCancels",
-                                    TFraction(INT64_MAX, 3) * TFraction(3, INT64_MAX), "1"},
+                      ArithmeticRow{"LargeProductCancels", TFraction(INT64_MAX, 3) * TFraction(3, INT64_MAX), "1"},
                       ArithmeticRow{"LargeSum", TFraction(INT64_MAX - 1, INT64_MAX) + TFraction(1, INT64_MAX), "1"}),
     [](const auto& info) { return info.param.name; });
 

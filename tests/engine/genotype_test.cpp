@@ -46,7 +46,7 @@ struct SortRow {
     std::string expected;
 };
 
-class SortPairsTable : public ::testing::TestWithParam<SortRow> {};
+class SortPairsTable : public ::testing::TestWithParam<SortRow> { };
 
 TEST_P(SortPairsTable, CanonicalForm)
 {
@@ -57,14 +57,10 @@ TEST_P(SortPairsTable, CanonicalForm)
 
 INSTANTIATE_TEST_SUITE_P(
     Genotype, SortPairsTable,
-    ::testing::Values(SortRow{"PairsIntoTraitOrder", "ggAAFf", "AAFfgg"},
-                      SortRow{"HetLettersSwapped", "aA", "Aa"},
-                      SortRow{"VisualFirstPairLast", "iiCCaa", "aaCCii"},
-                      SortRow{"HetStays", "Aa", "Aa"},
-                      SortRow{"VisualStays", "aa", "aa"},
-                      SortRow{"NormalStays", "AA", "AA"},
-                      SortRow{"LaterPairOfSameTraitWins", "aaAa", "Aa"},
-                      SortRow{"TrailingLetterDropped", "AAb", "AA"},
+    ::testing::Values(SortRow{"PairsIntoTraitOrder", "ggAAFf", "AAFfgg"}, SortRow{"HetLettersSwapped", "aA", "Aa"},
+                      SortRow{"VisualFirstPairLast", "iiCCaa", "aaCCii"}, SortRow{"HetStays", "Aa", "Aa"},
+                      SortRow{"VisualStays", "aa", "aa"}, SortRow{"NormalStays", "AA", "AA"},
+                      SortRow{"LaterPairOfSameTraitWins", "aaAa", "Aa"}, SortRow{"TrailingLetterDropped", "AAb", "AA"},
                       SortRow{"RawCellOfTwoHets", "bBaA", "AaBb"},
                       SortRow{"NineRawHets", "iIhHgGfFeEdDcCbBaA", "AaBbCcDdEeFfGgHhIi"},
                       SortRow{"ComboLetters", "mMjJ", "JjMm"}),
@@ -77,7 +73,7 @@ struct PairClassRow {
     bool het;
 };
 
-class PairClassTable : public ::testing::TestWithParam<PairClassRow> {};
+class PairClassTable : public ::testing::TestWithParam<PairClassRow> { };
 
 TEST_P(PairClassTable, ByteAbove96IsLowerCase)
 {
@@ -88,15 +84,13 @@ TEST_P(PairClassTable, ByteAbove96IsLowerCase)
     EXPECT_EQ(TResultList::IsHetPair(row.pair), row.het);
 }
 
-INSTANTIATE_TEST_SUITE_P(Genotype, PairClassTable,
-                         ::testing::Values(PairClassRow{"Visual", "aa", true, false},
-                                           PairClassRow{"Het", "Aa", false, true},
-                                           PairClassRow{"HetRaw", "aA", false, true},
-                                           PairClassRow{"Normal", "AA", false, false},
-                                           PairClassRow{"Empty", "", false, false},
-                                           PairClassRow{"VisualCombo", "jj", true, false},
-                                           PairClassRow{"HetCombo", "pP", false, true}),
-                         RowName{});
+INSTANTIATE_TEST_SUITE_P(
+    Genotype, PairClassTable,
+    ::testing::Values(PairClassRow{"Visual", "aa", true, false}, PairClassRow{"Het", "Aa", false, true},
+                      PairClassRow{"HetRaw", "aA", false, true}, PairClassRow{"Normal", "AA", false, false},
+                      PairClassRow{"Empty", "", false, false}, PairClassRow{"VisualCombo", "jj", true, false},
+                      PairClassRow{"HetCombo", "pP", false, true}),
+    RowName{});
 
 // --- TGeneList --------------------------------------------------------------
 

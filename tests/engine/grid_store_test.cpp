@@ -38,7 +38,7 @@ struct CountRow {
     int expectFixed;
 };
 
-class GridCountRules : public ::testing::TestWithParam<CountRow> {};
+class GridCountRules : public ::testing::TestWithParam<CountRow> { };
 
 TEST_P(GridCountRules, Columns)
 {
@@ -66,17 +66,14 @@ TEST_P(GridCountRules, Rows)
     EXPECT_EQ(grid.FixedCols(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(GridStore, GridCountRules,
-                         ::testing::Values(CountRow{"ToOneDropsFixed", 5, 1, 1, 1, 0},
-                                           CountRow{"ZeroBecomesOne", 5, 1, 0, 1, 0},
-                                           CountRow{"NegativeBecomesOne", 5, 1, -4, 1, 0},
-                                           CountRow{"AboveFixedKeepsFixed", 5, 1, 2, 2, 1},
-                                           CountRow{"EqualToFixedLowersIt", 6, 3, 3, 3, 2},
-                                           CountRow{"BelowFixedLowersIt", 6, 3, 2, 2, 1},
-                                           CountRow{"JustAboveFixedKeepsIt", 6, 3, 4, 4, 3},
-                                           CountRow{"Grows", 5, 1, 513, 513, 1},
-                                           CountRow{"FixedZeroStaysZero", 5, 0, 1, 1, 0}),
-                         RowName{});
+INSTANTIATE_TEST_SUITE_P(
+    GridStore, GridCountRules,
+    ::testing::Values(CountRow{"ToOneDropsFixed", 5, 1, 1, 1, 0}, CountRow{"ZeroBecomesOne", 5, 1, 0, 1, 0},
+                      CountRow{"NegativeBecomesOne", 5, 1, -4, 1, 0}, CountRow{"AboveFixedKeepsFixed", 5, 1, 2, 2, 1},
+                      CountRow{"EqualToFixedLowersIt", 6, 3, 3, 3, 2}, CountRow{"BelowFixedLowersIt", 6, 3, 2, 2, 1},
+                      CountRow{"JustAboveFixedKeepsIt", 6, 3, 4, 4, 3}, CountRow{"Grows", 5, 1, 513, 513, 1},
+                      CountRow{"FixedZeroStaysZero", 5, 0, 1, 1, 0}),
+    RowName{});
 
 TEST(GridStore, FixedCountMustStayBelowCount)
 {
@@ -148,7 +145,7 @@ TEST(GridStore, WriteColumnWritesEveryRowFromTheFirstGiven)
     TStringGridStore grid;  // 5 x 5
     grid.SetCell(2, 0, "head");
     grid.SetCell(2, 2, std::string(30, 'L'));  // a long text, replaced by a short one
-    grid.SetCell(2, 7, "beyond");               // kept: below the last row
+    grid.SetCell(2, 7, "beyond");              // kept: below the last row
     grid.SetCell(3, 1, "next column");
     const auto revision = grid.Revision();
 
@@ -186,8 +183,9 @@ TEST(GridStore, WriteColumnCreatesAColumnNeverWritten)
     EXPECT_EQ(grid.Cell(599, 0), "");
     EXPECT_EQ(grid.Cell(599, 1), "x");
     EXPECT_EQ(grid.Cell(599, 2), "x");
-    EXPECT_THROW(grid.WriteColumn(-1, 1, [](int, std::span<char, TStringGridStore::kInlineText>) { return std::size_t{0}; }),
-                 std::out_of_range);
+    EXPECT_THROW(
+        grid.WriteColumn(-1, 1, [](int, std::span<char, TStringGridStore::kInlineText>) { return std::size_t{0}; }),
+        std::out_of_range);
 }
 
 TEST(GridStore, NegativeCoordinatesAreRefused)

@@ -34,7 +34,7 @@ void PrintTo(const QuotingRow& row, std::ostream* os)
     *os << row.name;
 }
 
-class GridTextQuoting : public ::testing::TestWithParam<QuotingRow> {};
+class GridTextQuoting : public ::testing::TestWithParam<QuotingRow> { };
 
 TEST_P(GridTextQuoting, EveryCellWithTheHeadersOneRowALine)
 {
@@ -46,10 +46,8 @@ TEST_P(GridTextQuoting, EveryCellWithTheHeadersOneRowALine)
 
 INSTANTIATE_TEST_SUITE_P(
     GridText, GridTextQuoting,
-    ::testing::Values(QuotingRow{"Plain", "Aa", "Aa", "Aa"},
-                      QuotingRow{"Empty", "", "", ""},
-                      QuotingRow{"Comma", "a,b", "a,b", "\"a,b\""},
-                      QuotingRow{"Tab", "a\tb", "\"a\tb\"", "a\tb"},
+    ::testing::Values(QuotingRow{"Plain", "Aa", "Aa", "Aa"}, QuotingRow{"Empty", "", "", ""},
+                      QuotingRow{"Comma", "a,b", "a,b", "\"a,b\""}, QuotingRow{"Tab", "a\tb", "\"a\tb\"", "a\tb"},
                       QuotingRow{"Quote", "say \"aa\"", "\"say \"\"aa\"\"\"", "\"say \"\"aa\"\"\""},
                       QuotingRow{"LineFeed", "a\nb", "\"a\nb\"", "\"a\nb\""},
                       QuotingRow{"CarriageReturn", "a\rb", "\"a\rb\"", "\"a\rb\""},

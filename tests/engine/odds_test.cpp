@@ -161,7 +161,7 @@ void PrintTo(const MendelRow& row, std::ostream* out)
     *out << row.name;
 }
 
-class OddsMendel : public ::testing::TestWithParam<MendelRow> {};
+class OddsMendel : public ::testing::TestWithParam<MendelRow> { };
 
 TEST_P(OddsMendel, LooksChancesAndPossibleHets)
 {
@@ -177,17 +177,23 @@ TEST_P(OddsMendel, LooksChancesAndPossibleHets)
 INSTANTIATE_TEST_SUITE_P(
     Odds, OddsMendel,
     ::testing::Values(
-        MendelRow{"HetByHet", Pair({{kAmel, Box::Het}}, {{kAmel, Box::Het}}),
+        MendelRow{"HetByHet",
+                  Pair({{kAmel, Box::Het}}, {{kAmel, Box::Het}}),
                   {{"normal", "3/4", "66.67% het Amel"}, {"Amel", "1/4", ""}}},
-        MendelRow{"HetByVisualTieFewerGenesFirst", Pair({{kAmel, Box::Het}}, {{kAmel, Box::Visual}}),
+        MendelRow{"HetByVisualTieFewerGenesFirst",
+                  Pair({{kAmel, Box::Het}}, {{kAmel, Box::Visual}}),
                   {{"normal", "1/2", "het Amel"}, {"Amel", "1/2", ""}}},
-        MendelRow{"TwoThirdsByHet", Pair({{kAmel, Box::Het66}}, {{kAmel, Box::Het}}),
+        MendelRow{"TwoThirdsByHet",
+                  Pair({{kAmel, Box::Het66}}, {{kAmel, Box::Het}}),
                   {{"normal", "5/6", "60.00% het Amel"}, {"Amel", "1/6", ""}}},
-        MendelRow{"HalfByHalf", Pair({{kAmel, Box::Het50}}, {{kAmel, Box::Het50}}),
+        MendelRow{"HalfByHalf",
+                  Pair({{kAmel, Box::Het50}}, {{kAmel, Box::Het50}}),
                   {{"normal", "15/16", "40.00% het Amel"}, {"Amel", "1/16", ""}}},
-        MendelRow{"TwoThirdsByTwoThirds", Pair({{kHypo, Box::Het66}}, {{kHypo, Box::Het66}}),
+        MendelRow{"TwoThirdsByTwoThirds",
+                  Pair({{kHypo, Box::Het66}}, {{kHypo, Box::Het66}}),
                   {{"normal", "8/9", "50.00% het Hypo"}, {"Hypo", "1/9", ""}}},
-        MendelRow{"HalfByVisual", Pair({{kAmel, Box::Het50}}, {{kAmel, Box::Visual}}),
+        MendelRow{"HalfByVisual",
+                  Pair({{kAmel, Box::Het50}}, {{kAmel, Box::Visual}}),
                   {{"normal", "3/4", "het Amel"}, {"Amel", "1/4", ""}}},
         MendelRow{"HetByNormal", Pair({{kAmel, Box::Het}}, {}), {{"normal", "1", "50.00% het Amel"}}},
         MendelRow{"TwoThirdsByNormal", Pair({}, {{kStripe, Box::Het66}}), {{"normal", "1", "33.33% het Stripe"}}},
@@ -475,7 +481,7 @@ void PrintTo(const ClutchRow& row, std::ostream* out)
     *out << row.name;
 }
 
-class OddsClutchReckoned : public ::testing::TestWithParam<ClutchRow> {};
+class OddsClutchReckoned : public ::testing::TestWithParam<ClutchRow> { };
 
 TEST_P(OddsClutchReckoned, AveragesOverTheParentsTrueGenotypes)
 {
@@ -488,7 +494,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClutchRow{"OneEggIsTheChance", Pair({{kAmel, Box::Het66}}, {{kAmel, Box::Het}}), 1},
         ClutchRow{"TwoThirdsByHet", Pair({{kAmel, Box::Het66}}, {{kAmel, Box::Het}}), 10},
         ClutchRow{"BothUncertain", Pair({{kAmel, Box::Het66}}, {{kAmel, Box::Het50}}), 15},
-        ClutchRow{"CertainHetsOnly", Pair({{kAmel, Box::Het}, {kAnery, Box::Visual}}, {{kAmel, Box::Het}, {kAnery, Box::Het}}), 15},
+        ClutchRow{"CertainHetsOnly",
+                  Pair({{kAmel, Box::Het}, {kAnery, Box::Visual}}, {{kAmel, Box::Het}, {kAnery, Box::Het}}), 15},
         ClutchRow{"UncertainUnshownGene",
                   Pair({{kAmel, Box::Visual}, {kHypo, Box::Het66}}, {{kAmel, Box::Het}, {kHypo, Box::Het66}}), 20},
         ClutchRow{"NearlyCertainAtOneHundred",
@@ -536,7 +543,7 @@ TEST(OddsClutch, WorstCaseTotalsOrderAndBounds)
     ExpectWellFormed(odds);
     EXPECT_EQ(odds.Phenotypes.front().Looks, "normal");
     EXPECT_EQ(odds.Phenotypes.front().Chance, TFraction(134217728, 387420489));  // (8/9)^9
-    EXPECT_EQ(odds.Phenotypes.back().Chance, TFraction(1, 387420489));          // (1/9)^9
+    EXPECT_EQ(odds.Phenotypes.back().Chance, TFraction(1, 387420489));           // (1/9)^9
     for (const TPhenotypeOdds& look : odds.Phenotypes) {
         // One egg at least; never more than independent eggs would give.
         const double chance = look.Chance.ToDouble();

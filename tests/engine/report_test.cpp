@@ -23,50 +23,41 @@ struct NumberRow {
     std::string expected;
 };
 
-class RatioNumberTable : public ::testing::TestWithParam<NumberRow> {};
+class RatioNumberTable : public ::testing::TestWithParam<NumberRow> { };
 
 TEST_P(RatioNumberTable, NearestWholeHalfwayToEven)
 {
     EXPECT_EQ(RatioNumber(GetParam().count, GetParam().total), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Report, RatioNumberTable,
-                         ::testing::Values(NumberRow{"All", 16, 16, "1"},
-                                           NumberRow{"ThreeQuartersIsOne", 3, 4, "1"},
-                                           NumberRow{"TwelveOfSixteen", 12, 16, "1"},
-                                           NumberRow{"NineOfSixteen", 9, 16, "2"},
-                                           NumberRow{"ThreeOfSixteen", 3, 16, "5"},
-                                           NumberRow{"SixOfSixtyFour", 6, 64, "11"},
-                                           NumberRow{"OneOfSixtyFour", 1, 64, "64"},
-                                           NumberRow{"OneOfAQuarterMillion", 1, 262144, "262144"},
-                                           NumberRow{"OneAndAHalfToTwo", 2, 3, "2"},
-                                           NumberRow{"TwoAndAHalfToTwo", 2, 5, "2"},
-                                           NumberRow{"ThreeAndAHalfToFour", 2, 7, "4"}),
-                         RowName{});
+INSTANTIATE_TEST_SUITE_P(
+    Report, RatioNumberTable,
+    ::testing::Values(NumberRow{"All", 16, 16, "1"}, NumberRow{"ThreeQuartersIsOne", 3, 4, "1"},
+                      NumberRow{"TwelveOfSixteen", 12, 16, "1"}, NumberRow{"NineOfSixteen", 9, 16, "2"},
+                      NumberRow{"ThreeOfSixteen", 3, 16, "5"}, NumberRow{"SixOfSixtyFour", 6, 64, "11"},
+                      NumberRow{"OneOfSixtyFour", 1, 64, "64"}, NumberRow{"OneOfAQuarterMillion", 1, 262144, "262144"},
+                      NumberRow{"OneAndAHalfToTwo", 2, 3, "2"}, NumberRow{"TwoAndAHalfToTwo", 2, 5, "2"},
+                      NumberRow{"ThreeAndAHalfToFour", 2, 7, "4"}),
+    RowName{});
 
-class PercentNumberTable : public ::testing::TestWithParam<NumberRow> {};
+class PercentNumberTable : public ::testing::TestWithParam<NumberRow> { };
 
 TEST_P(PercentNumberTable, TwoDecimalsHalfAwayFromZero)
 {
     EXPECT_EQ(PercentNumber(GetParam().count, GetParam().total, "."), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Report, PercentNumberTable,
-                         ::testing::Values(NumberRow{"All", 16, 16, "100.00"},
-                                           NumberRow{"Half", 8, 16, "50.00"},
-                                           NumberRow{"NineOfSixteen", 9, 16, "56.25"},
-                                           NumberRow{"HalfwayUp", 2, 64, "3.13"},
-                                           NumberRow{"OneOfSixtyFour", 1, 64, "1.56"},
-                                           NumberRow{"OneOf256", 1, 256, "0.39"},
-                                           NumberRow{"OneOf1024", 1, 1024, "0.10"},
-                                           NumberRow{"JustAboveHalfAHundredth", 1, 16384, "0.01"},
-                                           NumberRow{"BelowHalfAHundredth", 1, 32768, "0.00"},
-                                           NumberRow{"OneOf65536", 1, 65536, "0.00"},
-                                           NumberRow{"OneOfAQuarterMillion", 1, 262144, "0.00"},
-                                           NumberRow{"AllOfAQuarterMillion", 262144, 262144, "100.00"},
-                                           NumberRow{"OneThird", 1, 3, "33.33"},
-                                           NumberRow{"TwoThirds", 2, 3, "66.67"}),
-                         RowName{});
+INSTANTIATE_TEST_SUITE_P(
+    Report, PercentNumberTable,
+    ::testing::Values(NumberRow{"All", 16, 16, "100.00"}, NumberRow{"Half", 8, 16, "50.00"},
+                      NumberRow{"NineOfSixteen", 9, 16, "56.25"}, NumberRow{"HalfwayUp", 2, 64, "3.13"},
+                      NumberRow{"OneOfSixtyFour", 1, 64, "1.56"}, NumberRow{"OneOf256", 1, 256, "0.39"},
+                      NumberRow{"OneOf1024", 1, 1024, "0.10"}, NumberRow{"JustAboveHalfAHundredth", 1, 16384, "0.01"},
+                      NumberRow{"BelowHalfAHundredth", 1, 32768, "0.00"}, NumberRow{"OneOf65536", 1, 65536, "0.00"},
+                      NumberRow{"OneOfAQuarterMillion", 1, 262144, "0.00"},
+                      NumberRow{"AllOfAQuarterMillion", 262144, 262144, "100.00"}, NumberRow{"OneThird", 1, 3, "33.33"},
+                      NumberRow{"TwoThirds", 2, 3, "66.67"}),
+    RowName{});
 
 TEST(PercentNumber, DecimalSeparatorIsPassedIn)
 {
@@ -83,29 +74,27 @@ struct DescribeRow {
     std::string expected;
 };
 
-class DescribeTable : public ::testing::TestWithParam<DescribeRow> {};
+class DescribeTable : public ::testing::TestWithParam<DescribeRow> { };
 
 TEST_P(DescribeTable, Words)
 {
     EXPECT_EQ(DescribeGenotype(GetParam().genotype), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Report, DescribeTable,
-                         ::testing::Values(DescribeRow{"AllNormal", "AAFF", " normal "},
-                                           DescribeRow{"Placeholder", "AA", " normal "},
-                                           DescribeRow{"Empty", "", " normal "},
-                                           DescribeRow{"OneHet", "AaFF", "  het. Amel"},
-                                           DescribeRow{"TwoHets", "AaFf", "  het. Amel, het. Caramel"},
-                                           DescribeRow{"VisualThenHet", "ffAa", "  Caramel, het. Amel"},
-                                           DescribeRow{"RawHetPair", "aA", "  het. Amel"},
-                                           DescribeRow{"VisualCombo", "mm", "  Snow"},
-                                           DescribeRow{"HetCombo", "Jj", "  het. Butter"},
-                                           DescribeRow{"PairOrderKept", "ppcc", "  Ghost, Charcoal"},
-                                           DescribeRow{"TrailingLetterIgnored", "aaFFb", "  Amel"},
-                                           DescribeRow{"AllNineVisual", "aabbccddeeffgghhii",
-                                                       "  Amel, Anery A, Charcoal, Stripe, Motley, Caramel, "
-                                                       "Hypo, Lavender, Bloodred"}),
-                         RowName{});
+INSTANTIATE_TEST_SUITE_P(
+    Report, DescribeTable,
+    ::testing::Values(DescribeRow{"AllNormal", "AAFF", " normal "}, DescribeRow{"Placeholder", "AA", " normal "},
+                      DescribeRow{"Empty", "", " normal "}, DescribeRow{"OneHet", "AaFF", "  het. Amel"},
+                      DescribeRow{"TwoHets", "AaFf", "  het. Amel, het. Caramel"},
+                      DescribeRow{"VisualThenHet", "ffAa", "  Caramel, het. Amel"},
+                      DescribeRow{"RawHetPair", "aA", "  het. Amel"}, DescribeRow{"VisualCombo", "mm", "  Snow"},
+                      DescribeRow{"HetCombo", "Jj", "  het. Butter"},
+                      DescribeRow{"PairOrderKept", "ppcc", "  Ghost, Charcoal"},
+                      DescribeRow{"TrailingLetterIgnored", "aaFFb", "  Amel"},
+                      DescribeRow{"AllNineVisual", "aabbccddeeffgghhii",
+                                  "  Amel, Anery A, Charcoal, Stripe, Motley, Caramel, "
+                                  "Hypo, Lavender, Bloodred"}),
+    RowName{});
 
 // --- Whole reports -------------------------------------------------------
 
@@ -126,7 +115,7 @@ struct ButterRow {
     Lines expected;
 };
 
-class HetButterByHetButter : public ::testing::TestWithParam<ButterRow> {};
+class HetButterByHetButter : public ::testing::TestWithParam<ButterRow> { };
 
 TEST_P(HetButterByHetButter, Report)
 {
@@ -143,28 +132,45 @@ TEST_P(HetButterByHetButter, Report)
 INSTANTIATE_TEST_SUITE_P(
     Report, HetButterByHetButter,
     ::testing::Values(
-        ButterRow{"RatioGenotype", false, false, false,
-                  {"1/16 normal ", "1/8  het. Amel", "1/8  het. Caramel", "1/4  het. Amel, het. Caramel",
-                   "1/16  Amel", "1/8  Amel, het. Caramel", "1/16  Caramel", "1/8  Caramel, het. Amel",
-                   "1/16  Amel, Caramel"}},
-        ButterRow{"PercGenotype", true, false, false,
-                  {"6.25%  normal ", "12.50%   het. Amel", "12.50%   het. Caramel",
-                   "25.00%   het. Amel, het. Caramel", "6.25%   Amel", "12.50%   Amel, het. Caramel",
-                   "6.25%   Caramel", "12.50%   Caramel, het. Amel", "6.25%   Amel, Caramel"}},
-        ButterRow{"RatioCombos", false, true, false,
+        ButterRow{"RatioGenotype",
+                  false,
+                  false,
+                  false,
+                  {"1/16 normal ", "1/8  het. Amel", "1/8  het. Caramel", "1/4  het. Amel, het. Caramel", "1/16  Amel",
+                   "1/8  Amel, het. Caramel", "1/16  Caramel", "1/8  Caramel, het. Amel", "1/16  Amel, Caramel"}},
+        ButterRow{"PercGenotype",
+                  true,
+                  false,
+                  false,
+                  {"6.25%  normal ", "12.50%   het. Amel", "12.50%   het. Caramel", "25.00%   het. Amel, het. Caramel",
+                   "6.25%   Amel", "12.50%   Amel, het. Caramel", "6.25%   Caramel", "12.50%   Caramel, het. Amel",
+                   "6.25%   Amel, Caramel"}},
+        ButterRow{"RatioCombos",
+                  false,
+                  true,
+                  false,
                   {"1/16 normal ", "1/8  het. Amel", "1/8  het. Caramel", "1/4  het. Butter", "1/16  Amel",
                    "1/8  Amel, het. Caramel", "1/16  Caramel", "1/8  Caramel, het. Amel", "1/16  Butter"}},
-        ButterRow{"PercCombos", true, true, false,
+        ButterRow{"PercCombos",
+                  true,
+                  true,
+                  false,
                   {"6.25%  normal ", "12.50%   het. Amel", "12.50%   het. Caramel", "25.00%   het. Butter",
-                   "6.25%   Amel", "12.50%   Amel, het. Caramel", "6.25%   Caramel",
-                   "12.50%   Caramel, het. Amel", "6.25%   Butter"}},
-        ButterRow{"RatioPhenotype", false, false, true,
-                  {"1/2 normal ", "1/5  Amel", "1/5  Caramel", "1/16  Amel, Caramel"}},
-        ButterRow{"PercPhenotype", true, false, true,
+                   "6.25%   Amel", "12.50%   Amel, het. Caramel", "6.25%   Caramel", "12.50%   Caramel, het. Amel",
+                   "6.25%   Butter"}},
+        ButterRow{
+            "RatioPhenotype", false, false, true, {"1/2 normal ", "1/5  Amel", "1/5  Caramel", "1/16  Amel, Caramel"}},
+        ButterRow{"PercPhenotype",
+                  true,
+                  false,
+                  true,
                   {"56.25%  normal ", "18.75%   Amel", "18.75%   Caramel", "6.25%   Amel, Caramel"}},
-        ButterRow{"RatioCombosPhenotype", false, true, true,
-                  {"1/2 normal ", "1/5  Amel", "1/5  Caramel", "1/16  Butter"}},
-        ButterRow{"PercCombosPhenotype", true, true, true,
+        ButterRow{
+            "RatioCombosPhenotype", false, true, true, {"1/2 normal ", "1/5  Amel", "1/5  Caramel", "1/16  Butter"}},
+        ButterRow{"PercCombosPhenotype",
+                  true,
+                  true,
+                  true,
                   {"56.25%  normal ", "18.75%   Amel", "18.75%   Caramel", "6.25%   Butter"}}),
     RowName{});
 
@@ -249,9 +255,8 @@ TEST(Report, HalfwayPercentagesRoundUp)
 TEST(Report, BelowHalfAHundredthIsZero)
 {
     // Eight hets on each side: 65536 cells, the all-normal offspring in one.
-    const TSelection selection =
-        Select({}, {kAmel, kAnery, kCharcoal, kStripe, kMotley, kCaramel, kHypo, kLavender}, {},
-               {kAmel, kAnery, kCharcoal, kStripe, kMotley, kCaramel, kHypo, kLavender});
+    const TSelection selection = Select({}, {kAmel, kAnery, kCharcoal, kStripe, kMotley, kCaramel, kHypo, kLavender},
+                                        {}, {kAmel, kAnery, kCharcoal, kStripe, kMotley, kCaramel, kHypo, kLavender});
     const Lines percent = Report(selection, Options(true, false, false));
     ASSERT_EQ(percent.size(), 6561U);
     EXPECT_EQ(percent[0], "0.00%  normal ");

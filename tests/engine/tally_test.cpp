@@ -55,7 +55,7 @@ struct SquareRow {
     std::vector<std::string> rows;  // row 0 first, cells joined by tabs
 };
 
-class PunnettSquare : public ::testing::TestWithParam<SquareRow> {};
+class PunnettSquare : public ::testing::TestWithParam<SquareRow> { };
 
 TEST_P(PunnettSquare, RawCellsMaleLetterFirst)
 {
@@ -68,29 +68,20 @@ TEST_P(PunnettSquare, RawCellsMaleLetterFirst)
 INSTANTIATE_TEST_SUITE_P(
     Square, PunnettSquare,
     ::testing::Values(
-        SquareRow{"HetAmelByAmel",
-                  Select({}, {kAmel}, {kAmel}, {}),
-                  {"\tA\ta", "a\taA\taa", "a\taA\taa"}},
+        SquareRow{"HetAmelByAmel", Select({}, {kAmel}, {kAmel}, {}), {"\tA\ta", "a\taA\taa", "a\taA\taa"}},
         SquareRow{"HetAmelHetAneryBoth",
                   Select({}, {kAmel, kAnery}, {}, {kAmel, kAnery}),
-                  {"\tAB\taB\tAb\tab",
-                   "AB\tAABB\tAaBB\tAABb\tAaBb",
-                   "aB\taABB\taaBB\taABb\taaBb",
-                   "Ab\tAAbB\tAabB\tAAbb\tAabb",
-                   "ab\taAbB\taabB\taAbb\taabb"}},
+                  {"\tAB\taB\tAb\tab", "AB\tAABB\tAaBB\tAABb\tAaBb", "aB\taABB\taaBB\taABb\taaBb",
+                   "Ab\tAAbB\tAabB\tAAbb\tAabb", "ab\taAbB\taabB\taAbb\taabb"}},
         SquareRow{"AmelByHetAnery",
                   Select({kAmel}, {}, {}, {kAnery}),
-                  {"\taB\taB\taB\taB",
-                   "AB\tAaBB\tAaBB\tAaBB\tAaBB",
-                   "AB\tAaBB\tAaBB\tAaBB\tAaBB",
-                   "Ab\tAabB\tAabB\tAabB\tAabB",
-                   "Ab\tAabB\tAabB\tAabB\tAabB"}}),
+                  {"\taB\taB\taB\taB", "AB\tAaBB\tAaBB\tAaBB\tAaBB", "AB\tAaBB\tAaBB\tAaBB\tAaBB",
+                   "Ab\tAabB\tAabB\tAabB\tAabB", "Ab\tAabB\tAabB\tAabB\tAabB"}}),
     RowName{});
 
 TEST(PunnettSquare, ShapeIsTwoToTheNPlusOne)
 {
-    const TStringGridStore grid =
-        SquareOf(Select({kAmel, kCharcoal}, {kHypo}, {}, {kAnery, kBloodred}));  // 5 traits
+    const TStringGridStore grid = SquareOf(Select({kAmel, kCharcoal}, {kHypo}, {}, {kAnery, kBloodred}));  // 5 traits
     EXPECT_EQ(grid.ColCount(), 33);
     EXPECT_EQ(grid.RowCount(), 33);
     EXPECT_EQ(grid.Cell(0, 0), "");
@@ -105,7 +96,7 @@ struct TallyRow {
     Entries grouped;  // after GroupPairs
 };
 
-class Tally : public ::testing::TestWithParam<TallyRow> {};
+class Tally : public ::testing::TestWithParam<TallyRow> { };
 
 TEST_P(Tally, FirstSeenOrderThenGrouped)
 {
@@ -119,28 +110,40 @@ TEST_P(Tally, FirstSeenOrderThenGrouped)
     EXPECT_EQ(EntriesOf(list), row.grouped);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Square, Tally,
-    ::testing::Values(
-        TallyRow{"HetAmelByAmel",
-                 Select({}, {kAmel}, {kAmel}, {}),
-                 {{"Aa", 2}, {"aa", 2}},
-                 {{"Aa", 2}, {"aa", 2}}},
-        TallyRow{"HetAmelByHetAmel",
-                 Select({}, {kAmel}, {}, {kAmel}),
-                 {{"AA", 1}, {"Aa", 2}, {"aa", 1}},
-                 {{"AA", 1}, {"Aa", 2}, {"aa", 1}}},
-        TallyRow{"HetAmelHetAneryBoth",
-                 Select({}, {kAmel, kAnery}, {}, {kAmel, kAnery}),
-                 {{"AABB", 1}, {"AaBB", 2}, {"AABb", 2}, {"AaBb", 4}, {"aaBB", 1}, {"aaBb", 2}, {"AAbb", 1},
-                  {"Aabb", 2}, {"aabb", 1}},
-                 {{"AABB", 1}, {"AaBB", 2}, {"BbAA", 2}, {"AaBb", 4}, {"aaBB", 1}, {"aaBb", 2}, {"bbAA", 1},
-                  {"bbAa", 2}, {"aabb", 1}}},
-        TallyRow{"AmelByHetAnery",
-                 Select({kAmel}, {}, {}, {kAnery}),
-                 {{"AaBB", 8}, {"AaBb", 8}},
-                 {{"AaBB", 8}, {"AaBb", 8}}}),
-    RowName{});
+INSTANTIATE_TEST_SUITE_P(Square, Tally,
+                         ::testing::Values(TallyRow{"HetAmelByAmel",
+                                                    Select({}, {kAmel}, {kAmel}, {}),
+                                                    {{"Aa", 2}, {"aa", 2}},
+                                                    {{"Aa", 2}, {"aa", 2}}},
+                                           TallyRow{"HetAmelByHetAmel",
+                                                    Select({}, {kAmel}, {}, {kAmel}),
+                                                    {{"AA", 1}, {"Aa", 2}, {"aa", 1}},
+                                                    {{"AA", 1}, {"Aa", 2}, {"aa", 1}}},
+                                           TallyRow{"HetAmelHetAneryBoth",
+                                                    Select({}, {kAmel, kAnery}, {}, {kAmel, kAnery}),
+                                                    {{"AABB", 1},
+                                                     {"AaBB", 2},
+                                                     {"AABb", 2},
+                                                     {"AaBb", 4},
+                                                     {"aaBB", 1},
+                                                     {"aaBb", 2},
+                                                     {"AAbb", 1},
+                                                     {"Aabb", 2},
+                                                     {"aabb", 1}},
+                                                    {{"AABB", 1},
+                                                     {"AaBB", 2},
+                                                     {"BbAA", 2},
+                                                     {"AaBb", 4},
+                                                     {"aaBB", 1},
+                                                     {"aaBb", 2},
+                                                     {"bbAA", 1},
+                                                     {"bbAa", 2},
+                                                     {"aabb", 1}}},
+                                           TallyRow{"AmelByHetAnery",
+                                                    Select({kAmel}, {}, {}, {kAnery}),
+                                                    {{"AaBB", 8}, {"AaBb", 8}},
+                                                    {{"AaBB", 8}, {"AaBb", 8}}}),
+                         RowName{});
 
 // TallySquare finds entries by number instead of searching; it must still
 // give exactly what AddGenotype(SortPairs(cell)) per cell gives.
@@ -149,7 +152,7 @@ struct SquareCase {
     TSelection selection;
 };
 
-class TallySquareMatchesPlainTally : public ::testing::TestWithParam<SquareCase> {};
+class TallySquareMatchesPlainTally : public ::testing::TestWithParam<SquareCase> { };
 
 TEST_P(TallySquareMatchesPlainTally, OnCrossSquares)
 {
@@ -165,13 +168,12 @@ INSTANTIATE_TEST_SUITE_P(
         SquareCase{"MixedClasses", Select({kAmel, kStripe}, {kHypo}, {kHypo}, {kAmel, kBloodred})},
         SquareCase{"OnlyMaleHasTraits", Select({}, {}, {kCharcoal}, {kMotley, kLavender})},
         SquareCase{"NineHetsEach",
-                   Select({}, {kAmel, kAnery, kCharcoal, kStripe, kMotley, kCaramel, kHypo, kLavender, kBloodred},
-                          {}, {kAmel, kAnery, kCharcoal, kStripe, kMotley, kCaramel, kHypo, kLavender, kBloodred})}),
+                   Select({}, {kAmel, kAnery, kCharcoal, kStripe, kMotley, kCaramel, kHypo, kLavender, kBloodred}, {},
+                          {kAmel, kAnery, kCharcoal, kStripe, kMotley, kCaramel, kHypo, kLavender, kBloodred})}),
     RowName{});
 
 // Squares no cross writes, which the counting must still handle the plain way.
-TStringGridStore Square2x2(std::string_view c1r1, std::string_view c1r2, std::string_view c2r1,
-                           std::string_view c2r2)
+TStringGridStore Square2x2(std::string_view c1r1, std::string_view c1r2, std::string_view c2r1, std::string_view c2r2)
 {
     TStringGridStore grid;
     grid.SetColCount(3);
@@ -315,13 +317,9 @@ TEST(GroupPairs, VisualThenHetThenNormalEachInTraitOrder)
     }
     list.SetCountAt(2, 9);
     list.GroupPairs();
-    EXPECT_EQ(EntriesOf(list), (Entries{{"ccAaBB", 1},
-                                        {"BbAACC", 1},
-                                        {"ccAaBb", 9},
-                                        {"aaCcBB", 1},
-                                        {"bbccDdAAEE", 1},
-                                        {"AA", 1},
-                                        {"AA", 1}}));
+    EXPECT_EQ(
+        EntriesOf(list),
+        (Entries{{"ccAaBB", 1}, {"BbAACC", 1}, {"ccAaBb", 9}, {"aaCcBB", 1}, {"bbccDdAAEE", 1}, {"AA", 1}, {"AA", 1}}));
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ struct WordRow {
     std::optional<TBoxId> box;
 };
 
-class TraitWords : public ::testing::TestWithParam<WordRow> {};
+class TraitWords : public ::testing::TestWithParam<WordRow> { };
 
 TEST_P(TraitWords, Parse)
 {
@@ -70,25 +70,17 @@ TEST_P(TraitWords, Parse)
 
 INSTANTIATE_TEST_SUITE_P(
     TraitBoxes, TraitWords,
-    ::testing::Values(WordRow{"TraitName", "Amel", TBoxId{kM, kV, 1}},
-                      WordRow{"Caption", "Amelanistic", TBoxId{kM, kV, 1}},
-                      WordRow{"AnyCase", "aNERY a", TBoxId{kM, kV, 2}},
-                      WordRow{"LongCaption", "anerytristic a", TBoxId{kM, kV, 2}},
-                      WordRow{"SurroundingSpaces", "  Hypo  ", TBoxId{kM, kV, 7}},
-                      WordRow{"Het", "het Caramel", TBoxId{kM, kH, 6}},
-                      WordRow{"HetAnyCaseExtraSpaces", " HET   caramel ", TBoxId{kM, kH, 6}},
-                      WordRow{"HetCaption", "Het Amelanistic", TBoxId{kM, kH, 1}},
-                      WordRow{"Combo", "Snow", TBoxId{kM, kV, 13}},
-                      WordRow{"HetCombo", "het Ghost", TBoxId{kM, kH, 16}},
-                      WordRow{"Empty", "", std::nullopt},
-                      WordRow{"HetAlone", "het", std::nullopt},
-                      WordRow{"HetAndSpace", "het ", std::nullopt},
-                      WordRow{"HetTwice", "het het Amel", std::nullopt},
-                      WordRow{"HetName", "het. Amel", std::nullopt},
-                      WordRow{"HetWithoutSpace", "hetAmel", std::nullopt},
-                      WordRow{"PartOfName", "Anery", std::nullopt},
-                      WordRow{"Misspelt", "Amle", std::nullopt},
-                      WordRow{"Code", "aa", std::nullopt}),
+    ::testing::Values(
+        WordRow{"TraitName", "Amel", TBoxId{kM, kV, 1}}, WordRow{"Caption", "Amelanistic", TBoxId{kM, kV, 1}},
+        WordRow{"AnyCase", "aNERY a", TBoxId{kM, kV, 2}}, WordRow{"LongCaption", "anerytristic a", TBoxId{kM, kV, 2}},
+        WordRow{"SurroundingSpaces", "  Hypo  ", TBoxId{kM, kV, 7}}, WordRow{"Het", "het Caramel", TBoxId{kM, kH, 6}},
+        WordRow{"HetAnyCaseExtraSpaces", " HET   caramel ", TBoxId{kM, kH, 6}},
+        WordRow{"HetCaption", "Het Amelanistic", TBoxId{kM, kH, 1}}, WordRow{"Combo", "Snow", TBoxId{kM, kV, 13}},
+        WordRow{"HetCombo", "het Ghost", TBoxId{kM, kH, 16}}, WordRow{"Empty", "", std::nullopt},
+        WordRow{"HetAlone", "het", std::nullopt}, WordRow{"HetAndSpace", "het ", std::nullopt},
+        WordRow{"HetTwice", "het het Amel", std::nullopt}, WordRow{"HetName", "het. Amel", std::nullopt},
+        WordRow{"HetWithoutSpace", "hetAmel", std::nullopt}, WordRow{"PartOfName", "Anery", std::nullopt},
+        WordRow{"Misspelt", "Amle", std::nullopt}, WordRow{"Code", "aa", std::nullopt}),
     RowName{});
 
 // --- Slots and the tick rule -------------------------------------------
@@ -109,7 +101,7 @@ struct TickRuleRow {
     std::vector<TBoxChange> changes;
 };
 
-class TickRules : public ::testing::TestWithParam<TickRuleRow> {};
+class TickRules : public ::testing::TestWithParam<TickRuleRow> { };
 
 // The window and the model both make exactly these changes, in this order.
 TEST_P(TickRules, UntickOppositeThenTickGenesInMakeUpOrder)
@@ -121,14 +113,14 @@ TEST_P(TickRules, UntickOppositeThenTickGenesInMakeUpOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     TraitBoxes, TickRules,
-    ::testing::Values(TickRuleRow{"Gene", {kF, kV, 1}, {{{kF, kH, 1}, false}}},
-                      TickRuleRow{"HetBloodred", {kM, kH, 9}, {{{kM, kV, 9}, false}}},
-                      TickRuleRow{"Butter", {kF, kV, 10}, {{{kF, kH, 10}, false}, {{kF, kV, 1}, true}, {{kF, kV, 6}, true}}},
-                      TickRuleRow{"HetSnow", {kM, kH, 13}, {{{kM, kV, 13}, false}, {{kM, kH, 1}, true}, {{kM, kH, 2}, true}}},
-                      TickRuleRow{"PewterBloodredFirst",
-                                  {kF, kH, 15},
-                                  {{{kF, kV, 15}, false}, {{kF, kH, 9}, true}, {{kF, kH, 3}, true}}},
-                      TickRuleRow{"Ghost", {kM, kV, 16}, {{{kM, kH, 16}, false}, {{kM, kV, 2}, true}, {{kM, kV, 7}, true}}}),
+    ::testing::Values(
+        TickRuleRow{"Gene", {kF, kV, 1}, {{{kF, kH, 1}, false}}},
+        TickRuleRow{"HetBloodred", {kM, kH, 9}, {{{kM, kV, 9}, false}}},
+        TickRuleRow{"Butter", {kF, kV, 10}, {{{kF, kH, 10}, false}, {{kF, kV, 1}, true}, {{kF, kV, 6}, true}}},
+        TickRuleRow{"HetSnow", {kM, kH, 13}, {{{kM, kV, 13}, false}, {{kM, kH, 1}, true}, {{kM, kH, 2}, true}}},
+        TickRuleRow{
+            "PewterBloodredFirst", {kF, kH, 15}, {{{kF, kV, 15}, false}, {{kF, kH, 9}, true}, {{kF, kH, 3}, true}}},
+        TickRuleRow{"Ghost", {kM, kV, 16}, {{{kM, kH, 16}, false}, {{kM, kV, 2}, true}, {{kM, kV, 7}, true}}}),
     RowName{});
 
 // --- The box rules -------------------------------------------------------

@@ -7,8 +7,8 @@ namespace {
 // Written out here rather than taken from the catalogue, so that a wrong
 // name there shows up as a mismatch.
 constexpr std::array<std::string_view, 16> kNames = {
-    "Amel",    "Anery A", "Charcoal", "Stripe", "Motley", "Caramel",  "Hypo",   "Lavender",
-    "Bloodred", "Butter", "Opal",     "Amber",  "Snow",   "Blizzard", "Pewter", "Ghost",
+    "Amel",     "Anery A", "Charcoal", "Stripe", "Motley", "Caramel",  "Hypo",   "Lavender",
+    "Bloodred", "Butter",  "Opal",     "Amber",  "Snow",   "Blizzard", "Pewter", "Ghost",
 };
 
 struct ComboMakeUp {
@@ -26,9 +26,18 @@ constexpr std::array<ComboMakeUp, 7> kCombos = {{
     {15, 1, 6},  // Ghost = Anery A + Hypo
 }};
 
-bool IsLower(char c) { return c >= 'a' && c <= 'p'; }
-bool IsUpper(char c) { return c >= 'A' && c <= 'P'; }
-int TraitOf(char c) { return IsLower(c) ? c - 'a' : c - 'A'; }
+bool IsLower(char c)
+{
+    return c >= 'a' && c <= 'p';
+}
+bool IsUpper(char c)
+{
+    return c >= 'A' && c <= 'P';
+}
+int TraitOf(char c)
+{
+    return IsLower(c) ? c - 'a' : c - 'A';
+}
 
 }  // namespace
 
@@ -152,8 +161,8 @@ std::string ExpectedPercent(std::int64_t count, std::int64_t total, std::string_
 {
     const std::int64_t hundredths = (20000 * count + total) / (2 * total);
     const std::int64_t cents = hundredths % 100;
-    return std::to_string(hundredths / 100) + std::string(separator) + (cents < 10 ? "0" : "") +
-           std::to_string(cents) + "% ";
+    return std::to_string(hundredths / 100) + std::string(separator) + (cents < 10 ? "0" : "") + std::to_string(cents) +
+           "% ";
 }
 
 }  // namespace clutchcast::proof

@@ -54,7 +54,10 @@ TSelection SelectionOf(const Cross& cross)
     return s;
 }
 
-int Rank(Zygosity z) { return z == Zygosity::Visual ? 0 : z == Zygosity::Het ? 1 : 2; }
+int Rank(Zygosity z)
+{
+    return z == Zygosity::Visual ? 0 : z == Zygosity::Het ? 1 : 2;
+}
 
 // The pairs of an entry stand visual first, then het, then normal; without
 // combos also in gene order within each group.
@@ -137,7 +140,8 @@ std::string CheckCross(const Cross& cross, const Options& o)
     std::map<int, std::array<std::int64_t, 3>> perGene;
     std::int64_t expectedEntries = 1;
     for (const int g : genes) {
-        auto ways = PairingsPerClass(cross.female[static_cast<std::size_t>(g)], cross.male[static_cast<std::size_t>(g)]);
+        auto ways =
+            PairingsPerClass(cross.female[static_cast<std::size_t>(g)], cross.male[static_cast<std::size_t>(g)]);
         if (o.phenotype) {
             ways = {4 - ways[2], 0, ways[2]};  // shows the trait or not
         }

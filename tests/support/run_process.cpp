@@ -40,9 +40,15 @@ SpawnResult Spawn(std::vector<std::string> argvStrings, const std::vector<std::s
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     switch (stdoutTo) {
-    case Stdout::Pipe: posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO); break;
-    case Stdout::Closed: posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO); break;
-    case Stdout::Full: posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0); break;
+    case Stdout::Pipe:
+        posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+        break;
+    case Stdout::Closed:
+        posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+        break;
+    case Stdout::Full:
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
+        break;
     }
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
     for (const int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) {
@@ -93,6 +99,5 @@ SpawnResult Spawn(std::vector<std::string> argvStrings, const std::vector<std::s
     result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return result;
 }
-
 
 }  // namespace clutchcast::testing

@@ -6,8 +6,8 @@
 
 #include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale is POSIX
 
-#include "engine/trait_boxes.h"
 #include "cli_runner.h"
+#include "engine/trait_boxes.h"
 #include "window_driver.h"
 
 using namespace clutchcast;
@@ -40,30 +40,30 @@ class TestCliConsistency : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        window_driver::PrepareWindowTests();
-    }
+    void initTestCase() { window_driver::PrepareWindowTests(); }
 
     void memoMatchesTheCompanion_data()
     {
         QTest::addColumn<QString>("female");
         QTest::addColumn<QString>("male");
         QTest::addColumn<QStringList>("options");
-        QTest::newRow("two normal parents") << "" << "" << QStringList();
-        QTest::newRow("Amel het Caramel x Hypo") << "Amel, het Caramel" << "Hypo" << QStringList();
-        QTest::newRow("only the male") << "" << "het Amel" << QStringList({"--perc"});
-        QTest::newRow("het Butter x het Butter, combos")
-            << "het Butter" << "het Butter" << QStringList({"--combos"});
+        QTest::newRow("two normal parents") << ""
+                                            << "" << QStringList();
+        QTest::newRow("Amel het Caramel x Hypo") << "Amel, het Caramel"
+                                                 << "Hypo" << QStringList();
+        QTest::newRow("only the male") << ""
+                                       << "het Amel" << QStringList({"--perc"});
+        QTest::newRow("het Butter x het Butter, combos") << "het Butter"
+                                                         << "het Butter" << QStringList({"--combos"});
         QTest::newRow("Snow x het Snow, combos, phenotype, perc")
-            << "Snow" << "het Snow" << QStringList({"--combos", "--phenotype", "--perc"});
-        QTest::newRow("halfway percentages")
-            << "het Amel, het Anery A, het Charcoal" << "het Amel, het Anery A, het Charcoal"
-            << QStringList({"--perc"});
-        QTest::newRow("Pewter and Ghost, phenotype")
-            << "Pewter, het Ghost" << "Ghost, het Opal, Stripe" << QStringList({"--phenotype"});
-        QTest::newRow("a later word unticks an earlier one")
-            << "Snow, het Amel, Blizzard" << "het Amber, Caramel" << QStringList({"--combos"});
+            << "Snow"
+            << "het Snow" << QStringList({"--combos", "--phenotype", "--perc"});
+        QTest::newRow("halfway percentages") << "het Amel, het Anery A, het Charcoal"
+                                             << "het Amel, het Anery A, het Charcoal" << QStringList({"--perc"});
+        QTest::newRow("Pewter and Ghost, phenotype") << "Pewter, het Ghost"
+                                                     << "Ghost, het Opal, Stripe" << QStringList({"--phenotype"});
+        QTest::newRow("a later word unticks an earlier one") << "Snow, het Amel, Blizzard"
+                                                             << "het Amber, Caramel" << QStringList({"--combos"});
         QTest::newRow("five hets each side")
             << "het Amel, het Anery A, het Charcoal, het Stripe, het Motley"
             << "het Caramel, het Hypo, het Lavender, het Bloodred, Amel" << QStringList({"--perc"});
@@ -122,7 +122,7 @@ private slots:
         const QStringList memo = MemoLines(window);
         QLocale::setDefault(QLocale::c());
         QCOMPARE(memo.value(3), normal);
-        const QStringList args = {"--female", "het Amel, het Anery A", "--male", "het Amel, het Anery A", "--perc",
+        const QStringList args = {"--female",   "het Amel, het Anery A", "--male", "het Amel, het Anery A", "--perc",
                                   "--phenotype"};
         QCOMPARE(memo, CliLines(args, locale));
     }

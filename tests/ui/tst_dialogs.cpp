@@ -45,11 +45,22 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("okButton");
         QTest::addColumn<bool>("byCloseBox");
-        QTest::newRow("About, OK") << "btnAbout" << "frmAbout" << "About" << "btnOK" << false;
-        QTest::newRow("About, close box") << "btnAbout" << "frmAbout" << "About" << "btnOK" << true;
-        QTest::newRow("Disclaimer, OK") << "btnDisclaimer" << "frmDisclaimer" << "Disclaimer" << "Button1" << false;
-        QTest::newRow("Disclaimer, close box")
-            << "btnDisclaimer" << "frmDisclaimer" << "Disclaimer" << "Button1" << true;
+        QTest::newRow("About, OK") << "btnAbout"
+                                   << "frmAbout"
+                                   << "About"
+                                   << "btnOK" << false;
+        QTest::newRow("About, close box") << "btnAbout"
+                                          << "frmAbout"
+                                          << "About"
+                                          << "btnOK" << true;
+        QTest::newRow("Disclaimer, OK") << "btnDisclaimer"
+                                        << "frmDisclaimer"
+                                        << "Disclaimer"
+                                        << "Button1" << false;
+        QTest::newRow("Disclaimer, close box") << "btnDisclaimer"
+                                               << "frmDisclaimer"
+                                               << "Disclaimer"
+                                               << "Button1" << true;
     }
     void dialogOpensModallyAndLeavesTheWindowAlone()
     {
@@ -202,10 +213,14 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("okButton");
         QTest::addColumn<bool>("onTheButton");
-        QTest::newRow("About, focus on OK") << "btnAbout" << "btnOK" << true;
-        QTest::newRow("About, focus elsewhere") << "btnAbout" << "btnOK" << false;
-        QTest::newRow("Disclaimer, focus on OK") << "btnDisclaimer" << "Button1" << true;
-        QTest::newRow("Disclaimer, focus elsewhere") << "btnDisclaimer" << "Button1" << false;
+        QTest::newRow("About, focus on OK") << "btnAbout"
+                                            << "btnOK" << true;
+        QTest::newRow("About, focus elsewhere") << "btnAbout"
+                                                << "btnOK" << false;
+        QTest::newRow("Disclaimer, focus on OK") << "btnDisclaimer"
+                                                 << "Button1" << true;
+        QTest::newRow("Disclaimer, focus elsewhere") << "btnDisclaimer"
+                                                     << "Button1" << false;
     }
     void enterClosesADialog()
     {
@@ -253,11 +268,15 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("encoded");
-        QTest::newRow("plain") << "keeper@example.org" << "mailto:keeper@example.org";
-        QTest::newRow("plus") << "keeper+corns@example.org" << "mailto:keeper+corns@example.org";
+        QTest::newRow("plain") << "keeper@example.org"
+                               << "mailto:keeper@example.org";
+        QTest::newRow("plus") << "keeper+corns@example.org"
+                              << "mailto:keeper+corns@example.org";
         // Text that would mean something to a shell or a URL parser stays data.
-        QTest::newRow("query") << "a@b.org?subject=x" << "mailto:a@b.org%3Fsubject=x";
-        QTest::newRow("shell") << "a@b.org; rm -rf ~" << "mailto:a@b.org;%20rm%20-rf%20~";
+        QTest::newRow("query") << "a@b.org?subject=x"
+                               << "mailto:a@b.org%3Fsubject=x";
+        QTest::newRow("shell") << "a@b.org; rm -rf ~"
+                               << "mailto:a@b.org;%20rm%20-rf%20~";
     }
     void mailtoUrlKeepsTheAddressWhole()
     {

@@ -127,12 +127,11 @@ private slots:
         QTest::addColumn<QStringList>("ticks");
         QTest::addColumn<QString>("female");
         QTest::addColumn<QString>("male");
-        QTest::newRow("all hets")
-            << Numbered("cbHetFemale", 9) + Numbered("cbHetMale", 9) << "Female AaBbCcDdEeFfGgHhIi"
-            << "Male AaBbCcDdEeFfGgHhIi";
-        QTest::newRow("all visual")
-            << Numbered("cbFemale", 9) + Numbered("cbMale", 9) << "Female aabbccddeeffgghhii"
-            << "Male aabbccddeeffgghhii";
+        QTest::newRow("all hets") << Numbered("cbHetFemale", 9) + Numbered("cbHetMale", 9)
+                                  << "Female AaBbCcDdEeFfGgHhIi"
+                                  << "Male AaBbCcDdEeFfGgHhIi";
+        QTest::newRow("all visual") << Numbered("cbFemale", 9) + Numbered("cbMale", 9) << "Female aabbccddeeffgghhii"
+                                    << "Male aabbccddeeffgghhii";
     }
     void labelsShowTheWholeGenotypeAtTheLargestCross()
     {
@@ -147,13 +146,13 @@ private slots:
 
         const QWidget* buttons = Control<QWidget>(w, "Panel6");
         const QWidget* femaleColumn = Control<QWidget>(w, "Panel4");
-        for (const auto& [name, text] : {std::pair{QStringLiteral("lbFemale"), female}, {QStringLiteral("lbMale"), male}}) {
+        for (const auto& [name, text] :
+             {std::pair{QStringLiteral("lbFemale"), female}, {QStringLiteral("lbMale"), male}}) {
             const QLabel* label = Control<QLabel>(w, name);
             QCOMPARE(label->text(), text);
             const QFontMetrics metrics(label->font());
             QVERIFY2(metrics.horizontalAdvance(text) <= label->width(), qPrintable(name));
-            const int right = name == QLatin1String("lbMale") ? buttons->x()
-                                                              : femaleColumn->contentsRect().right() + 1;
+            const int right = name == QLatin1String("lbMale") ? buttons->x() : femaleColumn->contentsRect().right() + 1;
             QVERIFY2(label->geometry().right() < right, qPrintable(name));
             // Shrunk no more than needed: a pixel larger would not fit.
             const int size = label->font().pixelSize();

@@ -53,18 +53,15 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        window_driver::PrepareWindowTests();
-    }
+    void initTestCase() { window_driver::PrepareWindowTests(); }
 
     void init()
     {
         window_ = std::make_unique<TfrmMain>();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        tester_ = std::make_unique<QAbstractItemModelTester>(
-            Grid(*window_)->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        tester_ = std::make_unique<QAbstractItemModelTester>(Grid(*window_)->model(),
+                                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
 
     void cleanup()
@@ -102,14 +99,22 @@ private slots:
         QTest::addColumn<QString>("visual");
         QTest::addColumn<QString>("het");
         const char* const rows[16][2] = {
-            {"Amelanistic = aa", "Het Amelanistic = Aa"}, {"Anerytristic A = bb", "Het Anerytristic A = Bb"},
-            {"Charcoal = cc", "Het Charcoal = Cc"},         {"Stripe = dd", "Het Stripe = Dd"},
-            {"Motley = ee", "Het Motley = Ee"},             {"Caramel = ff", "Het Caramel = Ff"},
-            {"Hypo = gg", "Het Hypo = Gg"},                 {"Lavender = hh", "Het Lavender = Hh"},
-            {"Bloodred = ii", "Het Bloodred = Ii"},         {"Butter = aaff", "Het Butter = AaFf"},
-            {"Opal = aahh", "Het Opal = AaHh"},             {"Amber = ffgg", "Het Amber = FfGg"},
-            {"Snow = aabb", "Het Snow = AaBb"},             {"Blizzard = aacc", "Het Blizzard = AaCc"},
-            {"Pewter = iicc", "Het Pewter = IiCc"},         {"Ghost = bbgg", "Het Ghost = BbGg"},
+            {"Amelanistic = aa", "Het Amelanistic = Aa"},
+            {"Anerytristic A = bb", "Het Anerytristic A = Bb"},
+            {"Charcoal = cc", "Het Charcoal = Cc"},
+            {"Stripe = dd", "Het Stripe = Dd"},
+            {"Motley = ee", "Het Motley = Ee"},
+            {"Caramel = ff", "Het Caramel = Ff"},
+            {"Hypo = gg", "Het Hypo = Gg"},
+            {"Lavender = hh", "Het Lavender = Hh"},
+            {"Bloodred = ii", "Het Bloodred = Ii"},
+            {"Butter = aaff", "Het Butter = AaFf"},
+            {"Opal = aahh", "Het Opal = AaHh"},
+            {"Amber = ffgg", "Het Amber = FfGg"},
+            {"Snow = aabb", "Het Snow = AaBb"},
+            {"Blizzard = aacc", "Het Blizzard = AaCc"},
+            {"Pewter = iicc", "Het Pewter = IiCc"},
+            {"Ghost = bbgg", "Het Ghost = BbGg"},
         };
         for (int n = 1; n <= 16; ++n) {
             QTest::addRow("box %d", n) << n << QString::fromLatin1(rows[n - 1][0])
@@ -135,32 +140,58 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("parent");
         QTest::addColumn<QRect>("geometry");
-        QTest::newRow("Panel1") << "Panel1" << "frmMain" << QRect(0, 285, 741, 223);
-        QTest::newRow("mmResult") << "mmResult" << "Panel1" << QRect(1, 1, 631, 221);
-        QTest::newRow("Panel3") << "Panel3" << "Panel1" << QRect(632, 1, 108, 221);
-        QTest::newRow("rgResult2") << "rgResult2" << "Panel3" << QRect(3, 54, 98, 54);
-        QTest::newRow("rgResult1") << "rgResult1" << "Panel3" << QRect(3, 2, 98, 53);
-        QTest::newRow("rgResult3") << "rgResult3" << "Panel3" << QRect(3, 108, 98, 54);
-        QTest::newRow("rgResult4") << "rgResult4" << "Panel3" << QRect(3, 162, 98, 54);
-        QTest::newRow("stResult") << "stResult" << "Panel1" << QRect(1, 1, 631, 221);
-        QTest::newRow("Panel2") << "Panel2" << "frmMain" << QRect(0, 0, 741, 285);
-        QTest::newRow("Panel4") << "Panel4" << "Panel2" << QRect(1, 1, 320, 283);
-        QTest::newRow("Panel5") << "Panel5" << "Panel2" << QRect(321, 1, 419, 283);
-        QTest::newRow("Panel6") << "Panel6" << "Panel5" << QRect(311, 1, 107, 281);
-        QTest::newRow("btnAbout") << "btnAbout" << "Panel6" << QRect(17, 9, 72, 25);
-        QTest::newRow("btnDisclaimer") << "btnDisclaimer" << "Panel6" << QRect(17, 38, 72, 25);
-        QTest::newRow("btnCalc") << "btnCalc" << "Panel6" << QRect(17, 67, 72, 25);
-        QTest::newRow("btnClear") << "btnClear" << "Panel6" << QRect(17, 96, 72, 25);
-        QTest::newRow("btnOdds") << "btnOdds" << "Panel6" << QRect(17, 125, 72, 25);
-        QTest::newRow("cbFemale1") << "cbFemale1" << "Panel4" << QRect(24, 5, 136, 17);
-        QTest::newRow("cbHetFemale2") << "cbHetFemale2" << "Panel4" << QRect(162, 20, 146, 17);
-        QTest::newRow("cbHetFemale3") << "cbHetFemale3" << "Panel4" << QRect(162, 36, 146, 17);
-        QTest::newRow("cbHetFemale16") << "cbHetFemale16" << "Panel4" << QRect(162, 241, 134, 17);
-        QTest::newRow("cbMale6") << "cbMale6" << "Panel5" << QRect(19, 82, 127, 17);
-        QTest::newRow("cbMale16") << "cbMale16" << "Panel5" << QRect(19, 239, 127, 17);
-        QTest::newRow("cbHetMale2") << "cbHetMale2" << "Panel5" << QRect(165, 20, 145, 17);
-        QTest::newRow("cbHetMale3") << "cbHetMale3" << "Panel5" << QRect(165, 36, 140, 17);
-        QTest::newRow("cbHetMale13") << "cbHetMale13" << "Panel5" << QRect(165, 193, 133, 17);
+        QTest::newRow("Panel1") << "Panel1"
+                                << "frmMain" << QRect(0, 285, 741, 223);
+        QTest::newRow("mmResult") << "mmResult"
+                                  << "Panel1" << QRect(1, 1, 631, 221);
+        QTest::newRow("Panel3") << "Panel3"
+                                << "Panel1" << QRect(632, 1, 108, 221);
+        QTest::newRow("rgResult2") << "rgResult2"
+                                   << "Panel3" << QRect(3, 54, 98, 54);
+        QTest::newRow("rgResult1") << "rgResult1"
+                                   << "Panel3" << QRect(3, 2, 98, 53);
+        QTest::newRow("rgResult3") << "rgResult3"
+                                   << "Panel3" << QRect(3, 108, 98, 54);
+        QTest::newRow("rgResult4") << "rgResult4"
+                                   << "Panel3" << QRect(3, 162, 98, 54);
+        QTest::newRow("stResult") << "stResult"
+                                  << "Panel1" << QRect(1, 1, 631, 221);
+        QTest::newRow("Panel2") << "Panel2"
+                                << "frmMain" << QRect(0, 0, 741, 285);
+        QTest::newRow("Panel4") << "Panel4"
+                                << "Panel2" << QRect(1, 1, 320, 283);
+        QTest::newRow("Panel5") << "Panel5"
+                                << "Panel2" << QRect(321, 1, 419, 283);
+        QTest::newRow("Panel6") << "Panel6"
+                                << "Panel5" << QRect(311, 1, 107, 281);
+        QTest::newRow("btnAbout") << "btnAbout"
+                                  << "Panel6" << QRect(17, 9, 72, 25);
+        QTest::newRow("btnDisclaimer") << "btnDisclaimer"
+                                       << "Panel6" << QRect(17, 38, 72, 25);
+        QTest::newRow("btnCalc") << "btnCalc"
+                                 << "Panel6" << QRect(17, 67, 72, 25);
+        QTest::newRow("btnClear") << "btnClear"
+                                  << "Panel6" << QRect(17, 96, 72, 25);
+        QTest::newRow("btnOdds") << "btnOdds"
+                                 << "Panel6" << QRect(17, 125, 72, 25);
+        QTest::newRow("cbFemale1") << "cbFemale1"
+                                   << "Panel4" << QRect(24, 5, 136, 17);
+        QTest::newRow("cbHetFemale2") << "cbHetFemale2"
+                                      << "Panel4" << QRect(162, 20, 146, 17);
+        QTest::newRow("cbHetFemale3") << "cbHetFemale3"
+                                      << "Panel4" << QRect(162, 36, 146, 17);
+        QTest::newRow("cbHetFemale16") << "cbHetFemale16"
+                                       << "Panel4" << QRect(162, 241, 134, 17);
+        QTest::newRow("cbMale6") << "cbMale6"
+                                 << "Panel5" << QRect(19, 82, 127, 17);
+        QTest::newRow("cbMale16") << "cbMale16"
+                                  << "Panel5" << QRect(19, 239, 127, 17);
+        QTest::newRow("cbHetMale2") << "cbHetMale2"
+                                    << "Panel5" << QRect(165, 20, 145, 17);
+        QTest::newRow("cbHetMale3") << "cbHetMale3"
+                                    << "Panel5" << QRect(165, 36, 140, 17);
+        QTest::newRow("cbHetMale13") << "cbHetMale13"
+                                     << "Panel5" << QRect(165, 193, 133, 17);
     }
     void controlsStandWhereTheLayoutSays()
     {
@@ -228,8 +259,10 @@ private slots:
             female << "cbHetFemale" + QString::number(n);
             male << "cbHetMale" + QString::number(n);
         }
-        female << "cbFemale16" << "cbHetFemale16";
-        male << "cbMale16" << "cbHetMale16";
+        female << "cbFemale16"
+               << "cbHetFemale16";
+        male << "cbMale16"
+             << "cbHetMale16";
         QCOMPARE(names.mid(11, 32), female);
         QCOMPARE(names.mid(43, 2), QStringList({"Panel5", "lbMale"}));
         QCOMPARE(names.mid(45, 32), male);
@@ -258,15 +291,12 @@ private slots:
         QTest::newRow("gene box") << QStringList() << "cbMale7" << 1 << QStringList({"cbMale7"});
         QTest::newRow("Butter ticks Amel and Caramel")
             << QStringList() << "cbFemale10" << 3 << QStringList({"cbFemale1", "cbFemale10", "cbFemale6"});
-        QTest::newRow("het Snow over visual Snow")
-            << QStringList({"cbMale13"}) << "cbHetMale13" << 6
-            << QStringList({"cbHetMale1", "cbHetMale13", "cbHetMale2"});
-        QTest::newRow("visual Amel beside het Butter")
-            << QStringList({"cbHetFemale10"}) << "cbFemale1" << 2
-            << QStringList({"cbFemale1", "cbHetFemale10", "cbHetFemale6"});
-        QTest::newRow("combo with its components ticked")
-            << QStringList({"cbFemale1", "cbFemale2"}) << "cbFemale13" << 1
-            << QStringList({"cbFemale1", "cbFemale13", "cbFemale2"});
+        QTest::newRow("het Snow over visual Snow") << QStringList({"cbMale13"}) << "cbHetMale13" << 6
+                                                   << QStringList({"cbHetMale1", "cbHetMale13", "cbHetMale2"});
+        QTest::newRow("visual Amel beside het Butter") << QStringList({"cbHetFemale10"}) << "cbFemale1" << 2
+                                                       << QStringList({"cbFemale1", "cbHetFemale10", "cbHetFemale6"});
+        QTest::newRow("combo with its components ticked") << QStringList({"cbFemale1", "cbFemale2"}) << "cbFemale13"
+                                                          << 1 << QStringList({"cbFemale1", "cbFemale13", "cbFemale2"});
         QTest::newRow("combo with its components and its opposite ticked")
             << QStringList({"cbHetMale13", "cbMale1", "cbMale2"}) << "cbMale13" << 2
             << QStringList({"cbMale1", "cbMale13", "cbMale2"});
@@ -463,23 +493,20 @@ private slots:
     {
         QTest::addColumn<QStringList>("ticks");
         QTest::addColumn<QList<QStringList>>("rows");
-        QTest::newRow("het Amel x Amel")
-            << QStringList({"cbHetFemale1", "cbMale1"})
-            << QList<QStringList>({{"", "A", "a"}, {"a", "aA", "aa"}, {"a", "aA", "aa"}});
-        QTest::newRow("Amel x het Anery A")
-            << QStringList({"cbFemale1", "cbHetMale2"})
-            << QList<QStringList>({{"", "aB", "aB", "aB", "aB"},
-                                   {"AB", "AaBB", "AaBB", "AaBB", "AaBB"},
-                                   {"AB", "AaBB", "AaBB", "AaBB", "AaBB"},
-                                   {"Ab", "AabB", "AabB", "AabB", "AabB"},
-                                   {"Ab", "AabB", "AabB", "AabB", "AabB"}});
-        QTest::newRow("het Snow x het Snow")
-            << QStringList({"cbHetFemale13", "cbHetMale13"})
-            << QList<QStringList>({{"", "AB", "aB", "Ab", "ab"},
-                                   {"AB", "AABB", "AaBB", "AABb", "AaBb"},
-                                   {"aB", "aABB", "aaBB", "aABb", "aaBb"},
-                                   {"Ab", "AAbB", "AabB", "AAbb", "Aabb"},
-                                   {"ab", "aAbB", "aabB", "aAbb", "aabb"}});
+        QTest::newRow("het Amel x Amel") << QStringList({"cbHetFemale1", "cbMale1"})
+                                         << QList<QStringList>({{"", "A", "a"}, {"a", "aA", "aa"}, {"a", "aA", "aa"}});
+        QTest::newRow("Amel x het Anery A") << QStringList({"cbFemale1", "cbHetMale2"})
+                                            << QList<QStringList>({{"", "aB", "aB", "aB", "aB"},
+                                                                   {"AB", "AaBB", "AaBB", "AaBB", "AaBB"},
+                                                                   {"AB", "AaBB", "AaBB", "AaBB", "AaBB"},
+                                                                   {"Ab", "AabB", "AabB", "AabB", "AabB"},
+                                                                   {"Ab", "AabB", "AabB", "AabB", "AabB"}});
+        QTest::newRow("het Snow x het Snow") << QStringList({"cbHetFemale13", "cbHetMale13"})
+                                             << QList<QStringList>({{"", "AB", "aB", "Ab", "ab"},
+                                                                    {"AB", "AABB", "AaBB", "AABb", "AaBb"},
+                                                                    {"aB", "aABB", "aaBB", "aABb", "aaBb"},
+                                                                    {"Ab", "AAbB", "AabB", "AAbb", "Aabb"},
+                                                                    {"ab", "aAbB", "aabB", "aAbb", "aabb"}});
     }
     void gridShowsTheSquare()
     {
@@ -509,8 +536,7 @@ private slots:
     {
         TfrmMain& w = *window_;
         ClickItem(w, "rgResult1", 1);
-        ClickBoxes(w, {"cbHetFemale1", "cbHetFemale2", "cbHetFemale3", "cbHetFemale4", "cbHetFemale5",
-                       "cbHetFemale6"});
+        ClickBoxes(w, {"cbHetFemale1", "cbHetFemale2", "cbHetFemale3", "cbHetFemale4", "cbHetFemale5", "cbHetFemale6"});
         TStringGrid* grid = Grid(w);
         QCOMPARE(grid->model()->rowCount(), 64);
         grid->setCurrentIndex(grid->model()->index(60, 60));

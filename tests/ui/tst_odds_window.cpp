@@ -122,11 +122,11 @@ private slots:
         QTest::newRow("Butter ticks two genes")
             << QStringList({"cbHetFemale10"}) << QStringList({"normal 1 50.00% het Amel, 50.00% het Caramel"});
         QTest::newRow("het Snow over visual Snow, six calculations")
-            << QStringList({"cbMale13", "cbHetMale13"}) << QStringList({"normal 1 50.00% het Amel, 50.00% het Anery A"});
+            << QStringList({"cbMale13", "cbHetMale13"})
+            << QStringList({"normal 1 50.00% het Amel, 50.00% het Anery A"});
         QTest::newRow("untick") << QStringList({"cbFemale1", "cbMale1", "cbMale1"})
                                 << QStringList({"normal 1 het Amel"});
-        QTest::newRow("Snow by Snow")
-            << QStringList({"cbFemale13", "cbMale13"}) << QStringList({"Snow 1 "});
+        QTest::newRow("Snow by Snow") << QStringList({"cbFemale13", "cbMale13"}) << QStringList({"Snow 1 "});
     }
 
     void followsEveryEventOnce()
@@ -153,10 +153,11 @@ private slots:
         int before = odds.CalculationCount();
         PickCertainty(Certainty(odds, "cmbHetFemale1"), 1);
         QCOMPARE(odds.CalculationCount(), before + 1);
-        QCOMPARE(Rows(odds), QStringList({"normal 5/6 60.00% het Amel, 50.00% het Anery A", "Amel 1/6 50.00% het Anery A"}));
+        QCOMPARE(Rows(odds),
+                 QStringList({"normal 5/6 60.00% het Amel, 50.00% het Anery A", "Amel 1/6 50.00% het Anery A"}));
         PickCertainty(Certainty(odds, "cmbHetMale1"), 2);
-        QCOMPARE(Rows(odds), QStringList({"normal 11/12 45.45% het Amel, 50.00% het Anery A",
-                                          "Amel 1/12 50.00% het Anery A"}));
+        QCOMPARE(Rows(odds),
+                 QStringList({"normal 11/12 45.45% het Amel, 50.00% het Anery A", "Amel 1/12 50.00% het Anery A"}));
         QCOMPARE(odds.Certainties().Female[0], THetCertainty::TwoThirds);
         QCOMPARE(odds.Certainties().Male[0], THetCertainty::Half);
 
@@ -164,8 +165,7 @@ private slots:
         ClickBox(*window_, "cbMale7");
         QCOMPARE(Certainty(odds, "cmbHetMale1")->currentText(), QStringLiteral("50 %"));
         ClickBox(*window_, "cbHetMale1");
-        QCOMPARE(ShownCertainties(odds),
-                 QStringList({"cmbHetFemale1=66 %", "cmbHetFemale2=100 %"}));
+        QCOMPARE(ShownCertainties(odds), QStringList({"cmbHetFemale1=66 %", "cmbHetFemale2=100 %"}));
         ClickBox(*window_, "cbHetMale1");
         QCOMPARE(Certainty(odds, "cmbHetMale1")->currentText(), QStringLiteral("100 %"));
         QCOMPARE(odds.Certainties().Male[0], THetCertainty::Certain);

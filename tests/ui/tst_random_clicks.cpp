@@ -18,10 +18,10 @@
 #include <bit>
 #include <vector>
 
+#include "cli_runner.h"
 #include "engine/catalogue.h"
 #include "engine/cross.h"
 #include "engine/trait_boxes.h"
-#include "cli_runner.h"
 #include "window_driver.h"
 
 using namespace clutchcast;
@@ -422,9 +422,7 @@ private:
 
     bool Fail(const QString& what)
     {
-        failure_ = QStringLiteral("seed %1, after %2:\n%3")
-                       .arg(seed_)
-                       .arg(actions_.join(QStringLiteral(", ")), what);
+        failure_ = QStringLiteral("seed %1, after %2:\n%3").arg(seed_).arg(actions_.join(QStringLiteral(", ")), what);
         return false;
     }
 
@@ -447,10 +445,7 @@ class TestRandomClicks : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        window_driver::PrepareWindowTests();
-    }
+    void initTestCase() { window_driver::PrepareWindowTests(); }
 
     void randomSequencesFollowTheRules()
     {

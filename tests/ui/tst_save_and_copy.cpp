@@ -123,16 +123,18 @@ private slots:
         const QByteArray report =
             "Female is :   het. Amel\nMale is   :  Amel \nOffspring is predicted :\n1/2  het. Amel\n1/2  Amel\n";
         QTest::newRow("report") << "actSaveReport" << QString()
-                                << QStringList({"Save Report As", "Clutchcast report.txt",
-                                                "Text files (*.txt);;All files (*)"})
+                                << QStringList(
+                                       {"Save Report As", "Clutchcast report.txt", "Text files (*.txt);;All files (*)"})
                                 << report;
         QTest::newRow("report the keeper typed into")
-            << "actSaveReport" << " and \u00e9crit"
+            << "actSaveReport"
+            << " and \u00e9crit"
             << QStringList({"Save Report As", "Clutchcast report.txt", "Text files (*.txt);;All files (*)"})
-            << QByteArray(report).replace("1/2  Amel\n", "1/2  Amel and \xc3\xa9" "crit\n");
+            << QByteArray(report).replace("1/2  Amel\n", "1/2  Amel and \xc3\xa9"
+                                                         "crit\n");
         QTest::newRow("square") << "actSaveSquare" << QString()
-                                << QStringList({"Save Square As", "Punnett square.csv",
-                                                "CSV files (*.csv);;All files (*)"})
+                                << QStringList(
+                                       {"Save Square As", "Punnett square.csv", "CSV files (*.csv);;All files (*)"})
                                 << kSquareCsv;
     }
     void saveWritesTheChosenFileOnly()
@@ -176,8 +178,10 @@ private slots:
         const QString longest(250, QLatin1Char('r'));
         QTest::newRow("report, no room for a temporary name") << "actSaveReport" << longest << true << "The report";
         QTest::newRow("square, no room for a temporary name") << "actSaveSquare" << longest << true << "The square";
-        QTest::newRow("report, missing folder") << "actSaveReport" << "no/such/folder.txt" << false << "The report";
-        QTest::newRow("square, name is a folder") << "actSaveSquare" << "sub" << false << "The square";
+        QTest::newRow("report, missing folder") << "actSaveReport"
+                                                << "no/such/folder.txt" << false << "The report";
+        QTest::newRow("square, name is a folder") << "actSaveSquare"
+                                                  << "sub" << false << "The square";
     }
     void failedSaveLeavesTheOldFileAndSaysWhy()
     {

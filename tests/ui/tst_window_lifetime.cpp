@@ -13,10 +13,7 @@ class TestWindowLifetime : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        window_driver::PrepareWindowTests();
-    }
+    void initTestCase() { window_driver::PrepareWindowTests(); }
 
     void startLargestCrossClearClose()
     {

@@ -31,8 +31,7 @@ QColor GradientActiveCaption()
     const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
     const QColor base = palette.color(QPalette::Active, QPalette::Base);
     const auto mix = [](int a, int b) { return (a * 35 + b * 65) / 100; };
-    return {mix(highlight.red(), base.red()), mix(highlight.green(), base.green()),
-            mix(highlight.blue(), base.blue())};
+    return {mix(highlight.red(), base.red()), mix(highlight.green(), base.green()), mix(highlight.blue(), base.blue())};
 }
 
 QColor Navy()

@@ -10,15 +10,15 @@
 
 namespace clutchcast::ui {
 
-TLabel::TLabel(QWidget* parent) : QLabel(parent) {}
+TLabel::TLabel(QWidget* parent) : QLabel(parent)
+{ }
 
 void TLabel::SetCaption(const QString& caption)
 {
     if (fitWidth_ > 0) {
         // Just small enough to show the whole caption, never larger than laid out.
         QFont font = fitFont_;
-        while (font.pixelSize() > kMinimumFitPixelSize &&
-               QFontMetrics(font).horizontalAdvance(caption) > fitWidth_) {
+        while (font.pixelSize() > kMinimumFitPixelSize && QFontMetrics(font).horizontalAdvance(caption) > fitWidth_) {
             font.setPixelSize(font.pixelSize() - 1);
         }
         setFont(font);

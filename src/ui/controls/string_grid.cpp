@@ -10,7 +10,8 @@
 
 namespace clutchcast::ui {
 
-TStringGridModel::TStringGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+TStringGridModel::TStringGridModel(QObject* parent) : QAbstractTableModel(parent)
+{ }
 
 void TStringGridModel::Bind(const clutchcast::TStringGridStore* store)
 {

@@ -40,8 +40,7 @@ void SetMessageShower(TMessageShower shower)
     Shower() = std::move(shower);
 }
 
-QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
-                        const QString& filter)
+QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedName, const QString& filter)
 {
     if (Asker()) {
         return Asker()(parent, caption, suggestedName, filter);

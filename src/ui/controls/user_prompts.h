@@ -13,8 +13,8 @@ namespace clutchcast::ui {
 
 // Asks where to save: the chosen path, or an empty string when the user
 // cancelled. suggestedName is the file name offered; filter as QFileDialog's.
-using TSaveFileNameAsker = std::function<QString(QWidget* parent, const QString& caption,
-                                                 const QString& suggestedName, const QString& filter)>;
+using TSaveFileNameAsker = std::function<QString(QWidget* parent, const QString& caption, const QString& suggestedName,
+                                                 const QString& filter)>;
 // A message's icon: a notice, or a failure of what the user asked for.
 enum class TMessageKind { Information, Warning };
 // Shows a message with an OK button; its text can be selected and copied.
