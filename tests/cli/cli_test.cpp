@@ -2,7 +2,6 @@
 #include <nlohmann/json.hpp>
 
 #include <clocale>
-#include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale, freelocale are POSIX
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -12,11 +11,13 @@
 #include "cli.h"
 #include "engine/fraction.h"
 #include "engine/odds.h"
+#include "locales.h"
 #include "run_process.h"
 
 namespace clutchcast::cli {
 namespace {
 
+using testing::LocaleAvailable;
 using testing::Spawn;
 using testing::Stdout;
 
@@ -414,16 +415,6 @@ Result RunExecutable(const std::vector<std::string>& args, const std::vector<std
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     const testing::SpawnResult spawned = Spawn(std::move(argvStrings), environment, stdoutTo);
     return Result{spawned.status, spawned.out, spawned.err};
-}
-
-bool LocaleAvailable(const char* name)
-{
-    const locale_t locale = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
-    if (locale == static_cast<locale_t>(nullptr)) {
-        return false;
-    }
-    freelocale(locale);
-    return true;
 }
 
 const std::vector<std::string> kPercentArgs = {"--female",   "het Butter", "--male",

@@ -2,7 +2,6 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale, freelocale are POSIX
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,19 +9,12 @@
 
 #include "engine/decimal_separator.h"
 #include "engine/utf8.h"
+#include "locales.h"
 
 namespace clutchcast {
 namespace {
 
-bool LocaleAvailable(const char* name)
-{
-    const locale_t locale = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
-    if (locale == static_cast<locale_t>(nullptr)) {
-        return false;
-    }
-    freelocale(locale);
-    return true;
-}
+using testing::LocaleAvailable;
 
 // Sets the locale variables of one case and puts the old ones back after it.
 class UserDecimalSeparatorTest : public ::testing::Test {
