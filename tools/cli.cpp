@@ -55,7 +55,7 @@ struct UsageError {
 
 enum class OptionId { Female, Male, Perc, Combos, Phenotype, Grid, Odds, Json, Clutch, Help, Version, Count };
 
-struct OptionSpec {
+struct OptionEntry {
     std::string_view name;
     std::string_view alias;
     OptionId id;
@@ -63,19 +63,19 @@ struct OptionSpec {
 };
 
 constexpr std::array kOptions = {
-    OptionSpec{"--female", "", OptionId::Female, true},        OptionSpec{"--male", "", OptionId::Male, true},
-    OptionSpec{"--perc", "", OptionId::Perc, false},           OptionSpec{"--combos", "", OptionId::Combos, false},
-    OptionSpec{"--phenotype", "", OptionId::Phenotype, false}, OptionSpec{"--grid", "", OptionId::Grid, false},
-    OptionSpec{"--odds", "", OptionId::Odds, false},           OptionSpec{"--json", "", OptionId::Json, false},
-    OptionSpec{"--clutch", "", OptionId::Clutch, true},        OptionSpec{"--help", "-h", OptionId::Help, false},
-    OptionSpec{"--version", "", OptionId::Version, false},
+    OptionEntry{"--female", "", OptionId::Female, true},        OptionEntry{"--male", "", OptionId::Male, true},
+    OptionEntry{"--perc", "", OptionId::Perc, false},           OptionEntry{"--combos", "", OptionId::Combos, false},
+    OptionEntry{"--phenotype", "", OptionId::Phenotype, false}, OptionEntry{"--grid", "", OptionId::Grid, false},
+    OptionEntry{"--odds", "", OptionId::Odds, false},           OptionEntry{"--json", "", OptionId::Json, false},
+    OptionEntry{"--clutch", "", OptionId::Clutch, true},        OptionEntry{"--help", "-h", OptionId::Help, false},
+    OptionEntry{"--version", "", OptionId::Version, false},
 };
 
-const OptionSpec* FindOption(std::string_view name)
+const OptionEntry* FindOption(std::string_view name)
 {
-    for (const OptionSpec& spec : kOptions) {
-        if (name == spec.name || (!spec.alias.empty() && name == spec.alias)) {
-            return &spec;
+    for (const OptionEntry& entry : kOptions) {
+        if (name == entry.name || (!entry.alias.empty() && name == entry.alias)) {
+            return &entry;
         }
     }
     return nullptr;
@@ -126,11 +126,11 @@ void CheckCombination(const Request& request, const std::array<bool, static_cast
         return;
     }
     const std::string_view odds = request.odds == OddsForm::Table ? "--odds" : "--json";
-    for (const OptionSpec& spec : kOptions) {
-        const bool reportOnly = spec.id == OptionId::Perc || spec.id == OptionId::Combos ||
-                                spec.id == OptionId::Phenotype || spec.id == OptionId::Grid;
-        if (reportOnly && given(spec.id)) {
-            throw UsageError{std::string(spec.name) + " does not go with " + std::string(odds)};
+    for (const OptionEntry& entry : kOptions) {
+        const bool reportOnly = entry.id == OptionId::Perc || entry.id == OptionId::Combos ||
+                                entry.id == OptionId::Phenotype || entry.id == OptionId::Grid;
+        if (reportOnly && given(entry.id)) {
+            throw UsageError{std::string(entry.name) + " does not go with " + std::string(odds)};
         }
     }
 }
@@ -155,16 +155,16 @@ Request Parse(const std::vector<std::string_view>& args)
             inlineValue = arg.substr(eq + 1);
             name = arg.substr(0, eq);
         }
-        const OptionSpec* spec = FindOption(name);
-        if (spec == nullptr) {
+        const OptionEntry* entry = FindOption(name);
+        if (entry == nullptr) {
             throw UsageError{"unknown option: " + Printable(name)};
         }
-        bool& given = seen.at(static_cast<std::size_t>(spec->id));
+        bool& given = seen.at(static_cast<std::size_t>(entry->id));
         if (given) {
             throw UsageError{"option given more than once: " + Printable(name)};
         }
         given = true;
-        if (!spec->takesValue) {
+        if (!entry->takesValue) {
             if (inlineValue) {
                 throw UsageError{"option takes no value: " + Printable(name)};
             }
@@ -172,13 +172,13 @@ Request Parse(const std::vector<std::string_view>& args)
             // Trait words never start with "-": such a word is the next option,
             // and this one was left without its value.
             const bool negativeClutch =
-                spec->id == OptionId::Clutch && i + 1 < args.size() && LooksLikeNumber(args[i + 1]);
+                entry->id == OptionId::Clutch && i + 1 < args.size() && LooksLikeNumber(args[i + 1]);
             if (i + 1 >= args.size() || (args[i + 1].starts_with('-') && !negativeClutch)) {
                 throw UsageError{"option " + Printable(name) + " is missing its value"};
             }
             inlineValue = args[++i];
         }
-        switch (spec->id) {
+        switch (entry->id) {
         case OptionId::Female:
             request.female = *inlineValue;
             break;
