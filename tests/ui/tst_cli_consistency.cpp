@@ -4,10 +4,9 @@
 
 #include <QLocale>
 
-#include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale is POSIX
-
 #include "cli_runner.h"
 #include "engine/trait_boxes.h"
+#include "locales.h"
 #include "window_driver.h"
 
 using namespace clutchcast;
@@ -108,7 +107,7 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(QLocale, qtLocale);
         QFETCH(QString, normal);
-        if (locale != QLatin1String("C") && newlocale(LC_NUMERIC_MASK, qPrintable(locale), nullptr) == nullptr) {
+        if (!clutchcast::testing::LocaleAvailable(qPrintable(locale))) {
             QSKIP("locale not generated (scripts/install-deps.sh makes it)");
         }
         const TEnvironmentOverride numeric({{"LC_ALL", qPrintable(locale)}});
