@@ -51,9 +51,9 @@ private:
     static constexpr auto kGeneOfLetter = [] {
         std::array<signed char, 256> table{};
         table.fill(static_cast<signed char>(kNoTrait));
-        for (int gene = 0; gene < kTraitCount; ++gene) {
-            table[static_cast<std::size_t>('a' + gene)] = static_cast<signed char>(gene);
-            table[static_cast<std::size_t>('A' + gene)] = static_cast<signed char>(gene);
+        for (std::size_t gene = 0; gene < kTraitCount; ++gene) {
+            table[std::size_t{'a'} + gene] = static_cast<signed char>(gene);
+            table[std::size_t{'A'} + gene] = static_cast<signed char>(gene);
         }
         return table;
     }();
