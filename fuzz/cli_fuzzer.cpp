@@ -1,7 +1,8 @@
 // Fuzzes the command-line tool's only text input, its arguments. The input is
 // split at NUL bytes into argument strings, as a shell would hand them over.
 // Whatever the arguments, the tool must end normally with status 0 and a
-// report (or the grid, the usage text or the version) on stdout and nothing on stderr, or
+// report (or the grid, the odds table or JSON, the usage text or the version)
+// on stdout and nothing on stderr, or
 // with status 2, nothing on stdout and one line on stderr.
 
 #include <cstddef>
@@ -22,6 +23,13 @@ void Fail(const char* what, const std::string& out, const std::string& err)
     std::fprintf(stderr, "cli_fuzzer: %s\n--- stdout (%zu bytes):\n%.400s\n--- stderr (%zu bytes):\n%.400s\n", what,
                  out.size(), out.c_str(), err.size(), err.c_str());
     std::abort();
+}
+
+// The odds table's first line: its columns are as wide as their contents.
+bool OddsHeading(const std::string& out)
+{
+    const std::string first = out.substr(0, out.find('\n'));
+    return first.find("%  Chance") != std::string::npos && first.find("Looks like") != std::string::npos;
 }
 
 }  // namespace
@@ -60,10 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!err.empty()) {
             Fail("status 0 with text on stderr", out, err);
         }
-        // The report, the usage text, the version, or the grid, whose corner cell is empty.
+        // The report, the usage text, the version, the grid, whose corner cell
+        // is empty, the odds table under its heading line, or JSON.
         if (!out.starts_with("Female is : ") && !out.starts_with("usage: ") && !out.starts_with("clutchcast-cli ") &&
-            !out.starts_with('\t')) {
-            Fail("status 0 without a report, grid, usage text or version", out, err);
+            !out.starts_with('\t') && !OddsHeading(out) && !out.starts_with('{')) {
+            Fail("status 0 without a report, grid, odds, usage text or version", out, err);
         }
     } else {
         Fail("status neither 0 nor 2", out, err);
