@@ -306,12 +306,20 @@ std::string ExpectedText(const TPhenotypeOdds& look, std::string_view decimalSep
 
 std::string AtLeastOneText(const TPhenotypeOdds& look, std::string_view decimalSeparator)
 {
+    // A bound starts as its one sign character and the number is appended:
+    // GCC 12 at -O3 takes ">" + text (a replace at the front) for an
+    // overlapping copy and warns with a false -Wrestrict.
     const double percent = look.AtLeastOne * 100.0;
+    const auto bound = [decimalSeparator](char sign, double value) {
+        std::string text(1, sign);
+        text += TwoDecimals(value, decimalSeparator);
+        return text;
+    };
     if (!look.Chance.IsOne() && percent >= 99.995) {
-        return ">" + TwoDecimals(99.99, decimalSeparator);
+        return bound('>', 99.99);
     }
     if (look.AtLeastOne > 0.0 && percent < 0.005) {
-        return "<" + TwoDecimals(0.01, decimalSeparator);
+        return bound('<', 0.01);
     }
     return TwoDecimals(percent, decimalSeparator);
 }
