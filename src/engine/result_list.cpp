@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/catalogue.h"
 #include "engine/grid_store.h"
@@ -192,17 +193,14 @@ public:
     // the pairs in trait order.
     [[nodiscard]] std::string_view Canonical(std::string_view cell)
     {
-        std::string& genotype = canonical_;
-        genotype.resize(2 * pairs_);
-        for (std::size_t i = 0; i < pairs_; ++i) {
-            const std::size_t p = byTrait_[i];
-            const char a = cell[2 * p];
-            const char b = cell[2 * p + 1];
-            const bool swap = static_cast<unsigned char>(a) > static_cast<unsigned char>(b);
-            genotype[2 * i] = swap ? b : a;
-            genotype[2 * i + 1] = swap ? a : b;
-        }
-        return genotype;
+        return Ordered([cell](std::size_t p) { return std::pair{cell[2 * p], cell[2 * p + 1]}; });
+    }
+    // The same for the cell made from two gametes that fit, read from the
+    // gametes: pair p of that cell holds letter p of each. The gametes stay
+    // in cache, where the square's cells, met in no order, would not.
+    [[nodiscard]] std::string_view Canonical(std::string_view female, std::string_view male)
+    {
+        return Ordered([female, male](std::size_t p) { return std::pair{male[p], female[p]}; });
     }
 
     // A gamete's share of the key of the cells it makes: its letter p is one
@@ -250,6 +248,20 @@ public:
 
 private:
     static constexpr std::size_t kWords = 3;
+
+    // The pairs that pairAt(p) gives for each pair position p, each lower byte
+    // first, in trait order.
+    template <class PairAt>
+    std::string_view Ordered(PairAt pairAt)
+    {
+        for (std::size_t i = 0; i < pairs_; ++i) {
+            const auto [a, b] = pairAt(byTrait_[i]);
+            const bool swap = static_cast<unsigned char>(a) > static_cast<unsigned char>(b);
+            canonical_[2 * i] = swap ? b : a;
+            canonical_[2 * i + 1] = swap ? a : b;
+        }
+        return {canonical_.data(), 2 * pairs_};
+    }
     static constexpr std::array<char, 8> kCaseBits = {0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20};
 
     // Byte i at bits 8i, whatever the machine's byte order.
@@ -273,7 +285,7 @@ private:
     std::array<std::size_t, 4 * kWords> weight_{};
     std::array<std::size_t, kMaxPairs> byTrait_{};  // pair positions in trait order
     std::array<char, kMaxPairs> letterOf_{};        // the lower-case letter of each pair
-    std::string canonical_;                         // Canonical's result
+    std::array<char, 2 * kMaxPairs> canonical_{};   // Canonical's result
     std::array<std::uint64_t, kWords> expected_{};
     std::array<std::uint64_t, kWords> lowerMask_{};
     std::array<std::array<std::size_t, 256>, kWords> keyOfCaseBits_{};
@@ -356,20 +368,30 @@ void TResultList::TallyCross(const TStringGridStore& grid)
         return;
     }
 
-    StartEmpty();
-    std::vector<int> entryOfKey(keyer.KeyCount(), -1);
-    Reserve(static_cast<int>(std::min<std::size_t>(keyer.KeyCount(), 1U << 16U)));
+    // Counted by key first, the first cell of each key noted as it comes up;
+    // the entries are then written in that first-seen order. The counting
+    // loop touches one small table per cell and reads no text.
+    struct FirstCell {
+        int col;
+        int row;
+        std::size_t key;
+    };
+    std::vector<std::int32_t> countOfKey(keyer.KeyCount(), 0);
+    std::vector<FirstCell> firstCells;
+    firstCells.reserve(std::min<std::size_t>(keyer.KeyCount(), 1U << 16U));
     for (int c = 1; c < cols; ++c) {
         const std::size_t femaleKey = femaleKeys[static_cast<std::size_t>(c)];
         for (int r = 1; r < rows; ++r) {
-            int& entry = entryOfKey[femaleKey + maleKeys[static_cast<std::size_t>(r)]];
-            if (entry < 0) {
-                entry = Count();
-                AppendNew(keyer.Canonical(grid.Cell(c, r)), 1);
-            } else {
-                ++counts_[static_cast<std::size_t>(entry)];
+            const std::size_t key = femaleKey + maleKeys[static_cast<std::size_t>(r)];
+            if (countOfKey[key]++ == 0) {
+                firstCells.push_back({c, r, key});
             }
         }
+    }
+    StartEmpty();
+    Reserve(static_cast<int>(firstCells.size()));
+    for (const FirstCell& first : firstCells) {
+        AppendNew(keyer.Canonical(grid.Cell(first.col, 0), grid.Cell(0, first.row)), countOfKey[first.key]);
     }
 }
 
@@ -383,11 +405,15 @@ void TResultList::GroupPairs()
 {
     // 48 slots: visual pairs by trait, then het pairs, then normal pairs. A
     // bit per filled slot lets the read-out skip the empty ones unbranched.
+    // The entry's letters are read through a local pointer: stores into the
+    // slots could otherwise alias the string and force a reload per pair.
     std::array<Pair, 3 * kTraitCount> slots{};
     for (std::string& entry : MutableItems()) {
+        const char* letters = entry.data();
+        const std::size_t pairs = entry.size() / 2;
         std::uint64_t filled = 0;
-        for (std::size_t p = 0; p + 1 < entry.size(); p += 2) {
-            const std::string_view pair(entry.data() + p, 2);
+        for (std::size_t p = 0; p < pairs; ++p) {
+            const std::string_view pair(letters + 2 * p, 2);
             const auto gene = static_cast<std::size_t>(RequireGene(pair));
             // Two lower-case letters make a visual pair, one a het pair.
             const std::size_t lowerCase = (static_cast<unsigned char>(pair[0]) > 96 ? 1U : 0U) +
@@ -398,21 +424,25 @@ void TResultList::GroupPairs()
             filled |= std::uint64_t{1} << slot;
         }
         // Never longer than before, so the entry's own buffer takes the result.
-        std::array<char, 2 * 3 * kTraitCount> grouped{};
+        std::array<char, 2 * 3 * kTraitCount>
+            grouped;  // NOLINT(cppcoreguidelines-pro-type-member-init): written before read
         entry.assign(grouped.data(), ReadFilledSlots(filled, slots, grouped.data()));
     }
 }
 
 void TResultList::FoldCombos()
 {
-    // Each pair's gene and class are read once per entry into a table beside
-    // it, and the combos of every two traits come from one table built from
-    // ComboOf. A fold writes the combo's letters over the first component and
-    // marks the second as gone; the entry is closed up only when one did.
-    enum Class : unsigned char { kGone, kVisual, kHet, kNormal };
-    struct PairInfo {
-        int gene;
-        Class pairClass;
+    // Each entry's visual and het pairs are listed once, with their genes, in
+    // entry order; a pass looks only at the pairs of its own class, and only
+    // when they hold both genes of some combo. A fold writes the combo's
+    // letters over the first component and marks the second as gone; the
+    // entry is closed up only when one did. Listing and closing up are written
+    // without branches on a pair's class, which is as good as random from one
+    // pair to the next, and the letters are reached through a local pointer,
+    // which the compiler need not reload after every store.
+    struct Member {
+        std::size_t position;  // pair index in the entry
+        int gene;              // kNoTrait once folded away
     };
     static const auto kComboOf = [] {
         std::array<std::array<int, kTraitCount>, kTraitCount> table{};
@@ -423,63 +453,92 @@ void TResultList::FoldCombos()
         }
         return table;
     }();
-    std::vector<PairInfo> pairs;
-    // The positions of the visual and of the het pairs, in entry order: a
-    // pass only looks at the pairs of its own class.
-    std::vector<std::size_t> visual;
-    std::vector<std::size_t> het;
-    for (std::string& entry : MutableItems()) {
-        const std::size_t m = entry.size() / 2;
-        pairs.resize(m);
-        visual.clear();
-        het.clear();
-        for (std::size_t i = 0; i < m; ++i) {
-            const std::string_view pair(entry.data() + 2 * i, 2);
-            const Class pairClass = clutchcast::IsVisualPair(pair) ? kVisual
-                                    : clutchcast::IsHetPair(pair)  ? kHet
-                                                                   : kNormal;
-            pairs[i] = {GeneOfPair(pair), pairClass};
-            if (pairClass == kVisual) {
-                visual.push_back(i);
-            } else if (pairClass == kHet) {
-                het.push_back(i);
+    // Bit g of a gene set stands for gene g; only the nine genes make combos.
+    static const auto kHoldsCombo = [] {
+        std::array<bool, std::size_t{1} << kGeneCount> table{};
+        for (std::size_t set = 0; set < table.size(); ++set) {
+            for (std::size_t a = 0; a < kGeneCount; ++a) {
+                for (std::size_t b = 0; b < kGeneCount; ++b) {
+                    table[set] = table[set] || (((set >> a) & (set >> b) & 1U) != 0 && kComboOf[a][b] > kNoTrait);
+                }
             }
         }
+        return table;
+    }();
+    constexpr std::size_t kGeneBits = (std::size_t{1} << kGeneCount) - 1;
+
+    std::vector<Member> visual;
+    std::vector<Member> het;
+    std::vector<unsigned char> gone;
+    // Returns whether any pair folded; gone marks the second components.
+    const auto pass = [&gone](char* letters, std::span<Member> members, const TTraitTable& code) {
         bool folded = false;
-        const auto pass = [&](const std::vector<std::size_t>& positions, const TTraitTable& code) {
-            for (std::size_t at = 0; at + 1 < positions.size(); ++at) {
-                PairInfo& first = pairs[positions[at]];
-                if (first.pairClass == kGone || !IsComboGene(first.gene)) {
+        for (std::size_t at = 0; at + 1 < members.size(); ++at) {
+            Member& first = members[at];
+            if (!IsComboGene(first.gene)) {
+                continue;
+            }
+            const auto& combos = kComboOf[static_cast<std::size_t>(first.gene)];
+            for (std::size_t later = at + 1; later < members.size(); ++later) {
+                Member& second = members[later];
+                if (second.gene == kNoTrait) {
                     continue;
                 }
-                const auto& combos = kComboOf[static_cast<std::size_t>(first.gene)];
-                for (std::size_t later = at + 1; later < positions.size(); ++later) {
-                    PairInfo& second = pairs[positions[later]];
-                    if (second.pairClass == kGone || second.gene == kNoTrait) {
-                        continue;
-                    }
-                    const int combo = combos[static_cast<std::size_t>(second.gene)];
-                    if (combo > kNoTrait) {
-                        const std::string_view comboPair = code[static_cast<std::size_t>(combo)];
-                        entry[2 * positions[at]] = comboPair[0];
-                        entry[2 * positions[at] + 1] = comboPair[1];
-                        first.gene = combo;
-                        second.pairClass = kGone;
-                        folded = true;
-                        break;
-                    }
+                const int combo = combos[static_cast<std::size_t>(second.gene)];
+                if (combo > kNoTrait) {
+                    const std::string_view comboPair = code[static_cast<std::size_t>(combo)];
+                    letters[2 * first.position] = comboPair[0];
+                    letters[2 * first.position + 1] = comboPair[1];
+                    first.gene = combo;
+                    second.gene = kNoTrait;
+                    gone[second.position] = 1;
+                    folded = true;
+                    break;
                 }
             }
-        };
-        pass(visual, VisualCode);
-        pass(het, HetCode);
-        if (folded || entry.size() != 2 * m) {
+        }
+        return folded;
+    };
+    for (std::string& entry : MutableItems()) {
+        char* letters = entry.data();
+        const std::size_t m = entry.size() / 2;
+        visual.resize(m + 1);
+        het.resize(m + 1);
+        std::size_t visuals = 0;
+        std::size_t hets = 0;
+        std::size_t visualGenes = 0;
+        std::size_t hetGenes = 0;
+        for (std::size_t i = 0; i < m; ++i) {
+            const std::string_view pair(letters + 2 * i, 2);
+            const Member member{i, GeneOfPair(pair)};
+            const unsigned lowerCase = (static_cast<unsigned char>(pair[0]) > 96 ? 1U : 0U) +
+                                       (static_cast<unsigned char>(pair[1]) > 96 ? 1U : 0U);
+            // Written to both lists; only the list of its class keeps it.
+            visual[visuals] = member;
+            het[hets] = member;
+            const std::size_t isVisual = lowerCase == 2 ? 1U : 0U;
+            const std::size_t isHet = lowerCase == 1 ? 1U : 0U;
+            visuals += isVisual;
+            hets += isHet;
+            // A pair of no trait (gene -1) lands on bit 15, outside the nine.
+            const auto bit = static_cast<std::size_t>(member.gene) & 15U;
+            visualGenes |= isVisual << bit;
+            hetGenes |= isHet << bit;
+        }
+        const bool foldVisual = kHoldsCombo[visualGenes & kGeneBits];
+        const bool foldHet = kHoldsCombo[hetGenes & kGeneBits];
+        if (!foldVisual && !foldHet && entry.size() == 2 * m) {
+            continue;
+        }
+        gone.assign(m, 0);
+        const bool foldedVisual = foldVisual && pass(letters, std::span(visual).first(visuals), VisualCode);
+        const bool foldedHet = foldHet && pass(letters, std::span(het).first(hets), HetCode);
+        if (foldedVisual || foldedHet || entry.size() != 2 * m) {
             std::size_t size = 0;
             for (std::size_t i = 0; i < m; ++i) {
-                if (pairs[i].pairClass != kGone) {
-                    entry[size++] = entry[2 * i];
-                    entry[size++] = entry[2 * i + 1];
-                }
+                letters[size] = letters[2 * i];
+                letters[size + 1] = letters[2 * i + 1];
+                size += gone[i] != 0 ? 0 : 2;
             }
             entry.resize(size);
         }
@@ -493,14 +552,18 @@ void TResultList::FoldToPhenotype()
         counts_.resize(items.size(), 0);
     }
 
-    // Reduce every entry to its visual pairs, in place.
+    // Reduce every entry to its visual pairs, in place. Every pair is copied
+    // down and only a visual one is kept: no branch on the pair's class.
     for (std::string& entry : items) {
+        char* letters = entry.data();
+        const std::size_t pairs = entry.size() / 2;
         std::size_t kept = 0;
-        for (std::size_t p = 0; p + 1 < entry.size(); p += 2) {
-            if (IsVisualPair(std::string_view(entry).substr(p, 2))) {
-                entry[kept++] = entry[p];
-                entry[kept++] = entry[p + 1];
-            }
+        for (std::size_t p = 0; p < pairs; ++p) {
+            const std::string_view pair(letters + 2 * p, 2);
+            const bool visual = IsVisualPair(pair);
+            letters[kept] = pair[0];
+            letters[kept + 1] = pair[1];
+            kept += visual ? 2 : 0;
         }
         entry.resize(kept);
         if (entry.empty()) {
@@ -528,12 +591,13 @@ void TResultList::FoldToPhenotype()
         }
     }
 
-    // Remove the merged entries with their counts in one stable pass.
+    // Remove the merged entries with their counts in one stable pass. Swapped,
+    // not moved: the merged strings keep their buffers for the next tally.
     std::size_t kept = 0;
     for (std::size_t k = 0; k < n; ++k) {
         if (!merged[k]) {
             if (kept != k) {
-                items[kept] = std::move(items[k]);
+                std::swap(items[kept], items[k]);
                 counts_[kept] = counts_[k];
             }
             ++kept;

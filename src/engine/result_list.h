@@ -44,8 +44,9 @@ public:
     void TallySquare(const TStringGridStore& grid);
     // The same for a square as FillSquare leaves it, every inner cell made
     // from its column's female gamete and its row's male gamete: a cell's key
-    // is the sum of its gametes' keys, so only the first cell of each entry is
-    // read. Gametes that do not fit the pattern are counted by TallySquare.
+    // is the sum of its gametes' keys, and an entry's text is made from the
+    // gametes of its first cell, so no inner cell is read. Gametes that do not
+    // fit the pattern are counted by TallySquare.
     void TallyCross(const TStringGridStore& grid);
 
     // Rewrites every entry as its visual, then het, then normal pairs, each

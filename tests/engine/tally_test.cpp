@@ -47,6 +47,13 @@ Entries KeyedTally(const TStringGridStore& grid)
     return EntriesOf(list);
 }
 
+Entries GameteTally(const TStringGridStore& grid)
+{
+    TResultList list;
+    list.TallyCross(grid);
+    return EntriesOf(list);
+}
+
 // --- The square fill ------------------------------------------------------
 
 struct SquareRow {
@@ -145,8 +152,9 @@ INSTANTIATE_TEST_SUITE_P(Square, Tally,
                                                     {{"AaBB", 8}, {"AaBb", 8}}}),
                          RowName{});
 
-// TallySquare finds entries by number instead of searching; it must still
-// give exactly what AddGenotype(SortPairs(cell)) per cell gives.
+// TallySquare finds entries by number instead of searching, and TallyCross
+// keys and names them from the gametes alone; both must still give exactly
+// what AddGenotype(SortPairs(cell)) per cell gives.
 struct SquareCase {
     std::string name;
     TSelection selection;
@@ -157,7 +165,9 @@ class TallySquareMatchesPlainTally : public ::testing::TestWithParam<SquareCase>
 TEST_P(TallySquareMatchesPlainTally, OnCrossSquares)
 {
     const TStringGridStore grid = SquareOf(GetParam().selection);
-    EXPECT_EQ(KeyedTally(grid), PlainTally(grid));
+    const Entries plain = PlainTally(grid);
+    EXPECT_EQ(KeyedTally(grid), plain);
+    EXPECT_EQ(GameteTally(grid), plain);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -198,6 +208,7 @@ TEST(TallySquareMatchesPlainTally, OnHandWrittenSquares)
     };
     for (const auto& [name, grid] : squares) {
         EXPECT_EQ(KeyedTally(grid), PlainTally(grid)) << name;
+        EXPECT_EQ(GameteTally(grid), PlainTally(grid)) << name;
     }
 }
 
