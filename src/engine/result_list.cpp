@@ -408,6 +408,7 @@ void TResultList::GroupPairs()
     // The entry's letters are read through a local pointer: stores into the
     // slots could otherwise alias the string and force a reload per pair.
     std::array<Pair, 3 * kTraitCount> slots{};
+    std::array<char, 2 * 3 * kTraitCount> grouped{};
     for (std::string& entry : MutableItems()) {
         const char* letters = entry.data();
         const std::size_t pairs = entry.size() / 2;
@@ -424,8 +425,6 @@ void TResultList::GroupPairs()
             filled |= std::uint64_t{1} << slot;
         }
         // Never longer than before, so the entry's own buffer takes the result.
-        std::array<char, 2 * 3 * kTraitCount>
-            grouped;  // NOLINT(cppcoreguidelines-pro-type-member-init): written before read
         entry.assign(grouped.data(), ReadFilledSlots(filled, slots, grouped.data()));
     }
 }
