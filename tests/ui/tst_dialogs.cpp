@@ -80,9 +80,7 @@ private slots:
 
         bool seen = false;
         // Drives the dialog once its modal loop runs.
-        QTimer driver;
-        driver.setSingleShot(true);
-        QObject::connect(&driver, &QTimer::timeout, &window, [&] {
+        QTimer::singleShot(0, &window, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog != nullptr);
             seen = true;
@@ -97,7 +95,6 @@ private slots:
                 QTest::mouseClick(dialog->findChild<QPushButton*>(okButton), Qt::LeftButton);
             }
         });
-        driver.start(0);
         ClickButton(window, button);
         QVERIFY(seen);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
@@ -182,9 +179,7 @@ private slots:
         QString text;
         QString title;
         bool icon = false;
-        QTimer driver;
-        driver.setSingleShot(true);
-        QObject::connect(&driver, &QTimer::timeout, this, [&] {
+        QTimer::singleShot(0, this, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box == nullptr) {
                 return;
@@ -198,7 +193,6 @@ private slots:
             icon = !box->windowIcon().isNull();
             QTest::keyClick(box, Qt::Key_Return);
         });
-        driver.start(0);
         QWidget owner;
         ShowMessage(&owner, TMessageKind::Information, QStringLiteral("Write to:\n") + ContactAddress());
         QVERIFY(seen);
@@ -231,9 +225,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         bool seen = false;
-        QTimer driver;
-        driver.setSingleShot(true);
-        QObject::connect(&driver, &QTimer::timeout, &window, [&] {
+        QTimer::singleShot(0, &window, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog != nullptr);
             seen = true;
@@ -241,7 +233,6 @@ private slots:
             QVERIFY(ok->isDefault());
             QTest::keyClick(onTheButton ? static_cast<QWidget*>(ok) : dialog, Qt::Key_Return);
         });
-        driver.start(0);
         ClickButton(window, button);
         QVERIFY(seen);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
