@@ -90,14 +90,24 @@ std::size_t ReadFilledSlots(std::uint64_t filled, const std::array<TPairSlot, N>
 void SortPairs(std::string& genotype);
 
 // A byte above 96 counts as lower case (the mutant allele).
+[[nodiscard]] inline bool IsLowerCase(char letter)
+{
+    return static_cast<unsigned char>(letter) > 96;
+}
+// How many of a whole pair's two letters are lower case: 2 for a visual pair,
+// 1 for a het pair, 0 for a normal one. Counted without a branch, for the
+// passes over every pair of every tally entry.
+[[nodiscard]] inline unsigned LowerCaseLetters(std::string_view pair)
+{
+    return (IsLowerCase(pair[0]) ? 1U : 0U) + (IsLowerCase(pair[1]) ? 1U : 0U);
+}
 [[nodiscard]] inline bool IsVisualPair(std::string_view pair)
 {
-    return pair.size() >= 2 && static_cast<unsigned char>(pair[0]) > 96 && static_cast<unsigned char>(pair[1]) > 96;
+    return pair.size() >= 2 && LowerCaseLetters(pair) == 2;
 }
 [[nodiscard]] inline bool IsHetPair(std::string_view pair)
 {
-    return pair.size() >= 2 &&
-           ((static_cast<unsigned char>(pair[0]) > 96) != (static_cast<unsigned char>(pair[1]) > 96));
+    return pair.size() >= 2 && LowerCaseLetters(pair) == 1;
 }
 
 // The pairs of one genotype string, one per entry, in their order. An entry set

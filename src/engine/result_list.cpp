@@ -417,9 +417,7 @@ void TResultList::GroupPairs()
             const std::string_view pair(letters + 2 * p, 2);
             const auto gene = static_cast<std::size_t>(RequireGene(pair));
             // Two lower-case letters make a visual pair, one a het pair.
-            const std::size_t lowerCase = (static_cast<unsigned char>(pair[0]) > 96 ? 1U : 0U) +
-                                          (static_cast<unsigned char>(pair[1]) > 96 ? 1U : 0U);
-            const std::size_t block = 2 - lowerCase;
+            const std::size_t block = 2 - LowerCaseLetters(pair);
             const std::size_t slot = block * kTraitCount + gene;
             slots[slot] = {pair[0], pair[1]};
             filled |= std::uint64_t{1} << slot;
@@ -510,8 +508,7 @@ void TResultList::FoldCombos()
         for (std::size_t i = 0; i < m; ++i) {
             const std::string_view pair(letters + 2 * i, 2);
             const Member member{i, GeneOfPair(pair)};
-            const unsigned lowerCase = (static_cast<unsigned char>(pair[0]) > 96 ? 1U : 0U) +
-                                       (static_cast<unsigned char>(pair[1]) > 96 ? 1U : 0U);
+            const unsigned lowerCase = LowerCaseLetters(pair);
             // Written to both lists; only the list of its class keeps it.
             visual[visuals] = member;
             het[hets] = member;
