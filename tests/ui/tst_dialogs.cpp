@@ -80,7 +80,9 @@ private slots:
 
         bool seen = false;
         // Drives the dialog once its modal loop runs.
-        QTimer::singleShot(0, &window, [&] {
+        QTimer driver;
+        driver.setSingleShot(true);
+        QObject::connect(&driver, &QTimer::timeout, &window, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog != nullptr);
             seen = true;
@@ -95,6 +97,7 @@ private slots:
                 QTest::mouseClick(dialog->findChild<QPushButton*>(okButton), Qt::LeftButton);
             }
         });
+        driver.start(0);
         ClickButton(window, button);
         QVERIFY(seen);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
@@ -179,7 +182,9 @@ private slots:
         QString text;
         QString title;
         bool icon = false;
-        QTimer::singleShot(0, this, [&] {
+        QTimer driver;
+        driver.setSingleShot(true);
+        QObject::connect(&driver, &QTimer::timeout, this, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box == nullptr) {
                 return;
@@ -193,6 +198,7 @@ private slots:
             icon = !box->windowIcon().isNull();
             QTest::keyClick(box, Qt::Key_Return);
         });
+        driver.start(0);
         QWidget owner;
         ShowMessage(&owner, TMessageKind::Information, QStringLiteral("Write to:\n") + ContactAddress());
         QVERIFY(seen);
@@ -225,7 +231,9 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         bool seen = false;
-        QTimer::singleShot(0, &window, [&] {
+        QTimer driver;
+        driver.setSingleShot(true);
+        QObject::connect(&driver, &QTimer::timeout, &window, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog != nullptr);
             seen = true;
@@ -233,6 +241,7 @@ private slots:
             QVERIFY(ok->isDefault());
             QTest::keyClick(onTheButton ? static_cast<QWidget*>(ok) : dialog, Qt::Key_Return);
         });
+        driver.start(0);
         ClickButton(window, button);
         QVERIFY(seen);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
