@@ -1,34 +1,18 @@
 #include "engine/fraction.h"
 
 #include <cstdint>
-#include <numeric>
 #include <stdexcept>
+#include <utility>
 
 namespace clutchcast {
 
 namespace {
 
-// Products of two 64-bit values are formed in 128 bits, so nothing is lost
-// before the range check.
-__extension__ using Wide = __int128;
-__extension__ using UWide = unsigned __int128;
-
-constexpr Wide kMin64 = INT64_MIN;
-constexpr Wide kMax64 = INT64_MAX;
-
-std::uint64_t Magnitude(std::int64_t value)
+// Below 2^53 a whole number converts to double exactly, so one division
+// rounds the quotient correctly.
+bool FitsDoubleExactly(const mpz_class& value)
 {
-    return value < 0 ? 0U - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-}
-
-// A numerator and a positive denominator in lowest terms, or an overflow
-// error when either does not fit 64 bits.
-TFraction FromReduced(Wide num, Wide den)
-{
-    if (num < kMin64 || num > kMax64 || den > kMax64) {
-        throw std::overflow_error("Fraction does not fit 64 bits");
-    }
-    return {static_cast<std::int64_t>(num), static_cast<std::int64_t>(den)};
+    return mpz_sizeinbase(value.get_mpz_t(), 2) <= 53;
 }
 
 }  // namespace
@@ -38,44 +22,52 @@ TFraction::TFraction(std::int64_t numerator, std::int64_t denominator)
     if (denominator == 0) {
         throw std::invalid_argument("Fraction with a zero denominator");
     }
-    const std::uint64_t g = std::gcd(Magnitude(numerator), Magnitude(denominator));
-    Wide num = static_cast<Wide>(numerator) / static_cast<Wide>(g);
-    Wide den = static_cast<Wide>(denominator) / static_cast<Wide>(g);
-    if (den < 0) {
-        num = -num;
-        den = -den;
+    static_assert(sizeof(long) == sizeof(std::int64_t), "GMP's long takes a 64-bit value");
+    value_.get_num() = static_cast<long>(numerator);
+    value_.get_den() = static_cast<long>(denominator);
+    value_.canonicalize();
+}
+
+TFraction::TFraction(mpq_class value) : value_(std::move(value))
+{
+    if (sgn(value_.get_den()) == 0) {
+        throw std::invalid_argument("Fraction with a zero denominator");
     }
-    if (num < kMin64 || num > kMax64 || den > kMax64) {
-        throw std::overflow_error("Fraction does not fit 64 bits");
-    }
-    num_ = static_cast<std::int64_t>(num);
-    den_ = static_cast<std::int64_t>(den);
+    value_.canonicalize();
 }
 
 double TFraction::ToDouble() const
 {
-    return static_cast<double>(num_) / static_cast<double>(den_);
+    if (FitsDoubleExactly(Num()) && FitsDoubleExactly(Den())) {
+        return Num().get_d() / Den().get_d();
+    }
+    return value_.get_d();
 }
 
 std::string TFraction::Text() const
 {
-    std::string text = std::to_string(num_);
-    if (den_ != 1) {
-        text += '/';
-        text += std::to_string(den_);
-    }
-    return text;
+    return value_.get_str();
+}
+
+TFraction operator+(const TFraction& a, const TFraction& b)
+{
+    TFraction sum;
+    sum.value_ = a.value_ + b.value_;
+    return sum;
+}
+
+TFraction operator-(const TFraction& a, const TFraction& b)
+{
+    TFraction difference;
+    difference.value_ = a.value_ - b.value_;
+    return difference;
 }
 
 TFraction operator*(const TFraction& a, const TFraction& b)
 {
-    if (a.IsZero() || b.IsZero()) {
-        return {};
-    }
-    // Cancelling crosswise first leaves a product in lowest terms.
-    const auto g1 = static_cast<std::int64_t>(std::gcd(Magnitude(a.num_), Magnitude(b.den_)));
-    const auto g2 = static_cast<std::int64_t>(std::gcd(Magnitude(b.num_), Magnitude(a.den_)));
-    return FromReduced(static_cast<Wide>(a.num_ / g1) * (b.num_ / g2), static_cast<Wide>(a.den_ / g2) * (b.den_ / g1));
+    TFraction product;
+    product.value_ = a.value_ * b.value_;
+    return product;
 }
 
 TFraction operator/(const TFraction& a, const TFraction& b)
@@ -83,36 +75,36 @@ TFraction operator/(const TFraction& a, const TFraction& b)
     if (b.IsZero()) {
         throw std::invalid_argument("Fraction divided by zero");
     }
-    const TFraction reciprocal(b.den_, b.num_);
-    return a * reciprocal;
+    TFraction quotient;
+    quotient.value_ = a.value_ / b.value_;
+    return quotient;
 }
 
-TFraction operator+(const TFraction& a, const TFraction& b)
+TFraction& TFraction::operator+=(const TFraction& b)
 {
-    // Over the common denominator a.den / g * b.den; only a factor of g can
-    // be shared with the new numerator, so the gcd stays within 64 bits.
-    const std::uint64_t g = std::gcd(Magnitude(a.den_), Magnitude(b.den_));
-    const auto gs = static_cast<std::int64_t>(g);
-    const Wide num = static_cast<Wide>(a.num_) * (b.den_ / gs) + static_cast<Wide>(b.num_) * (a.den_ / gs);
-    if (num == 0) {
-        return {};
-    }
-    const UWide magnitude = num < 0 ? static_cast<UWide>(-num) : static_cast<UWide>(num);
-    const auto g2 = static_cast<std::int64_t>(std::gcd(static_cast<std::uint64_t>(magnitude % g), g));
-    return FromReduced(num / g2, static_cast<Wide>(a.den_ / gs) * (b.den_ / g2));
+    value_ += b.value_;
+    return *this;
 }
 
-TFraction operator-(const TFraction& a, const TFraction& b)
+TFraction& TFraction::operator-=(const TFraction& b)
 {
-    if (b.num_ == INT64_MIN) {
-        throw std::overflow_error("Fraction does not fit 64 bits");
-    }
-    return a + TFraction(-b.num_, b.den_);
+    value_ -= b.value_;
+    return *this;
+}
+
+TFraction& TFraction::operator*=(const TFraction& b)
+{
+    value_ *= b.value_;
+    return *this;
 }
 
 std::strong_ordering operator<=>(const TFraction& a, const TFraction& b)
 {
-    return static_cast<Wide>(a.num_) * b.den_ <=> static_cast<Wide>(b.num_) * a.den_;
+    const int order = cmp(a.value_, b.value_);
+    if (order < 0) {
+        return std::strong_ordering::less;
+    }
+    return order > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
 }
 
 }  // namespace clutchcast

@@ -1,28 +1,34 @@
 #pragma once
-// An exact rational number for the offspring odds: a 64-bit numerator and a
-// positive 64-bit denominator, always in lowest terms. Every operation is
-// exact; a result that does not fit 64 bits raises std::overflow_error rather
-// than wrapping. Nine genes with two-thirds certainty on both parents stay far
-// below the limit (denominators of at most 16^9).
+// An exact rational number for chances: an arbitrary-size numerator and a
+// positive denominator, always in lowest terms (GMP's mpq). The calculator's
+// odds stay small, but a chance reckoned over a whole family of animals
+// ("1/513", or a fraction of a hundred digits) must never be rounded or
+// overflow on its way to the keeper.
 
 #include <compare>
 #include <cstdint>
 #include <string>
 
+#include <gmpxx.h>
+
 namespace clutchcast {
 
 class TFraction {
 public:
-    constexpr TFraction() = default;
+    TFraction() = default;
     // Raises std::invalid_argument for a zero denominator.
     TFraction(std::int64_t numerator, std::int64_t denominator = 1);  // NOLINT(google-explicit-constructor)
+    // Takes any rational; it is brought to lowest terms.
+    explicit TFraction(mpq_class value);
 
-    [[nodiscard]] constexpr std::int64_t Num() const { return num_; }
-    [[nodiscard]] constexpr std::int64_t Den() const { return den_; }
-    [[nodiscard]] constexpr bool IsZero() const { return num_ == 0; }
-    [[nodiscard]] constexpr bool IsOne() const { return num_ == 1 && den_ == 1; }
+    [[nodiscard]] const mpq_class& Value() const { return value_; }
+    [[nodiscard]] const mpz_class& Num() const { return value_.get_num(); }
+    [[nodiscard]] const mpz_class& Den() const { return value_.get_den(); }
+    [[nodiscard]] bool IsZero() const { return sgn(value_) == 0; }
+    [[nodiscard]] bool IsOne() const { return value_ == 1; }
 
-    // The nearest double (numerator and denominator below 2^53 convert exactly).
+    // The nearest double for numerators and denominators below 2^53; within
+    // one unit in the last place beyond.
     [[nodiscard]] double ToDouble() const;
     // "3/4"; a whole number without denominator: "1", "0".
     [[nodiscard]] std::string Text() const;
@@ -31,15 +37,15 @@ public:
     friend TFraction operator-(const TFraction& a, const TFraction& b);
     friend TFraction operator*(const TFraction& a, const TFraction& b);
     friend TFraction operator/(const TFraction& a, const TFraction& b);
-    TFraction& operator+=(const TFraction& b) { return *this = *this + b; }
-    TFraction& operator*=(const TFraction& b) { return *this = *this * b; }
+    TFraction& operator+=(const TFraction& b);
+    TFraction& operator-=(const TFraction& b);
+    TFraction& operator*=(const TFraction& b);
 
-    friend constexpr bool operator==(const TFraction&, const TFraction&) = default;
+    friend bool operator==(const TFraction& a, const TFraction& b) { return a.value_ == b.value_; }
     friend std::strong_ordering operator<=>(const TFraction& a, const TFraction& b);
 
 private:
-    std::int64_t num_ = 0;
-    std::int64_t den_ = 1;
+    mpq_class value_;
 };
 
 }  // namespace clutchcast

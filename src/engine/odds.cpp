@@ -259,8 +259,7 @@ TOddsResult CalcOdds(const TSelection& selection, const THetCertainties& certain
             }
         }
         odds.Chance = chance;
-        // Both below 2^53, so the quotient is correctly rounded.
-        odds.Expected = static_cast<double>(clutch * chance.Num()) / static_cast<double>(chance.Den());
+        odds.Expected = (TFraction(clutch) * chance).ToDouble();
         odds.AtLeastOne = ClutchChance(shows, genes, clutch);
     }
 
@@ -274,12 +273,18 @@ TOddsResult CalcOdds(const TSelection& selection, const THetCertainties& certain
 
 std::string PercentText(const TFraction& chance, std::string_view decimalSeparator)
 {
-    // PercentNumber works in 64 bits on 20000 x the numerator.
-    constexpr std::int64_t kLargestDenominator = std::int64_t{1} << 44;
-    if (chance.Num() < 0 || chance.Num() > chance.Den() || chance.Den() > kLargestDenominator) {
+    if (chance < TFraction(0) || chance > TFraction(1)) {
         throw std::invalid_argument("Not a chance: " + chance.Text());
     }
-    return PercentNumber(chance.Num(), chance.Den(), decimalSeparator);
+    // Hundredths of a percent, rounded half up on the exact value, as the
+    // report's percentages are.
+    const mpz_class hundredths = (20000 * chance.Num() + chance.Den()) / (2 * chance.Den());
+    const unsigned long whole = hundredths.get_ui();
+    std::string text = std::to_string(whole / 100);
+    text += decimalSeparator;
+    text += static_cast<char>('0' + whole % 100 / 10);
+    text += static_cast<char>('0' + whole % 10);
+    return text;
 }
 
 std::string PossibleHetsText(const std::vector<TPossibleHet>& hets, std::string_view decimalSeparator)

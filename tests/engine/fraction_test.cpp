@@ -58,14 +58,27 @@ TEST(Fraction, ComparesExactly)
     EXPECT_EQ(TFraction(2, 4), TFraction(1, 2));
 }
 
-TEST(Fraction, RaisesInsteadOfWrapping)
+TEST(Fraction, RefusesAZeroDenominator)
 {
     EXPECT_THROW(TFraction(1, 0), std::invalid_argument);
     EXPECT_THROW((void)(TFraction(1) / TFraction(0)), std::invalid_argument);
-    EXPECT_THROW((void)(TFraction(INT64_MAX, 2) * TFraction(3)), std::overflow_error);
-    EXPECT_THROW((void)(TFraction(1, INT64_MAX) + TFraction(1, INT64_MAX - 1)), std::overflow_error);
-    EXPECT_THROW(TFraction(INT64_MIN, -1), std::overflow_error);
-    EXPECT_THROW((void)(TFraction(0) - TFraction(INT64_MIN)), std::overflow_error);
+}
+
+// A chance over a large family grows past 64 bits; it must stay exact.
+TEST(Fraction, StaysExactBeyondSixtyFourBits)
+{
+    EXPECT_EQ((TFraction(INT64_MAX, 2) * TFraction(3)).Text(), "27670116110564327421/2");
+    EXPECT_EQ((TFraction(1, INT64_MAX) + TFraction(1, INT64_MAX - 1)).Text(),
+              "18446744073709551613/85070591730234615838173535747377725442");
+    EXPECT_EQ(TFraction(INT64_MIN, -1).Text(), "9223372036854775808");
+    TFraction third(1, 3);
+    TFraction power(1);
+    for (int i = 0; i < 100; ++i) {
+        power *= third;
+    }
+    EXPECT_EQ(power * TFraction(3) / power, TFraction(3));
+    EXPECT_LT(power, TFraction(1, INT64_MAX));
+    EXPECT_NEAR(power.ToDouble(), 1.9403252174826328e-48, 1e-60);
 }
 
 TEST(Fraction, ConvertsToTheNearestDouble)

@@ -446,8 +446,8 @@ std::map<std::uint16_t, Reckoned> ReckonDirectly(const Parents& parents, int clu
             }
             Reckoned& look = looks[bits];
             look.chance += weight * p;
-            const long double q = static_cast<long double>(p.Num()) / static_cast<long double>(p.Den());
-            const long double w = static_cast<long double>(weight.Num()) / static_cast<long double>(weight.Den());
+            const long double q = p.ToDouble();
+            const long double w = weight.ToDouble();
             look.atLeastOne += w * (1.0L - std::pow(1.0L - q, clutch));
         }
     }
