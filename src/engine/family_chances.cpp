@@ -1,0 +1,1169 @@
+#include "engine/family_chances.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <limits>
+#include <map>
+#include <numeric>
+#include <stdexcept>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/pedigree_peeling.h"
+
+namespace clutchcast {
+
+namespace {
+
+using peeling::TTable;
+
+// One animal as the reckoning needs it, from the collection or hypothetical.
+struct TMember {
+    TAnimalId Id = 0;
+    std::string_view Name;
+    int Dam = -1;  // member indexes; -1 for a founder
+    int Sire = -1;
+    TTraitSet Known;  // genes whose look is recorded
+    TLooks Looks;
+    std::array<std::optional<THetCertainty>, kGeneCount> Claims{};
+    [[nodiscard]] bool Founder() const { return Dam < 0; }
+};
+
+struct TClutchRef {
+    const TClutch* Record = nullptr;
+    int Dam = -1;
+    int Sire = -1;
+};
+
+struct TRecord {
+    TRecordNote::TKind Kind = TRecordNote::TKind::Look;
+    int Member = -1;
+    int Clutch = -1;
+    int Entry = 0;
+};
+
+struct TBuildOptions {
+    int Removed = -1;         // index into the family's records
+    std::vector<int> Forced;  // members kept as variables, never hung off their parents
+    int EvidenceOnlyOf = -1;  // before any breeding: only this member's own evidence
+};
+
+// Animals that are nobody's parent hang off their parents: the same-parents,
+// same-evidence ones form a group whose tables over the parents multiply to
+// Message^Count, so one factor stands for all of them and one reckoning
+// answers for each.
+struct TLeafGroup {
+    int Dam = -1;
+    int Sire = -1;
+    std::vector<int> Evidence;  // per genotype, 0 or 1
+    std::vector<int> Members;
+    std::vector<int> ParentVars;  // the parents' variables, ascending
+};
+
+// One gene's reckoning of one family: the variables are the animals whose
+// genotype is still open (neither fixed by evidence and ancestry nor hung off
+// their parents), each with the genotypes it can have.
+struct TNetwork {
+    bool Impossible = false;
+    peeling::TDomains Domains;
+    std::vector<std::vector<int>> Values;         // per variable, the genotype of each state
+    std::vector<int> VarOf;                       // per member, -1 when none
+    std::vector<int> FixedOf;                     // per member, the one genotype, else -1
+    std::vector<int> GroupOf;                     // per member, -1 when not hung
+    std::vector<std::vector<int>> Support;        // per member
+    std::vector<std::vector<int>> ParentSupport;  // per member, before its own evidence
+    std::vector<TTable> Tables;
+    mpz_class Constant = 1;
+    std::vector<TLeafGroup> Groups;
+};
+
+std::string ClaimWord(THetCertainty certainty)
+{
+    switch (certainty) {
+    case THetCertainty::TwoThirds:
+        return "66% het ";
+    case THetCertainty::Half:
+        return "50% het ";
+    case THetCertainty::Certain:
+        break;
+    }
+    return "het ";
+}
+
+}  // namespace
+
+struct TFamilyChances::TImpl {
+    const TCollection* Collection = nullptr;
+    std::vector<THypotheticalAnimal> Extra;
+    std::vector<TMember> Members;  // collection order, then the hypothetical ones
+    std::unordered_map<TAnimalId, int> IndexOf;
+    std::vector<TClutchRef> Clutches;
+    std::vector<std::vector<int>> Children;       // per member
+    std::vector<int> ClutchesAsParent;            // per member
+    std::vector<int> FamilyOf;                    // per member
+    std::vector<std::vector<int>> FamilyMembers;  // parents before offspring
+    std::vector<std::vector<int>> FamilyClutches;
+
+    struct TGeneFamily {
+        TAnswerKind Kind = TAnswerKind::Exact;
+        std::vector<TRecordNote> ClashRecords;
+        std::string Message;
+        std::vector<TRecord> Records;
+        TNetwork Network;
+        std::optional<peeling::TCliqueTree> Tree;
+        std::unordered_map<int, TFraction> Chances;  // per member, as asked
+        std::unordered_map<int, TFraction> GroupChances;
+    };
+    mutable std::map<std::pair<int, int>, std::unique_ptr<TGeneFamily>> Cache;  // (gene, family)
+
+    void Index(const TCollection& collection);
+    [[nodiscard]] int MemberOf(TAnimalId id) const;
+    [[nodiscard]] std::vector<TRecord> RecordsOf(int gene, int family) const;
+    [[nodiscard]] std::string Phrase(const TRecord& record, int gene) const;
+    [[nodiscard]] TRecordNote Note(const TRecord& record, int gene) const;
+    [[nodiscard]] TNetwork Build(int gene, int family, const std::vector<TRecord>& records,
+                                 const TBuildOptions& options) const;
+    [[nodiscard]] TGeneFamily& Family(int gene, int family) const;
+    [[nodiscard]] TGeneAnswer Answer(int member, int gene) const;
+    [[nodiscard]] std::optional<TFraction> Query(int member, int gene, const TBuildOptions& options,
+                                                 const std::vector<TRecord>& records) const;
+    // The joint of the members' genotypes from the calibrated family, as
+    // whole numbers over [g0][g1]..., unnormalised.
+    [[nodiscard]] std::optional<std::vector<mpz_class>> JointCells(const TGeneFamily& family, int gene,
+                                                                   const std::vector<int>& members) const;
+    [[nodiscard]] TGeneAnswer NotExact(const TGeneFamily& family, int gene) const;
+};
+
+namespace {
+
+std::string AnimalText(TAnimalId id)
+{
+    return "animal " + std::to_string(id);
+}
+
+// The evidence a record puts on a member's genotype (Look, ProvenHet).
+std::vector<int> EvidenceOf(const TGeneModel& model, TRecordNote::TKind kind, bool shows)
+{
+    std::vector<int> evidence(static_cast<std::size_t>(model.GenotypeCount()), 1);
+    for (int g = 0; g < model.GenotypeCount(); ++g) {
+        const bool fits =
+            kind == TRecordNote::TKind::Look ? model.Shows[static_cast<std::size_t>(g)] == shows : g == model.Carrier;
+        evidence[static_cast<std::size_t>(g)] = fits ? 1 : 0;
+    }
+    return evidence;
+}
+
+std::vector<int> FounderPrior(const TGeneModel& model, const TMember& member, int gene)
+{
+    if (member.Looks.Contains(static_cast<unsigned>(gene))) {
+        return model.PriorShowing;
+    }
+    if (const auto claim = member.Claims[static_cast<std::size_t>(gene)]) {
+        return model.PriorClaimed[static_cast<std::size_t>(*claim)];
+    }
+    return model.PriorUnclaimed;
+}
+
+// How often a baby of dam x sire shows the gene (or not), out of the model's
+// gamete scale squared.
+int LookWeight(const TGeneModel& model, int dam, int sire, bool shows)
+{
+    int weight = 0;
+    for (int child = 0; child < model.GenotypeCount(); ++child) {
+        if (model.Shows[static_cast<std::size_t>(child)] == shows) {
+            weight += model.Transmission(dam, sire, child);
+        }
+    }
+    return weight;
+}
+
+int LeafMessage(const TGeneModel& model, const std::vector<int>& evidence, int dam, int sire)
+{
+    int weight = 0;
+    for (int child = 0; child < model.GenotypeCount(); ++child) {
+        weight += model.Transmission(dam, sire, child) * evidence[static_cast<std::size_t>(child)];
+    }
+    return weight;
+}
+
+// Adds a table over the open members of scope; fixed members take their
+// genotype, and a scope without open members multiplies the constant.
+void AddFactor(TNetwork& net, const std::vector<int>& scope, const std::function<mpz_class(const int*)>& value)
+{
+    std::vector<int> vars;
+    for (const int member : scope) {
+        if (net.VarOf[static_cast<std::size_t>(member)] >= 0) {
+            vars.push_back(net.VarOf[static_cast<std::size_t>(member)]);
+        }
+    }
+    std::sort(vars.begin(), vars.end());
+    TTable table = peeling::Filled(vars, net.Domains, 0);
+    std::vector<int> digit(vars.size(), 0);
+    std::array<int, 4> genotypes{};
+    for (auto& cell : table.Cells) {
+        for (std::size_t i = 0; i < scope.size(); ++i) {
+            const int member = scope[i];
+            const int var = net.VarOf[static_cast<std::size_t>(member)];
+            if (var < 0) {
+                genotypes.at(i) = net.FixedOf[static_cast<std::size_t>(member)];
+            } else {
+                const auto at =
+                    static_cast<std::size_t>(std::lower_bound(vars.begin(), vars.end(), var) - vars.begin());
+                genotypes.at(i) = net.Values[static_cast<std::size_t>(var)][static_cast<std::size_t>(digit[at])];
+            }
+        }
+        cell = value(genotypes.data());
+        for (std::size_t i = vars.size(); i-- > 0;) {
+            if (++digit[i] < net.Domains[static_cast<std::size_t>(vars[i])]) {
+                break;
+            }
+            digit[i] = 0;
+        }
+    }
+    if (vars.empty()) {
+        net.Constant *= table.Cells.front();
+    } else {
+        net.Tables.push_back(std::move(table));
+    }
+}
+
+TFraction Ratio(const mpz_class& part, const mpz_class& whole)
+{
+    return TFraction(mpq_class(part, whole));
+}
+
+}  // namespace
+
+void TFamilyChances::TImpl::Index(const TCollection& collection)
+{
+    const auto add = [&](TAnimalId id, std::string_view name) {
+        if (!IndexOf.emplace(id, static_cast<int>(Members.size())).second) {
+            throw std::invalid_argument("Two animals have the id " + std::to_string(id));
+        }
+        TMember member;
+        member.Id = id;
+        member.Name = name;
+        Members.push_back(member);
+    };
+    for (const auto& animal : collection.Animals) {
+        add(animal.Id, animal.Name);
+    }
+    for (const auto& extra : Extra) {
+        add(extra.Id, extra.Name);
+    }
+    const auto parentOf = [&](TAnimalId child, std::string_view childName, TAnimalId parent) {
+        const auto found = IndexOf.find(parent);
+        if (found == IndexOf.end()) {
+            throw std::invalid_argument("The parent of " + std::string(childName) + " is not in the collection (" +
+                                        AnimalText(parent) + ")");
+        }
+        if (parent == child) {
+            throw std::invalid_argument(std::string(childName) + " is recorded as its own parent");
+        }
+        return found->second;
+    };
+    for (std::size_t i = 0; i < collection.Animals.size(); ++i) {
+        const auto& animal = collection.Animals[i];
+        auto& member = Members[i];
+        if (animal.Dam.has_value() != animal.Sire.has_value()) {
+            throw std::invalid_argument(animal.Name + " has only one parent recorded");
+        }
+        if (animal.Dam) {
+            member.Dam = parentOf(animal.Id, animal.Name, *animal.Dam);
+            member.Sire = parentOf(animal.Id, animal.Name, *animal.Sire);
+            if (member.Dam == member.Sire) {
+                throw std::invalid_argument(animal.Name + " has the same animal as dam and sire");
+            }
+        }
+        member.Known = TTraitSet{};
+        for (unsigned gene = 0; gene < kGeneCount; ++gene) {
+            member.Known.Include(gene);
+            if (animal.Looks.Contains(gene)) {
+                member.Looks.Include(gene);
+            }
+        }
+        for (const auto& claim : animal.Hets) {
+            if (claim.Gene < 0 || claim.Gene >= kGeneCount) {
+                throw std::invalid_argument(animal.Name + " has a claim for no gene (" + std::to_string(claim.Gene) +
+                                            ")");
+            }
+            auto& slot = member.Claims[static_cast<std::size_t>(claim.Gene)];
+            if (slot) {
+                throw std::invalid_argument(animal.Name + " has two claims for " +
+                                            std::string(TraitName[static_cast<std::size_t>(claim.Gene)]));
+            }
+            if (animal.Dam && claim.Certainty != THetCertainty::Certain) {
+                throw std::invalid_argument(animal.Name + " has parents, so its " + ClaimWord(claim.Certainty) +
+                                            std::string(TraitName[static_cast<std::size_t>(claim.Gene)]) +
+                                            " claim is reckoned from them");
+            }
+            slot = claim.Certainty;
+        }
+    }
+    for (std::size_t i = 0; i < Extra.size(); ++i) {
+        const auto& extra = Extra[i];
+        auto& member = Members[collection.Animals.size() + i];
+        member.Dam = parentOf(extra.Id, extra.Name, extra.Dam);
+        member.Sire = parentOf(extra.Id, extra.Name, extra.Sire);
+        if (member.Dam == member.Sire) {
+            throw std::invalid_argument(extra.Name + " has the same animal as dam and sire");
+        }
+        for (unsigned gene = 0; gene < kGeneCount; ++gene) {
+            if (extra.Known.Contains(gene)) {
+                member.Known.Include(gene);
+                if (extra.Looks.Contains(gene)) {
+                    member.Looks.Include(gene);
+                }
+            }
+        }
+    }
+    for (const auto& clutch : collection.Clutches) {
+        const auto dam = IndexOf.find(clutch.Dam);
+        const auto sire = IndexOf.find(clutch.Sire);
+        const std::string name = "The clutch " + std::to_string(clutch.Id);
+        if (dam == IndexOf.end() || sire == IndexOf.end()) {
+            throw std::invalid_argument(name + " has a parent not in the collection");
+        }
+        if (dam->second == sire->second) {
+            throw std::invalid_argument(name + " has the same animal as dam and sire");
+        }
+        for (const auto& babies : clutch.Babies) {
+            if (babies.Count < 0) {
+                throw std::invalid_argument(name + " has a negative count of babies");
+            }
+        }
+        Clutches.push_back({&clutch, dam->second, sire->second});
+    }
+
+    const std::size_t n = Members.size();
+    Children.assign(n, {});
+    ClutchesAsParent.assign(n, 0);
+    std::vector<int> unresolved(n, 0);
+    std::vector<int> link(n);
+    std::iota(link.begin(), link.end(), 0);
+    const std::function<int(int)> root = [&](int x) {
+        while (link[static_cast<std::size_t>(x)] != x) {
+            x = link[static_cast<std::size_t>(x)] = link[static_cast<std::size_t>(link[static_cast<std::size_t>(x)])];
+        }
+        return x;
+    };
+    const auto join = [&](int a, int b) { link[static_cast<std::size_t>(root(a))] = root(b); };
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& member = Members[i];
+        if (!member.Founder()) {
+            Children[static_cast<std::size_t>(member.Dam)].push_back(static_cast<int>(i));
+            Children[static_cast<std::size_t>(member.Sire)].push_back(static_cast<int>(i));
+            unresolved[i] = 2;
+            join(static_cast<int>(i), member.Dam);
+            join(static_cast<int>(i), member.Sire);
+        }
+    }
+    for (const auto& clutch : Clutches) {
+        ++ClutchesAsParent[static_cast<std::size_t>(clutch.Dam)];
+        ++ClutchesAsParent[static_cast<std::size_t>(clutch.Sire)];
+        join(clutch.Dam, clutch.Sire);
+    }
+    // Parents before offspring, whatever order the records came in.
+    std::vector<int> order;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (unresolved[i] == 0) {
+            order.push_back(static_cast<int>(i));
+        }
+    }
+    for (std::size_t next = 0; next < order.size(); ++next) {
+        for (const int child : Children[static_cast<std::size_t>(order[next])]) {
+            if (--unresolved[static_cast<std::size_t>(child)] == 0) {
+                order.push_back(child);
+            }
+        }
+    }
+    if (order.size() != n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (unresolved[i] > 0) {
+                throw std::invalid_argument(std::string(Members[i].Name) + " is recorded as its own ancestor");
+            }
+        }
+    }
+    FamilyOf.assign(n, -1);
+    for (const int member : order) {
+        const int r = root(member);
+        if (FamilyOf[static_cast<std::size_t>(r)] < 0) {
+            FamilyOf[static_cast<std::size_t>(r)] = static_cast<int>(FamilyMembers.size());
+            FamilyMembers.emplace_back();
+            FamilyClutches.emplace_back();
+        }
+        FamilyOf[static_cast<std::size_t>(member)] = FamilyOf[static_cast<std::size_t>(r)];
+        FamilyMembers[static_cast<std::size_t>(FamilyOf[static_cast<std::size_t>(member)])].push_back(member);
+    }
+    for (std::size_t c = 0; c < Clutches.size(); ++c) {
+        FamilyClutches[static_cast<std::size_t>(FamilyOf[static_cast<std::size_t>(Clutches[c].Dam)])].push_back(
+            static_cast<int>(c));
+    }
+}
+
+int TFamilyChances::TImpl::MemberOf(TAnimalId id) const
+{
+    const auto found = IndexOf.find(id);
+    if (found == IndexOf.end()) {
+        throw std::invalid_argument("No animal with the id " + std::to_string(id));
+    }
+    return found->second;
+}
+
+std::vector<TRecord> TFamilyChances::TImpl::RecordsOf(int gene, int family) const
+{
+    std::vector<TRecord> records;
+    for (const int m : FamilyMembers[static_cast<std::size_t>(family)]) {
+        const auto& member = Members[static_cast<std::size_t>(m)];
+        if (member.Founder()) {
+            records.push_back({TRecordNote::TKind::FounderClaim, m, -1, 0});
+            continue;
+        }
+        if (member.Known.Contains(static_cast<unsigned>(gene))) {
+            records.push_back({TRecordNote::TKind::Look, m, -1, 0});
+        }
+        if (member.Claims[static_cast<std::size_t>(gene)]) {
+            records.push_back({TRecordNote::TKind::ProvenHet, m, -1, 0});
+        }
+    }
+    for (const int c : FamilyClutches[static_cast<std::size_t>(family)]) {
+        const auto& babies = Clutches[static_cast<std::size_t>(c)].Record->Babies;
+        for (std::size_t entry = 0; entry < babies.size(); ++entry) {
+            if (babies[entry].Count > 0) {
+                records.push_back({TRecordNote::TKind::BabyCount, -1, c, static_cast<int>(entry)});
+            }
+        }
+    }
+    return records;
+}
+
+std::string TFamilyChances::TImpl::Phrase(const TRecord& record, int gene) const
+{
+    const std::string trait(TraitName[static_cast<std::size_t>(gene)]);
+    switch (record.Kind) {
+    case TRecordNote::TKind::Look: {
+        const auto& member = Members[static_cast<std::size_t>(record.Member)];
+        return std::string(member.Name) +
+               (member.Looks.Contains(static_cast<unsigned>(gene)) ? " shows " : " does not show ") + trait;
+    }
+    case TRecordNote::TKind::ProvenHet:
+        return std::string(Members[static_cast<std::size_t>(record.Member)].Name) + " is recorded as het " + trait;
+    case TRecordNote::TKind::FounderClaim: {
+        const auto& member = Members[static_cast<std::size_t>(record.Member)];
+        const std::string name = std::string(member.Name) + ", bought in,";
+        if (member.Looks.Contains(static_cast<unsigned>(gene))) {
+            return name + " shows " + trait;
+        }
+        if (const auto claim = member.Claims[static_cast<std::size_t>(gene)]) {
+            return name + " is recorded as " + ClaimWord(*claim) + trait;
+        }
+        return name + " is recorded as not carrying " + trait;
+    }
+    case TRecordNote::TKind::BabyCount:
+        break;
+    }
+    const auto& clutch = Clutches[static_cast<std::size_t>(record.Clutch)];
+    const auto& babies = clutch.Record->Babies[static_cast<std::size_t>(record.Entry)];
+    const bool one = babies.Count == 1;
+    std::string text = std::to_string(babies.Count) + " ";
+    if (babies.Looks.Contains(static_cast<unsigned>(gene))) {
+        text += trait + (one ? " baby" : " babies");
+    } else {
+        text += (one ? "baby not showing " : "babies not showing ") + trait;
+    }
+    text += " from " + std::string(Members[static_cast<std::size_t>(clutch.Dam)].Name) + " × " +
+            std::string(Members[static_cast<std::size_t>(clutch.Sire)].Name);
+    if (clutch.Record->Laid) {
+        text += ", " + *clutch.Record->Laid;
+    }
+    return text;
+}
+
+TRecordNote TFamilyChances::TImpl::Note(const TRecord& record, int gene) const
+{
+    TRecordNote note;
+    note.Kind = record.Kind;
+    if (record.Member >= 0) {
+        note.Animal = Members[static_cast<std::size_t>(record.Member)].Id;
+    }
+    if (record.Clutch >= 0) {
+        note.Clutch = Clutches[static_cast<std::size_t>(record.Clutch)].Record->Id;
+        note.Entry = record.Entry;
+    }
+    note.Phrase = Phrase(record, gene);
+    return note;
+}
+
+TNetwork TFamilyChances::TImpl::Build(int gene, int family, const std::vector<TRecord>& records,
+                                      const TBuildOptions& options) const
+{
+    const TGeneModel& model = ModelOfGene(gene);
+    const int genotypes = model.GenotypeCount();
+    const std::size_t n = Members.size();
+    const auto& familyMembers = FamilyMembers[static_cast<std::size_t>(family)];
+    TNetwork net;
+    net.VarOf.assign(n, -1);
+    net.FixedOf.assign(n, -1);
+    net.GroupOf.assign(n, -1);
+    net.Support.assign(n, {});
+    net.ParentSupport.assign(n, {});
+
+    // The records in force: evidence per member, priors per founder, counted babies.
+    std::vector<std::vector<int>> evidence(n);
+    std::vector<std::vector<int>> prior(n);
+    std::vector<const TRecord*> counts;
+    for (const int m : familyMembers) {
+        evidence[static_cast<std::size_t>(m)].assign(static_cast<std::size_t>(genotypes), 1);
+    }
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const auto& record = records[r];
+        const bool removed = static_cast<int>(r) == options.Removed;
+        if (record.Kind == TRecordNote::TKind::FounderClaim) {
+            const auto& member = Members[static_cast<std::size_t>(record.Member)];
+            prior[static_cast<std::size_t>(record.Member)] =
+                removed ? std::vector<int>(static_cast<std::size_t>(genotypes), 1) : FounderPrior(model, member, gene);
+            continue;
+        }
+        if (removed || (options.EvidenceOnlyOf >= 0 && record.Member != options.EvidenceOnlyOf)) {
+            continue;
+        }
+        if (record.Kind == TRecordNote::TKind::BabyCount) {
+            counts.push_back(&record);
+            continue;
+        }
+        const auto& member = Members[static_cast<std::size_t>(record.Member)];
+        const auto own = EvidenceOf(model, record.Kind, member.Looks.Contains(static_cast<unsigned>(gene)));
+        auto& into = evidence[static_cast<std::size_t>(record.Member)];
+        for (std::size_t g = 0; g < into.size(); ++g) {
+            into[g] *= own[g];
+        }
+    }
+
+    // What each animal can be, parents first: its prior's genotypes or what
+    // its parents' possible genotypes can make, then what its evidence allows.
+    for (const int m : familyMembers) {
+        const auto& member = Members[static_cast<std::size_t>(m)];
+        auto& parentSupport = net.ParentSupport[static_cast<std::size_t>(m)];
+        for (int g = 0; g < genotypes; ++g) {
+            bool possible = false;
+            if (member.Founder()) {
+                possible = prior[static_cast<std::size_t>(m)][static_cast<std::size_t>(g)] > 0;
+            } else {
+                for (const int d : net.Support[static_cast<std::size_t>(member.Dam)]) {
+                    for (const int s : net.Support[static_cast<std::size_t>(member.Sire)]) {
+                        possible = possible || model.Transmission(d, s, g) > 0;
+                    }
+                }
+            }
+            if (possible) {
+                parentSupport.push_back(g);
+                if (evidence[static_cast<std::size_t>(m)][static_cast<std::size_t>(g)] > 0) {
+                    net.Support[static_cast<std::size_t>(m)].push_back(g);
+                }
+            }
+        }
+        if (net.Support[static_cast<std::size_t>(m)].empty()) {
+            net.Impossible = true;
+            return net;
+        }
+    }
+
+    // Hang the animals that are nobody's parent off their parents.
+    std::vector<bool> forced(n, false);
+    for (const int m : options.Forced) {
+        forced[static_cast<std::size_t>(m)] = true;
+    }
+    std::map<std::tuple<int, int, std::vector<int>>, int> groupIndex;
+    for (const int m : familyMembers) {
+        const auto& member = Members[static_cast<std::size_t>(m)];
+        const bool leaf = !member.Founder() && Children[static_cast<std::size_t>(m)].empty() &&
+                          ClutchesAsParent[static_cast<std::size_t>(m)] == 0 && !forced[static_cast<std::size_t>(m)];
+        const auto& support = net.Support[static_cast<std::size_t>(m)];
+        if (leaf) {
+            const auto key = std::make_tuple(member.Dam, member.Sire, evidence[static_cast<std::size_t>(m)]);
+            auto [at, added] = groupIndex.emplace(key, static_cast<int>(net.Groups.size()));
+            if (added) {
+                net.Groups.push_back({member.Dam, member.Sire, evidence[static_cast<std::size_t>(m)], {}, {}});
+            }
+            net.Groups[static_cast<std::size_t>(at->second)].Members.push_back(m);
+            net.GroupOf[static_cast<std::size_t>(m)] = at->second;
+        } else if (support.size() == 1) {
+            net.FixedOf[static_cast<std::size_t>(m)] = support.front();
+        } else {
+            net.VarOf[static_cast<std::size_t>(m)] = static_cast<int>(net.Domains.size());
+            net.Domains.push_back(static_cast<int>(support.size()));
+            net.Values.push_back(support);
+        }
+    }
+
+    // The tables. Evidence on an open animal needs none: its states are
+    // already the genotypes the evidence allows, each with weight 1.
+    for (const int m : familyMembers) {
+        const auto& member = Members[static_cast<std::size_t>(m)];
+        if (net.GroupOf[static_cast<std::size_t>(m)] >= 0) {
+            continue;
+        }
+        if (member.Founder()) {
+            const auto& weights = prior[static_cast<std::size_t>(m)];
+            AddFactor(net, {m}, [&](const int* g) { return mpz_class(weights[static_cast<std::size_t>(g[0])]); });
+        } else {
+            AddFactor(net, {m, member.Dam, member.Sire},
+                      [&](const int* g) { return mpz_class(model.Transmission(g[1], g[2], g[0])); });
+        }
+    }
+    for (const TRecord* record : counts) {
+        const auto& clutch = Clutches[static_cast<std::size_t>(record->Clutch)];
+        const auto& babies = clutch.Record->Babies[static_cast<std::size_t>(record->Entry)];
+        const bool shows = babies.Looks.Contains(static_cast<unsigned>(gene));
+        const auto times = static_cast<unsigned long>(babies.Count);
+        AddFactor(net, {clutch.Dam, clutch.Sire}, [&](const int* g) {
+            mpz_class weight;
+            mpz_ui_pow_ui(weight.get_mpz_t(), static_cast<unsigned long>(LookWeight(model, g[0], g[1], shows)), times);
+            return weight;
+        });
+    }
+    for (auto& group : net.Groups) {
+        for (const int parent : {group.Dam, group.Sire}) {
+            if (net.VarOf[static_cast<std::size_t>(parent)] >= 0) {
+                group.ParentVars.push_back(net.VarOf[static_cast<std::size_t>(parent)]);
+            }
+        }
+        std::sort(group.ParentVars.begin(), group.ParentVars.end());
+        const auto times = static_cast<unsigned long>(group.Members.size());
+        AddFactor(net, {group.Dam, group.Sire}, [&](const int* g) {
+            mpz_class weight;
+            mpz_ui_pow_ui(weight.get_mpz_t(),
+                          static_cast<unsigned long>(LeafMessage(model, group.Evidence, g[0], g[1])), times);
+            return weight;
+        });
+    }
+    if (sgn(net.Constant) == 0) {
+        net.Impossible = true;
+    }
+    return net;
+}
+
+TFamilyChances::TImpl::TGeneFamily& TFamilyChances::TImpl::Family(int gene, int family) const
+{
+    auto& slot = Cache[{gene, family}];
+    if (slot) {
+        return *slot;
+    }
+    slot = std::make_unique<TGeneFamily>();
+    auto& result = *slot;
+    result.Records = RecordsOf(gene, family);
+    result.Network = Build(gene, family, result.Records, {});
+    const std::string trait(TraitName[static_cast<std::size_t>(gene)]);
+    bool impossible = result.Network.Impossible;
+    if (!impossible) {
+        std::size_t largest = 0;
+        result.Tree =
+            peeling::TCliqueTree::Build(result.Network.Domains, result.Network.Tables, kMaxTableCells, largest);
+        if (!result.Tree) {
+            result.Kind = TAnswerKind::TooTangled;
+            const auto first = FamilyMembers[static_cast<std::size_t>(family)].front();
+            result.Message = trait + ": the family of " + std::string(Members[static_cast<std::size_t>(first)].Name) +
+                             " is too intertwined to reckon exactly (it needs a table of over " +
+                             std::to_string(kMaxTableCells) + " entries)";
+            return result;
+        }
+        impossible = result.Tree->AnyTreeImpossible();
+    }
+    if (!impossible) {
+        return result;
+    }
+    // The clash: each record whose removal alone makes the rest possible.
+    result.Kind = TAnswerKind::Clash;
+    for (std::size_t r = 0; r < result.Records.size(); ++r) {
+        TBuildOptions options;
+        options.Removed = static_cast<int>(r);
+        const TNetwork without = Build(gene, family, result.Records, options);
+        if (without.Impossible) {
+            continue;
+        }
+        const auto total = peeling::Eliminate(without.Tables, {}, without.Domains, kMaxTableCells);
+        if (total && sgn(total->Cells.front()) != 0) {
+            result.ClashRecords.push_back(Note(result.Records[r], gene));
+        }
+    }
+    if (result.ClashRecords.empty()) {
+        result.Message = trait + ": the records of this family cannot all be true, and no single record explains it";
+    } else {
+        result.Message = trait + ": these records cannot all be true: ";
+        for (std::size_t i = 0; i < result.ClashRecords.size(); ++i) {
+            result.Message += (i == 0 ? "" : "; ") + result.ClashRecords[i].Phrase;
+        }
+    }
+    return result;
+}
+
+TGeneAnswer TFamilyChances::TImpl::NotExact(const TGeneFamily& family, int gene) const
+{
+    TGeneAnswer answer;
+    answer.Kind = family.Kind;
+    answer.Gene = gene;
+    answer.ClashRecords = family.ClashRecords;
+    answer.Message = family.Message;
+    return answer;
+}
+
+std::optional<std::vector<mpz_class>> TFamilyChances::TImpl::JointCells(const TGeneFamily& family, int gene,
+                                                                        const std::vector<int>& members) const
+{
+    const TGeneModel& model = ModelOfGene(gene);
+    const auto genotypes = static_cast<std::size_t>(model.GenotypeCount());
+    const TNetwork& net = family.Network;
+    // The open variables the answer depends on: the members' own, or their
+    // parents' for a member hung off its parents.
+    std::vector<int> vars;
+    std::vector<int> leafCount(net.Groups.size(), 0);
+    for (const int m : members) {
+        const int group = net.GroupOf[static_cast<std::size_t>(m)];
+        if (net.VarOf[static_cast<std::size_t>(m)] >= 0) {
+            vars.push_back(net.VarOf[static_cast<std::size_t>(m)]);
+        } else if (group >= 0) {
+            const auto& parents = net.Groups[static_cast<std::size_t>(group)].ParentVars;
+            vars.insert(vars.end(), parents.begin(), parents.end());
+            ++leafCount[static_cast<std::size_t>(group)];
+        }
+    }
+    std::sort(vars.begin(), vars.end());
+    vars.erase(std::unique(vars.begin(), vars.end()), vars.end());
+    auto joint = family.Tree->Joint(vars, kMaxTableCells);
+    if (!joint) {
+        return std::nullopt;
+    }
+    // Each hung member's group table is Message^Count over its parents;
+    // taking out one Message per asked member leaves a whole number, and the
+    // member's own Transmission x Evidence goes in instead.
+    std::size_t cellCount = 1;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        cellCount *= genotypes;
+    }
+    std::vector<mpz_class> cells(cellCount, 0);
+    std::vector<int> digit(vars.size(), 0);
+    std::vector<int> genotypeOfVar(net.Domains.size(), -1);
+    for (const auto& weight : joint->Cells) {
+        for (std::size_t i = 0; i < vars.size(); ++i) {
+            genotypeOfVar[static_cast<std::size_t>(vars[i])] =
+                net.Values[static_cast<std::size_t>(vars[i])][static_cast<std::size_t>(digit[i])];
+        }
+        const auto genotypeOf = [&](int m) {
+            const int var = net.VarOf[static_cast<std::size_t>(m)];
+            return var >= 0 ? genotypeOfVar[static_cast<std::size_t>(var)] : net.FixedOf[static_cast<std::size_t>(m)];
+        };
+        mpz_class rest = weight;
+        bool zero = sgn(rest) == 0;
+        for (std::size_t g = 0; g < net.Groups.size() && !zero; ++g) {
+            const auto& group = net.Groups[g];
+            if (leafCount[g] == 0 || group.ParentVars.empty()) {
+                continue;
+            }
+            const int message = LeafMessage(model, group.Evidence, genotypeOf(group.Dam), genotypeOf(group.Sire));
+            if (message == 0) {
+                zero = true;
+                break;
+            }
+            mpz_class divisor;
+            mpz_ui_pow_ui(divisor.get_mpz_t(), static_cast<unsigned long>(message),
+                          static_cast<unsigned long>(leafCount[g]));
+            mpz_divexact(rest.get_mpz_t(), rest.get_mpz_t(), divisor.get_mpz_t());
+        }
+        if (!zero) {
+            // Every combination of the members' genotypes; a member listed
+            // twice takes one genotype.
+            std::vector<std::size_t> choice(members.size(), 0);
+            while (true) {
+                mpz_class term = rest;
+                std::size_t index = 0;
+                for (std::size_t i = 0; i < members.size() && sgn(term) != 0; ++i) {
+                    const int m = members[i];
+                    const auto g = static_cast<int>(choice[i]);
+                    index = index * genotypes + choice[i];
+                    for (std::size_t j = 0; j < i; ++j) {
+                        if (members[j] == m && choice[j] != choice[i]) {
+                            term = 0;
+                        }
+                    }
+                    const int group = net.GroupOf[static_cast<std::size_t>(m)];
+                    if (group >= 0) {
+                        bool first = true;
+                        for (std::size_t j = 0; j < i; ++j) {
+                            first = first && members[j] != m;
+                        }
+                        if (first) {
+                            const auto& leaf = net.Groups[static_cast<std::size_t>(group)];
+                            term *= model.Transmission(genotypeOf(leaf.Dam), genotypeOf(leaf.Sire), g) *
+                                    leaf.Evidence[static_cast<std::size_t>(g)];
+                        }
+                    } else if (genotypeOf(m) != g) {
+                        term = 0;
+                    }
+                }
+                if (sgn(term) != 0) {
+                    cells[index] += term;
+                }
+                std::size_t i = members.size();
+                while (i > 0 && ++choice[i - 1] == genotypes) {
+                    choice[--i] = 0;
+                }
+                if (i == 0) {
+                    break;
+                }
+            }
+        }
+        for (std::size_t i = vars.size(); i-- > 0;) {
+            if (++digit[i] < net.Domains[static_cast<std::size_t>(vars[i])]) {
+                break;
+            }
+            digit[i] = 0;
+        }
+    }
+    return cells;
+}
+
+TGeneAnswer TFamilyChances::TImpl::Answer(int member, int gene) const
+{
+    auto& family = Family(gene, FamilyOf[static_cast<std::size_t>(member)]);
+    if (family.Kind != TAnswerKind::Exact) {
+        return NotExact(family, gene);
+    }
+    TGeneAnswer answer;
+    answer.Gene = gene;
+    if (const auto known = family.Chances.find(member); known != family.Chances.end()) {
+        answer.Chance = known->second;
+        return answer;
+    }
+    const TGeneModel& model = ModelOfGene(gene);
+    const TNetwork& net = family.Network;
+    const int group = net.GroupOf[static_cast<std::size_t>(member)];
+    if (group >= 0) {
+        if (const auto known = family.GroupChances.find(group); known != family.GroupChances.end()) {
+            answer.Chance = known->second;
+            return answer;
+        }
+    }
+    const auto cells = JointCells(family, gene, {member});
+    if (!cells) {
+        answer.Kind = TAnswerKind::TooTangled;
+        answer.Message = std::string(TraitName[static_cast<std::size_t>(gene)]) +
+                         ": the family is too intertwined to reckon exactly";
+        return answer;
+    }
+    mpz_class total = 0;
+    for (const auto& cell : *cells) {
+        total += cell;
+    }
+    answer.Chance = Ratio((*cells)[static_cast<std::size_t>(model.Carrier)], total);
+    family.Chances.emplace(member, answer.Chance);
+    if (group >= 0) {
+        family.GroupChances.emplace(group, answer.Chance);
+    }
+    return answer;
+}
+
+std::optional<TFraction> TFamilyChances::TImpl::Query(int member, int gene, const TBuildOptions& options,
+                                                      const std::vector<TRecord>& records) const
+{
+    const TGeneModel& model = ModelOfGene(gene);
+    const TNetwork net = Build(gene, FamilyOf[static_cast<std::size_t>(member)], records, options);
+    if (net.Impossible) {
+        return std::nullopt;
+    }
+    const int var = net.VarOf[static_cast<std::size_t>(member)];
+    std::vector<int> keep;
+    if (var >= 0) {
+        keep.push_back(var);
+    }
+    const auto table = peeling::Eliminate(net.Tables, keep, net.Domains, kMaxTableCells);
+    if (!table) {
+        return std::nullopt;
+    }
+    const mpz_class total = peeling::Total(*table);
+    if (sgn(total) == 0) {
+        return std::nullopt;
+    }
+    if (var < 0) {
+        return TFraction(net.FixedOf[static_cast<std::size_t>(member)] == model.Carrier ? 1 : 0);
+    }
+    const auto& values = net.Values[static_cast<std::size_t>(var)];
+    const auto at = std::find(values.begin(), values.end(), model.Carrier);
+    if (at == values.end()) {
+        return TFraction(0);
+    }
+    return Ratio(table->Cells[static_cast<std::size_t>(at - values.begin())], total);
+}
+
+TFamilyChances::TFamilyChances(const TCollection& collection, std::vector<THypotheticalAnimal> extra)
+    : impl_(std::make_unique<TImpl>())
+{
+    impl_->Collection = &collection;
+    impl_->Extra = std::move(extra);
+    impl_->Index(collection);
+}
+
+TFamilyChances::~TFamilyChances() = default;
+TFamilyChances::TFamilyChances(TFamilyChances&&) noexcept = default;
+TFamilyChances& TFamilyChances::operator=(TFamilyChances&&) noexcept = default;
+
+namespace {
+
+void CheckGene(int gene)
+{
+    if (gene < 0 || gene >= kGeneCount) {
+        throw std::invalid_argument("No gene " + std::to_string(gene));
+    }
+}
+
+}  // namespace
+
+TGeneAnswer TFamilyChances::HetChance(TAnimalId animal, int gene) const
+{
+    CheckGene(gene);
+    return impl_->Answer(impl_->MemberOf(animal), gene);
+}
+
+std::vector<THetChance> TFamilyChances::AllHetChances() const
+{
+    std::vector<THetChance> all;
+    for (std::size_t m = 0; m < impl_->Members.size(); ++m) {
+        const auto& member = impl_->Members[m];
+        for (int gene = 0; gene < kGeneCount; ++gene) {
+            if (!member.Looks.Contains(static_cast<unsigned>(gene))) {
+                all.push_back({member.Id, impl_->Answer(static_cast<int>(m), gene)});
+            }
+        }
+    }
+    return all;
+}
+
+TPairJoint TFamilyChances::PairJoint(TAnimalId first, TAnimalId second, int gene) const
+{
+    CheckGene(gene);
+    const int a = impl_->MemberOf(first);
+    const int b = impl_->MemberOf(second);
+    TPairJoint joint;
+    joint.Gene = gene;
+    joint.Genotypes = ModelOfGene(gene).GenotypeCount();
+    const auto& family = impl_->Family(gene, impl_->FamilyOf[static_cast<std::size_t>(a)]);
+    if (family.Kind != TAnswerKind::Exact) {
+        joint.Kind = family.Kind;
+        joint.ClashRecords = family.ClashRecords;
+        joint.Message = family.Message;
+        return joint;
+    }
+    if (impl_->FamilyOf[static_cast<std::size_t>(a)] != impl_->FamilyOf[static_cast<std::size_t>(b)]) {
+        // Two families share no record: the joint is the product of each
+        // animal's own chances.
+        const auto& other = impl_->Family(gene, impl_->FamilyOf[static_cast<std::size_t>(b)]);
+        if (other.Kind != TAnswerKind::Exact) {
+            joint.Kind = other.Kind;
+            joint.ClashRecords = other.ClashRecords;
+            joint.Message = other.Message;
+            return joint;
+        }
+        const auto one = impl_->JointCells(family, gene, {a});
+        const auto two = impl_->JointCells(other, gene, {b});
+        if (!one || !two) {
+            joint.Kind = TAnswerKind::TooTangled;
+            joint.Message = std::string(TraitName[static_cast<std::size_t>(gene)]) +
+                            ": the family is too intertwined to reckon exactly";
+            return joint;
+        }
+        mpz_class total = 0;
+        std::vector<mpz_class> cells;
+        for (const auto& x : *one) {
+            for (const auto& y : *two) {
+                cells.push_back(x * y);
+                total += cells.back();
+            }
+        }
+        for (const auto& cell : cells) {
+            joint.Chances.push_back(Ratio(cell, total));
+        }
+        return joint;
+    }
+    const auto cells = impl_->JointCells(family, gene, {a, b});
+    if (!cells) {
+        joint.Kind = TAnswerKind::TooTangled;
+        joint.Message = std::string(TraitName[static_cast<std::size_t>(gene)]) +
+                        ": the family is too intertwined to reckon exactly";
+        return joint;
+    }
+    const mpz_class total = std::accumulate(cells->begin(), cells->end(), mpz_class(0));
+    for (const auto& cell : *cells) {
+        joint.Chances.push_back(Ratio(cell, total));
+    }
+    return joint;
+}
+
+TPairJoint TFamilyChances::ChildPartnerJoint(TAnimalId dam, TAnimalId sire, TAnimalId partner, int gene,
+                                             std::optional<bool> showsGene) const
+{
+    CheckGene(gene);
+    const int d = impl_->MemberOf(dam);
+    const int s = impl_->MemberOf(sire);
+    const int p = impl_->MemberOf(partner);
+    const TGeneModel& model = ModelOfGene(gene);
+    const int genotypes = model.GenotypeCount();
+    TPairJoint joint;
+    joint.Gene = gene;
+    joint.Genotypes = genotypes;
+    const int family = impl_->FamilyOf[static_cast<std::size_t>(d)];
+    if (impl_->FamilyOf[static_cast<std::size_t>(s)] != family ||
+        impl_->FamilyOf[static_cast<std::size_t>(p)] != family) {
+        // The pairing joins families: reckon it as one view with the baby in it.
+        TFamilyChances view(*impl_->Collection, [&] {
+            auto extra = impl_->Extra;
+            THypotheticalAnimal baby;
+            baby.Id = std::numeric_limits<TAnimalId>::min();
+            baby.Name = "the planned baby";
+            baby.Dam = dam;
+            baby.Sire = sire;
+            if (showsGene) {
+                baby.Known.Include(static_cast<unsigned>(gene));
+                if (*showsGene) {
+                    baby.Looks.Include(static_cast<unsigned>(gene));
+                }
+            }
+            extra.push_back(baby);
+            return extra;
+        }());
+        return view.PairJoint(std::numeric_limits<TAnimalId>::min(), partner, gene);
+    }
+    const auto& calibrated = impl_->Family(gene, family);
+    if (calibrated.Kind != TAnswerKind::Exact) {
+        joint.Kind = calibrated.Kind;
+        joint.ClashRecords = calibrated.ClashRecords;
+        joint.Message = calibrated.Message;
+        return joint;
+    }
+    const auto cells = impl_->JointCells(calibrated, gene, {d, s, p});
+    if (!cells) {
+        joint.Kind = TAnswerKind::TooTangled;
+        joint.Message = std::string(TraitName[static_cast<std::size_t>(gene)]) +
+                        ": the family is too intertwined to reckon exactly";
+        return joint;
+    }
+    // The baby of dam x sire: Mendel from their joint, its look as evidence.
+    const auto n = static_cast<std::size_t>(genotypes);
+    std::vector<mpz_class> baby(n * n, 0);
+    for (std::size_t gd = 0; gd < n; ++gd) {
+        for (std::size_t gs = 0; gs < n; ++gs) {
+            for (std::size_t gp = 0; gp < n; ++gp) {
+                const auto& weight = (*cells)[(gd * n + gs) * n + gp];
+                for (std::size_t gb = 0; gb < n && sgn(weight) != 0; ++gb) {
+                    if (showsGene && model.Shows[gb] != *showsGene) {
+                        continue;
+                    }
+                    baby[gb * n + gp] +=
+                        weight * model.Transmission(static_cast<int>(gd), static_cast<int>(gs), static_cast<int>(gb));
+                }
+            }
+        }
+    }
+    const mpz_class total = std::accumulate(baby.begin(), baby.end(), mpz_class(0));
+    if (sgn(total) == 0) {
+        joint.Kind = TAnswerKind::Clash;
+        joint.Message = std::string(TraitName[static_cast<std::size_t>(gene)]) + ": such a baby cannot hatch from " +
+                        std::string(impl_->Members[static_cast<std::size_t>(d)].Name) + " × " +
+                        std::string(impl_->Members[static_cast<std::size_t>(s)].Name);
+        return joint;
+    }
+    for (const auto& cell : baby) {
+        joint.Chances.push_back(Ratio(cell, total));
+    }
+    return joint;
+}
+
+TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
+{
+    CheckGene(gene);
+    const int member = impl_->MemberOf(animal);
+    TWhy why;
+    why.Now = impl_->Answer(member, gene);
+    const int familyIndex = impl_->FamilyOf[static_cast<std::size_t>(member)];
+    const auto& family = impl_->Family(gene, familyIndex);
+    TBuildOptions before;
+    before.Forced = {member};
+    before.EvidenceOnlyOf = member;
+    why.Before.Gene = gene;
+    if (const auto chance = impl_->Query(member, gene, before, family.Records)) {
+        why.Before.Chance = *chance;
+    } else {
+        why.Before.Kind = TAnswerKind::Clash;
+        why.Before.Message = std::string(TraitName[static_cast<std::size_t>(gene)]) + ": " +
+                             std::string(impl_->Members[static_cast<std::size_t>(member)].Name) +
+                             "'s own records cannot be true with its parents'";
+    }
+    if (why.Now.Kind != TAnswerKind::Exact) {
+        return why;
+    }
+    const TGeneModel& model = ModelOfGene(gene);
+    const TNetwork& net = family.Network;
+    // A record that allows everything its animal (or pair) could be changes
+    // nothing; one of several hung siblings alike moves the chance as any
+    // other of them does.
+    const auto vacuous = [&](const TRecord& record) {
+        if (record.Kind == TRecordNote::TKind::BabyCount) {
+            const auto& clutch = impl_->Clutches[static_cast<std::size_t>(record.Clutch)];
+            const bool shows = clutch.Record->Babies[static_cast<std::size_t>(record.Entry)].Looks.Contains(
+                static_cast<unsigned>(gene));
+            std::optional<int> seen;
+            for (const int d : net.Support[static_cast<std::size_t>(clutch.Dam)]) {
+                for (const int s : net.Support[static_cast<std::size_t>(clutch.Sire)]) {
+                    const int weight = LookWeight(model, d, s, shows);
+                    if (seen && *seen != weight) {
+                        return false;
+                    }
+                    seen = weight;
+                }
+            }
+            return true;
+        }
+        const auto& subject = impl_->Members[static_cast<std::size_t>(record.Member)];
+        const auto evidence = EvidenceOf(model, record.Kind, subject.Looks.Contains(static_cast<unsigned>(gene)));
+        const auto& possible = net.ParentSupport[static_cast<std::size_t>(record.Member)];
+        return std::all_of(possible.begin(), possible.end(),
+                           [&](int g) { return evidence[static_cast<std::size_t>(g)] == 1; });
+    };
+    std::map<std::pair<int, int>, std::optional<TFraction>> byGroup;
+    for (std::size_t r = 0; r < family.Records.size(); ++r) {
+        const auto& record = family.Records[r];
+        if (record.Kind == TRecordNote::TKind::FounderClaim || record.Member == member || vacuous(record)) {
+            continue;
+        }
+        TBuildOptions options;
+        options.Removed = static_cast<int>(r);
+        options.Forced = {member};
+        std::optional<TFraction> without;
+        const int group = record.Member >= 0 ? net.GroupOf[static_cast<std::size_t>(record.Member)] : -1;
+        const auto key = std::make_pair(group, static_cast<int>(record.Kind));
+        if (group >= 0 && byGroup.contains(key)) {
+            without = byGroup[key];
+        } else {
+            without = impl_->Query(member, gene, options, family.Records);
+            if (group >= 0) {
+                byGroup[key] = without;
+            }
+        }
+        if (without && *without != why.Now.Chance) {
+            why.Moves.push_back({impl_->Note(record, gene), *without});
+        }
+    }
+    const auto effect = [&](const TWhyRecord& move) {
+        const TFraction change = move.Without - why.Now.Chance;
+        return change < TFraction(0) ? TFraction(0) - change : change;
+    };
+    std::stable_sort(why.Moves.begin(), why.Moves.end(),
+                     [&](const TWhyRecord& a, const TWhyRecord& b) { return effect(b) < effect(a); });
+    if (why.Moves.size() > kMaxWhyRecords) {
+        why.Moves.resize(kMaxWhyRecords);
+    }
+    return why;
+}
+
+}  // namespace clutchcast

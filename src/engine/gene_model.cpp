@@ -1,0 +1,55 @@
+#include "engine/gene_model.h"
+
+#include <cstddef>
+#include <stdexcept>
+
+#include "engine/catalogue.h"
+
+namespace clutchcast {
+
+int TGeneModel::Transmission(int dam, int sire, int child) const
+{
+    int weight = 0;
+    const auto& damGametes = Gametes.at(static_cast<std::size_t>(dam));
+    const auto& sireGametes = Gametes.at(static_cast<std::size_t>(sire));
+    for (std::size_t a = 0; a < damGametes.size(); ++a) {
+        for (std::size_t b = 0; b < sireGametes.size(); ++b) {
+            if (Zygote[a][b] == child) {
+                weight += damGametes[a] * sireGametes[b];
+            }
+        }
+    }
+    return weight;
+}
+
+const TGeneModel& SimpleRecessiveModel()
+{
+    static const TGeneModel model = [] {
+        TGeneModel m;
+        m.GenotypeNames = {"normal", "het", "visual"};
+        m.AlleleCount = 2;  // 0 normal, 1 mutant
+        m.Gametes = {{2, 0}, {1, 1}, {0, 2}};
+        m.GameteScale = 2;
+        m.Zygote = {{0, 1}, {1, 2}};
+        m.Shows = {false, false, true};
+        m.Carrier = 1;
+        m.PriorScale = 6;
+        m.PriorShowing = {0, 0, 6};
+        m.PriorUnclaimed = {6, 0, 0};
+        m.PriorClaimed[static_cast<std::size_t>(THetCertainty::Certain)] = {0, 6, 0};
+        m.PriorClaimed[static_cast<std::size_t>(THetCertainty::TwoThirds)] = {2, 4, 0};
+        m.PriorClaimed[static_cast<std::size_t>(THetCertainty::Half)] = {3, 3, 0};
+        return m;
+    }();
+    return model;
+}
+
+const TGeneModel& ModelOfGene(int gene)
+{
+    if (gene < 0 || gene >= kGeneCount) {
+        throw std::out_of_range("No gene " + std::to_string(gene));
+    }
+    return SimpleRecessiveModel();
+}
+
+}  // namespace clutchcast

@@ -1,0 +1,463 @@
+#include "engine/pedigree_peeling.h"
+
+#include <algorithm>
+#include <limits>
+#include <set>
+#include <stdexcept>
+#include <tuple>
+#include <utility>
+
+namespace clutchcast::peeling {
+
+namespace {
+
+// For every cell of a table over hostVars, the cell of a table over subVars
+// (a subset) that agrees with it; cells run with the last variable fastest.
+std::vector<std::size_t> IndexMap(const std::vector<int>& hostVars, const std::vector<int>& subVars,
+                                  const TDomains& domains)
+{
+    const std::size_t n = hostVars.size();
+    std::vector<std::size_t> stride(n, 0);
+    std::size_t step = 1;
+    for (std::size_t i = subVars.size(); i-- > 0;) {
+        const auto at = std::lower_bound(hostVars.begin(), hostVars.end(), subVars[i]);
+        if (at == hostVars.end() || *at != subVars[i]) {
+            throw std::logic_error("Table variables are not a subset");
+        }
+        stride[static_cast<std::size_t>(at - hostVars.begin())] = step;
+        step *= static_cast<std::size_t>(domains[static_cast<std::size_t>(subVars[i])]);
+    }
+    std::size_t cells = 1;
+    for (const int var : hostVars) {
+        cells *= static_cast<std::size_t>(domains[static_cast<std::size_t>(var)]);
+    }
+    std::vector<std::size_t> map(cells);
+    std::vector<int> digit(n, 0);
+    std::size_t sub = 0;
+    for (std::size_t cell = 0; cell < cells; ++cell) {
+        map[cell] = sub;
+        for (std::size_t i = n; i-- > 0;) {
+            if (++digit[i] < domains[static_cast<std::size_t>(hostVars[i])]) {
+                sub += stride[i];
+                break;
+            }
+            sub -= stride[i] * static_cast<std::size_t>(digit[i] - 1);
+            digit[i] = 0;
+        }
+    }
+    return map;
+}
+
+std::vector<int> UnionOf(const std::vector<int>& a, const std::vector<int>& b)
+{
+    std::vector<int> both;
+    std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(both));
+    return both;
+}
+
+// The greedy min-fill order over the variables that appear in scopes or are
+// listed in eliminable; keep variables are never eliminated. Each entry
+// comes with the variable's neighbours when it went. Nothing when a clique
+// would exceed maxCells.
+struct TStep {
+    int Var;
+    std::vector<int> Neighbours;
+};
+
+std::optional<std::vector<TStep>> MinFillOrder(const std::vector<std::vector<int>>& scopes,
+                                               const std::vector<int>& eliminable, const TDomains& domains,
+                                               std::size_t maxCells, std::size_t& largest)
+{
+    std::vector<std::set<int>> adjacent(domains.size());
+    for (const auto& scope : scopes) {
+        for (const int a : scope) {
+            for (const int b : scope) {
+                if (a != b) {
+                    adjacent[static_cast<std::size_t>(a)].insert(b);
+                }
+            }
+        }
+    }
+    std::set<int> left(eliminable.begin(), eliminable.end());
+    std::vector<TStep> order;
+    order.reserve(left.size());
+    while (!left.empty()) {
+        int best = -1;
+        auto bestScore = std::make_tuple(std::numeric_limits<std::size_t>::max(), std::size_t{0}, 0);
+        for (const int var : left) {
+            const auto& near = adjacent[static_cast<std::size_t>(var)];
+            std::size_t fill = 0;
+            for (auto a = near.begin(); a != near.end(); ++a) {
+                for (auto b = std::next(a); b != near.end(); ++b) {
+                    fill += adjacent[static_cast<std::size_t>(*a)].count(*b) == 0 ? 1U : 0U;
+                }
+            }
+            std::vector<int> clique(near.begin(), near.end());
+            clique.push_back(var);
+            const auto score = std::make_tuple(fill, CellCount(clique, domains, maxCells), var);
+            if (best < 0 || score < bestScore) {
+                best = var;
+                bestScore = score;
+            }
+        }
+        largest = std::max(largest, std::get<1>(bestScore));
+        if (std::get<1>(bestScore) > maxCells) {
+            return std::nullopt;
+        }
+        auto& near = adjacent[static_cast<std::size_t>(best)];
+        for (const int a : near) {
+            for (const int b : near) {
+                if (a != b) {
+                    adjacent[static_cast<std::size_t>(a)].insert(b);
+                }
+            }
+            adjacent[static_cast<std::size_t>(a)].erase(best);
+        }
+        order.push_back({best, std::vector<int>(near.begin(), near.end())});
+        near.clear();
+        left.erase(best);
+    }
+    return order;
+}
+
+TTable Product(const std::vector<const TTable*>& tables, const std::vector<int>& vars, const TDomains& domains)
+{
+    TTable product = Filled(vars, domains, 1);
+    for (const TTable* table : tables) {
+        MultiplyInto(product, *table, domains);
+    }
+    return product;
+}
+
+}  // namespace
+
+std::size_t CellCount(const std::vector<int>& vars, const TDomains& domains, std::size_t limit)
+{
+    std::size_t cells = 1;
+    for (const int var : vars) {
+        cells *= static_cast<std::size_t>(domains[static_cast<std::size_t>(var)]);
+        if (cells > limit) {
+            return limit + 1;
+        }
+    }
+    return cells;
+}
+
+TTable Filled(std::vector<int> vars, const TDomains& domains, const mpz_class& value)
+{
+    TTable table;
+    const std::size_t cells = CellCount(vars, domains, std::numeric_limits<std::size_t>::max() - 1);
+    table.Vars = std::move(vars);
+    table.Cells.assign(cells, value);
+    return table;
+}
+
+void MultiplyInto(TTable& host, const TTable& factor, const TDomains& domains)
+{
+    if (factor.Vars.empty()) {
+        for (auto& cell : host.Cells) {
+            cell *= factor.Cells.front();
+        }
+        return;
+    }
+    if (factor.Vars == host.Vars) {
+        for (std::size_t i = 0; i < host.Cells.size(); ++i) {
+            host.Cells[i] *= factor.Cells[i];
+        }
+        return;
+    }
+    const auto map = IndexMap(host.Vars, factor.Vars, domains);
+    for (std::size_t i = 0; i < host.Cells.size(); ++i) {
+        host.Cells[i] *= factor.Cells[map[i]];
+    }
+}
+
+TTable SumOnto(const TTable& table, const std::vector<int>& keep, const TDomains& domains)
+{
+    if (keep == table.Vars) {
+        return table;
+    }
+    TTable sum = Filled(keep, domains, 0);
+    const auto map = IndexMap(table.Vars, keep, domains);
+    for (std::size_t i = 0; i < table.Cells.size(); ++i) {
+        sum.Cells[map[i]] += table.Cells[i];
+    }
+    return sum;
+}
+
+mpz_class Total(const TTable& table)
+{
+    mpz_class total = 0;
+    for (const auto& cell : table.Cells) {
+        total += cell;
+    }
+    return total;
+}
+
+std::optional<TTable> Eliminate(std::vector<TTable> tables, const std::vector<int>& keep, const TDomains& domains,
+                                std::size_t maxCells)
+{
+    std::vector<std::vector<int>> scopes;
+    std::set<int> inTables;
+    for (const auto& table : tables) {
+        scopes.push_back(table.Vars);
+        inTables.insert(table.Vars.begin(), table.Vars.end());
+    }
+    std::vector<int> eliminable;
+    std::set_difference(inTables.begin(), inTables.end(), keep.begin(), keep.end(), std::back_inserter(eliminable));
+    std::size_t largest = 0;
+    const auto order = MinFillOrder(scopes, eliminable, domains, maxCells, largest);
+    if (!order) {
+        return std::nullopt;
+    }
+    std::vector<std::optional<TTable>> live(tables.size());
+    std::vector<std::vector<std::size_t>> tablesOf(domains.size());
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        for (const int var : tables[t].Vars) {
+            tablesOf[static_cast<std::size_t>(var)].push_back(t);
+        }
+        live[t] = std::move(tables[t]);
+    }
+    for (const auto& step : *order) {
+        std::vector<const TTable*> bucket;
+        std::vector<std::size_t> used;
+        for (const std::size_t t : tablesOf[static_cast<std::size_t>(step.Var)]) {
+            if (live[t]) {
+                bucket.push_back(&*live[t]);
+                used.push_back(t);
+            }
+        }
+        std::vector<int> vars = step.Neighbours;
+        vars.insert(std::lower_bound(vars.begin(), vars.end(), step.Var), step.Var);
+        // The bucket's tables may mention fewer neighbours than the graph
+        // recorded; the product runs over what they mention.
+        std::vector<int> mentioned;
+        for (const TTable* table : bucket) {
+            mentioned = UnionOf(mentioned, table->Vars);
+        }
+        TTable product = Product(bucket, mentioned, domains);
+        std::vector<int> rest;
+        std::remove_copy(mentioned.begin(), mentioned.end(), std::back_inserter(rest), step.Var);
+        TTable message = SumOnto(product, rest, domains);
+        for (const std::size_t t : used) {
+            live[t].reset();
+        }
+        const std::size_t index = live.size();
+        for (const int var : message.Vars) {
+            tablesOf[static_cast<std::size_t>(var)].push_back(index);
+        }
+        live.emplace_back(std::move(message));
+    }
+    TTable result = Filled(keep, domains, 1);
+    for (const auto& table : live) {
+        if (table) {
+            MultiplyInto(result, *table, domains);
+        }
+    }
+    return result;
+}
+
+std::optional<TCliqueTree> TCliqueTree::Build(const TDomains& domains, std::vector<TTable> tables, std::size_t maxCells,
+                                              std::size_t& largestCells)
+{
+    std::vector<std::vector<int>> scopes;
+    for (const auto& table : tables) {
+        if (table.Vars.empty()) {
+            throw std::invalid_argument("A clique tree takes no constant tables");
+        }
+        scopes.push_back(table.Vars);
+    }
+    std::vector<int> all(domains.size());
+    for (std::size_t var = 0; var < all.size(); ++var) {
+        all[var] = static_cast<int>(var);
+    }
+    largestCells = 0;
+    const auto order = MinFillOrder(scopes, all, domains, maxCells, largestCells);
+    if (!order) {
+        return std::nullopt;
+    }
+    TCliqueTree tree;
+    tree.domains_ = domains;
+    tree.cliques_.resize(order->size());
+    tree.cliqueOfVar_.assign(domains.size(), -1);
+    for (std::size_t i = 0; i < order->size(); ++i) {
+        tree.cliqueOfVar_[static_cast<std::size_t>((*order)[i].Var)] = static_cast<int>(i);
+    }
+    for (std::size_t i = 0; i < order->size(); ++i) {
+        auto& clique = tree.cliques_[i];
+        const auto& step = (*order)[i];
+        clique.Separator = step.Neighbours;
+        clique.Vars = step.Neighbours;
+        clique.Vars.insert(std::lower_bound(clique.Vars.begin(), clique.Vars.end(), step.Var), step.Var);
+        for (const int near : step.Neighbours) {
+            const int at = tree.cliqueOfVar_[static_cast<std::size_t>(near)];
+            if (clique.Parent < 0 || at < clique.Parent) {
+                clique.Parent = at;
+            }
+        }
+        if (clique.Parent >= 0) {
+            tree.cliques_[static_cast<std::size_t>(clique.Parent)].Children.push_back(static_cast<int>(i));
+        }
+        clique.Potential = Filled(clique.Vars, domains, 1);
+    }
+    for (const auto& table : tables) {
+        int home = std::numeric_limits<int>::max();
+        for (const int var : table.Vars) {
+            home = std::min(home, tree.cliqueOfVar_[static_cast<std::size_t>(var)]);
+        }
+        MultiplyInto(tree.cliques_[static_cast<std::size_t>(home)].Potential, table, domains);
+    }
+    tree.Calibrate();
+    return tree;
+}
+
+void TCliqueTree::Calibrate()
+{
+    const std::size_t n = cliques_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        auto& clique = cliques_[i];
+        TTable product = clique.Potential;
+        for (const int child : clique.Children) {
+            MultiplyInto(product, cliques_[static_cast<std::size_t>(child)].Up, domains_);
+        }
+        clique.Up = SumOnto(product, clique.Separator, domains_);
+    }
+    rootOfClique_.assign(n, -1);
+    for (std::size_t i = n; i-- > 0;) {
+        auto& clique = cliques_[i];
+        rootOfClique_[i] =
+            clique.Parent < 0 ? static_cast<int>(i) : rootOfClique_[static_cast<std::size_t>(clique.Parent)];
+        TTable base = clique.Potential;
+        if (clique.Parent >= 0) {
+            MultiplyInto(base, clique.Down, domains_);
+        }
+        const std::size_t m = clique.Children.size();
+        // prefix[k]: base times the first k children's messages; suffix[k]:
+        // the messages of children k.. (suffix[m] is all ones).
+        std::vector<TTable> suffix(m + 1);
+        suffix[m] = Filled(clique.Vars, domains_, 1);
+        for (std::size_t k = m; k-- > 0;) {
+            suffix[k] = suffix[k + 1];
+            MultiplyInto(suffix[k], cliques_[static_cast<std::size_t>(clique.Children[k])].Up, domains_);
+        }
+        TTable prefix = std::move(base);
+        for (std::size_t k = 0; k < m; ++k) {
+            auto& child = cliques_[static_cast<std::size_t>(clique.Children[k])];
+            TTable without = prefix;
+            MultiplyInto(without, suffix[k + 1], domains_);
+            child.Down = SumOnto(without, child.Separator, domains_);
+            MultiplyInto(prefix, child.Up, domains_);
+        }
+        clique.Belief = std::move(prefix);
+    }
+}
+
+TTable TCliqueTree::BeliefOnto(int anchor, const std::vector<int>& vars) const
+{
+    return CliqueBeliefOnto(cliqueOfVar_.at(static_cast<std::size_t>(anchor)), vars);
+}
+
+TTable TCliqueTree::CliqueBeliefOnto(int clique, const std::vector<int>& vars) const
+{
+    return SumOnto(cliques_.at(static_cast<std::size_t>(clique)).Belief, vars, domains_);
+}
+
+std::optional<int> TCliqueTree::CliqueHolding(const std::vector<int>& vars) const
+{
+    const auto holds = [&](int c) {
+        const auto& own = cliques_[static_cast<std::size_t>(c)].Vars;
+        return std::includes(own.begin(), own.end(), vars.begin(), vars.end());
+    };
+    for (const int var : vars) {
+        if (holds(cliqueOfVar_[static_cast<std::size_t>(var)])) {
+            return cliqueOfVar_[static_cast<std::size_t>(var)];
+        }
+    }
+    for (std::size_t c = 0; c < cliques_.size(); ++c) {
+        if (holds(static_cast<int>(c))) {
+            return static_cast<int>(c);
+        }
+    }
+    return std::nullopt;
+}
+
+const mpz_class& TCliqueTree::TreeTotal(int variable) const
+{
+    const int root = rootOfClique_.at(static_cast<std::size_t>(cliqueOfVar_.at(static_cast<std::size_t>(variable))));
+    return cliques_[static_cast<std::size_t>(root)].Up.Cells.front();
+}
+
+bool TCliqueTree::AnyTreeImpossible() const
+{
+    return std::any_of(cliques_.begin(), cliques_.end(),
+                       [](const TClique& c) { return c.Parent < 0 && sgn(c.Up.Cells.front()) == 0; });
+}
+
+std::optional<TTable> TCliqueTree::Joint(const std::vector<int>& vars, std::size_t maxCells) const
+{
+    if (const auto holder = CliqueHolding(vars)) {
+        return CliqueBeliefOnto(*holder, vars);
+    }
+    // Group the variables by tree; each tree's part is peeled on its own.
+    std::vector<std::pair<int, int>> byRoot;
+    for (const int var : vars) {
+        byRoot.emplace_back(rootOfClique_[static_cast<std::size_t>(cliqueOfVar_[static_cast<std::size_t>(var)])], var);
+    }
+    std::sort(byRoot.begin(), byRoot.end());
+    TTable joint = Filled(vars, domains_, 1);
+    for (std::size_t from = 0; from < byRoot.size();) {
+        std::size_t to = from;
+        std::vector<int> group;
+        while (to < byRoot.size() && byRoot[to].first == byRoot[from].first) {
+            group.push_back(byRoot[to++].second);
+        }
+        from = to;
+        std::sort(group.begin(), group.end());
+        // The subtree joining the group's cliques: every clique on the way
+        // from a start up to the lowest clique above all starts.
+        std::vector<int> starts;
+        for (const int var : group) {
+            starts.push_back(cliqueOfVar_[static_cast<std::size_t>(var)]);
+        }
+        std::sort(starts.begin(), starts.end());
+        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+        std::vector<std::size_t> count(cliques_.size(), 0);
+        for (const int start : starts) {
+            for (int c = start; c >= 0; c = cliques_[static_cast<std::size_t>(c)].Parent) {
+                ++count[static_cast<std::size_t>(c)];
+            }
+        }
+        int top = starts.front();
+        while (count[static_cast<std::size_t>(top)] < starts.size()) {
+            top = cliques_[static_cast<std::size_t>(top)].Parent;
+        }
+        const auto inSubtree = [&](int c) {
+            return count[static_cast<std::size_t>(c)] > 0 &&
+                   (count[static_cast<std::size_t>(c)] < starts.size() || c == top);
+        };
+        std::vector<TTable> tables;
+        for (std::size_t c = 0; c < cliques_.size(); ++c) {
+            if (!inSubtree(static_cast<int>(c))) {
+                continue;
+            }
+            const auto& clique = cliques_[c];
+            tables.push_back(clique.Potential);
+            for (const int child : clique.Children) {
+                if (!inSubtree(child)) {
+                    tables.push_back(cliques_[static_cast<std::size_t>(child)].Up);
+                }
+            }
+            if (static_cast<int>(c) == top && clique.Parent >= 0) {
+                tables.push_back(clique.Down);
+            }
+        }
+        auto part = Eliminate(std::move(tables), group, domains_, maxCells);
+        if (!part) {
+            return std::nullopt;
+        }
+        MultiplyInto(joint, *part, domains_);
+    }
+    return joint;
+}
+
+}  // namespace clutchcast::peeling

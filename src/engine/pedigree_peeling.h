@@ -1,0 +1,100 @@
+#pragma once
+// Exact sums over products of small integer tables: the machinery under the
+// family chances, knowing nothing of snakes. A variable is a number 0..n-1
+// with a domain of a few states; a table maps every assignment of its
+// variables to a whole number (GMP mpz), so sums and products never round.
+//
+// Peeling (variable elimination): a variable is summed out by multiplying the
+// tables that mention it and summing over its states; the product's variables
+// are the variable and its neighbours, so the cost is set by the order.
+// Greedy min-fill (fewest new neighbour links, then smallest table) keeps
+// that product small for pedigrees, whose loops come from a handful of
+// related mates. The eliminations define a clique tree: clique i holds the
+// variable eliminated i-th and its neighbours at that moment; its parent is
+// the clique of the first of those neighbours to go. Each table is placed in
+// the clique of its first-eliminated variable. Messages are sent up (child to
+// parent, its clique summed onto the separator) and then down (parent to
+// child, the parent's clique times everything but that child's message), the
+// Shafer-Shenoy scheme: no division, so integers stay integers. Afterwards a
+// clique's belief (its tables times all incoming messages) is the joint of
+// its variables with every table of the tree, and the joint of variables in
+// different cliques is peeled on the smallest subtree that joins them, with
+// the messages into that subtree standing for the rest.
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include <gmpxx.h>
+
+namespace clutchcast::peeling {
+
+// A table over Vars (ascending); the last variable runs fastest.
+struct TTable {
+    std::vector<int> Vars;
+    std::vector<mpz_class> Cells;
+};
+
+// Domain sizes of the variables, indexed by variable.
+using TDomains = std::vector<int>;
+
+// The number of cells a table over vars would have, or limit + 1 when it
+// would exceed limit.
+[[nodiscard]] std::size_t CellCount(const std::vector<int>& vars, const TDomains& domains, std::size_t limit);
+// A table over vars with every cell set to value.
+[[nodiscard]] TTable Filled(std::vector<int> vars, const TDomains& domains, const mpz_class& value);
+// Multiplies host by factor, whose variables are all among the host's.
+void MultiplyInto(TTable& host, const TTable& factor, const TDomains& domains);
+// Sums table over the variables not in keep (ascending, a subset of its own).
+[[nodiscard]] TTable SumOnto(const TTable& table, const std::vector<int>& keep, const TDomains& domains);
+// The sum of all cells.
+[[nodiscard]] mpz_class Total(const TTable& table);
+
+// Peels every variable not in keep (ascending) from the product of tables.
+// Nothing when some product would exceed maxCells.
+[[nodiscard]] std::optional<TTable> Eliminate(std::vector<TTable> tables, const std::vector<int>& keep,
+                                              const TDomains& domains, std::size_t maxCells);
+
+class TCliqueTree {
+public:
+    // Nothing when the elimination order needs a table above maxCells;
+    // largestCells then tells how large it would have been at least.
+    [[nodiscard]] static std::optional<TCliqueTree> Build(const TDomains& domains, std::vector<TTable> tables,
+                                                          std::size_t maxCells, std::size_t& largestCells);
+
+    // The joint of the variable's clique with everything (its belief) summed
+    // onto vars, which must all lie in the clique of variable anchor.
+    [[nodiscard]] TTable BeliefOnto(int anchor, const std::vector<int>& vars) const;
+    // The clique holding every variable of vars, if one does.
+    [[nodiscard]] std::optional<int> CliqueHolding(const std::vector<int>& vars) const;
+    [[nodiscard]] TTable CliqueBeliefOnto(int clique, const std::vector<int>& vars) const;
+    // The joint of any variables (ascending) of one tree, peeled on the
+    // subtree joining their cliques; variables in different trees are
+    // independent and multiplied.
+    [[nodiscard]] std::optional<TTable> Joint(const std::vector<int>& vars, std::size_t maxCells) const;
+    // The total of the tree that holds variable; zero when its tables cannot
+    // all be satisfied.
+    [[nodiscard]] const mpz_class& TreeTotal(int variable) const;
+    // True when some tree's total is zero.
+    [[nodiscard]] bool AnyTreeImpossible() const;
+
+private:
+    struct TClique {
+        std::vector<int> Vars;
+        std::vector<int> Separator;  // Vars without the eliminated variable
+        int Parent = -1;
+        std::vector<int> Children;
+        TTable Potential;
+        TTable Up;    // to the parent, over Separator
+        TTable Down;  // from the parent, over Separator
+        TTable Belief;
+    };
+    TDomains domains_;
+    std::vector<TClique> cliques_;  // clique i eliminates the i-th variable of the order
+    std::vector<int> cliqueOfVar_;  // the clique that eliminates the variable
+    std::vector<int> rootOfClique_;
+
+    void Calibrate();
+};
+
+}  // namespace clutchcast::peeling

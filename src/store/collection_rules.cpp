@@ -1,0 +1,261 @@
+#include "store/collection_rules.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <stdexcept>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/utf8.h"
+#include "store/record_words.h"
+#include "store/trait_text.h"
+
+namespace clutchcast {
+
+namespace {
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool HasControlCharacter(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+}
+
+std::size_t CharacterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); at += Utf8CharLength(text, at)) {
+        ++count;
+    }
+    return count;
+}
+
+bool OnlyGenes(TLooks looks)
+{
+    return (looks.Bits() >> kGeneCount) == 0;
+}
+
+std::string Quoted(std::string_view text)
+{
+    return QuotedName(text);
+}
+
+}  // namespace
+
+std::optional<std::string> NameProblem(std::string_view name)
+{
+    if (name.empty()) {
+        return "the name is empty";
+    }
+    if (!IsUtf8(name)) {
+        return "the name is not valid UTF-8";
+    }
+    if (HasControlCharacter(name)) {
+        return "the name holds a control character";
+    }
+    if (IsSpace(name.front()) || IsSpace(name.back())) {
+        return "the name " + Quoted(name) + " has spaces at its ends";
+    }
+    if (CharacterCount(name) > static_cast<std::size_t>(kMaxNameLength)) {
+        return "the name " + Quoted(name) + " is longer than " + std::to_string(kMaxNameLength) + " characters";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> AnimalProblem(const TAnimal& animal)
+{
+    if (auto problem = NameProblem(animal.Name)) {
+        return problem;
+    }
+    if (SexWord(animal.Sex).empty()) {
+        return "the sex is none of female, male or unknown";
+    }
+    if (StatusWord(animal.Status).empty()) {
+        return "the status is none of active, holdback, sold or deceased";
+    }
+    if (!OnlyGenes(animal.Looks)) {
+        return "the looks hold a trait that is no single gene";
+    }
+    TTraitSet claimed;
+    for (const THetClaim& het : animal.Hets) {
+        if (het.Gene < 0 || het.Gene >= kGeneCount) {
+            return "a het claim names no gene (" + std::to_string(het.Gene) + ")";
+        }
+        if (CertaintyWord(het.Certainty).empty()) {
+            return "a het claim has no known certainty";
+        }
+        const auto gene = static_cast<unsigned>(het.Gene);
+        const std::string claim = HetsText({het});
+        if (claimed.Contains(gene)) {
+            return "het " + std::string(GeneWord(het.Gene)) + " is claimed twice";
+        }
+        claimed.Include(gene);
+        if (animal.Looks.Contains(gene)) {
+            return "it shows " + std::string(GeneWord(het.Gene)) + ", so it cannot be " + Quoted(claim);
+        }
+        if (het.Certainty != THetCertainty::Certain && (animal.Dam || animal.Sire)) {
+            return Quoted(claim) + " is kept only on a founder: on an animal with parents the chances come from "
+                                   "its parents (only a proven \"het\" can be kept)";
+        }
+    }
+    if (animal.Hatched && (*animal.Hatched < kEarliestHatchYear || *animal.Hatched > ThisYear())) {
+        return "the hatch year " + std::to_string(*animal.Hatched) + " is not plausible (" +
+               std::to_string(kEarliestHatchYear) + " to " + std::to_string(ThisYear()) + ")";
+    }
+    if (!IsUtf8(animal.Notes)) {
+        return "the notes are not valid UTF-8";
+    }
+    if (animal.Dam.has_value() != animal.Sire.has_value()) {
+        return animal.Dam ? "it has a dam but no sire: give both parents or none"
+                          : "it has a sire but no dam: give both parents or none";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ClutchProblem(const TClutch& clutch)
+{
+    if (clutch.Laid && !IsDate(*clutch.Laid)) {
+        return "the laid date " + Quoted(*clutch.Laid) + " is no date of the form YYYY-MM-DD";
+    }
+    if (clutch.Eggs && *clutch.Eggs < 0) {
+        return "the number of eggs cannot be negative (" + std::to_string(*clutch.Eggs) + ")";
+    }
+    for (std::size_t i = 0; i < clutch.Babies.size(); ++i) {
+        const TBabyCount& babies = clutch.Babies[i];
+        if (!OnlyGenes(babies.Looks)) {
+            return "the babies' looks hold a trait that is no single gene";
+        }
+        const std::string looks = LooksText(babies.Looks);
+        if (babies.Count <= 0) {
+            return "the count of " + Quoted(looks) + " babies must be above 0 (" + std::to_string(babies.Count) + ")";
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (clutch.Babies[j].Looks == babies.Looks) {
+                return "the babies' look " + Quoted(looks) + " is listed twice";
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::size_t> ParentsFirstOrder(const std::vector<TAnimal>& animals)
+{
+    std::unordered_map<TAnimalId, std::size_t> indexOf;
+    for (std::size_t i = 0; i < animals.size(); ++i) {
+        if (!indexOf.emplace(animals[i].Id, i).second) {
+            throw std::invalid_argument(AnimalAt(i, animals[i].Name) + ": its id " + std::to_string(animals[i].Id) +
+                                        " is used twice");
+        }
+    }
+    // Depth first from each animal in turn, parents before the animal; an
+    // explicit stack, as a line of descent may be thousands long.
+    enum class TState : unsigned char { New, Open, Done };
+    std::vector<TState> state(animals.size(), TState::New);
+    std::vector<std::size_t> order;
+    order.reserve(animals.size());
+    std::vector<std::pair<std::size_t, int>> stack;  // (animal, parents looked at)
+    for (std::size_t start = 0; start < animals.size(); ++start) {
+        if (state[start] != TState::New) {
+            continue;
+        }
+        state[start] = TState::Open;
+        stack.emplace_back(start, 0);
+        while (!stack.empty()) {
+            const std::size_t child = stack.back().first;
+            const int parentsSeen = stack.back().second++;
+            if (parentsSeen == 2) {
+                state[child] = TState::Done;
+                order.push_back(child);
+                stack.pop_back();
+                continue;
+            }
+            const std::optional<TAnimalId>& parent = parentsSeen == 0 ? animals[child].Dam : animals[child].Sire;
+            if (!parent) {
+                continue;
+            }
+            const auto found = indexOf.find(*parent);
+            if (found == indexOf.end()) {
+                throw std::invalid_argument(AnimalAt(child, animals[child].Name) + ": its " +
+                                            (parentsSeen == 0 ? "dam" : "sire") + " is not in the collection");
+            }
+            const std::size_t index = found->second;
+            if (state[index] == TState::Open) {
+                throw std::invalid_argument(AnimalAt(index, animals[index].Name) + " would be its own ancestor");
+            }
+            if (state[index] == TState::New) {
+                state[index] = TState::Open;
+                stack.emplace_back(index, 0);
+            }
+        }
+    }
+    return order;
+}
+
+std::string AnimalAt(std::size_t index, std::string_view name)
+{
+    return "animal " + std::to_string(index + 1) + " (" + QuotedName(name) + ")";
+}
+
+std::string QuotedName(std::string_view name)
+{
+    std::string text = "\"";
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < name.size();) {
+        if (characters++ == static_cast<std::size_t>(kMaxNameLength)) {
+            text += "...";
+            break;
+        }
+        const std::size_t length = Utf8CharLength(name, at);
+        const auto byte = static_cast<unsigned char>(name[at]);
+        if (length == 0 || byte < 0x20 || byte == 0x7f) {
+            text += '?';
+            ++at;
+        } else {
+            text += name.substr(at, length);
+            at += length;
+        }
+    }
+    return text + "\"";
+}
+
+bool IsDate(std::string_view text)
+{
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return false;
+    }
+    int year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i == 4 || i == 7) {
+            continue;
+        }
+        if (text[i] < '0' || text[i] > '9') {
+            return false;
+        }
+        const auto digit = static_cast<unsigned>(text[i] - '0');
+        if (i < 4) {
+            year = year * 10 + static_cast<int>(digit);
+        } else if (i < 7) {
+            month = month * 10 + digit;
+        } else {
+            day = day * 10 + digit;
+        }
+    }
+    return std::chrono::year_month_day(std::chrono::year(year), std::chrono::month(month), std::chrono::day(day)).ok();
+}
+
+int ThisYear()
+{
+    const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+    return static_cast<int>(std::chrono::year_month_day(today).year());
+}
+
+}  // namespace clutchcast
