@@ -10,6 +10,7 @@
 #include "engine/odds.h"
 #include "engine/trait_boxes.h"
 #include "engine/trait_words.h"
+#include "collection_cli.h"
 #include "odds_output.h"
 
 #ifndef CLUTCHCAST_VERSION
@@ -259,6 +260,9 @@ int Write(std::ostream& out, const std::string& text)
 int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
         std::string_view decimalSeparator)
 {
+    if (IsCollectionCommand(args)) {
+        return RunCollectionCommand(args, out, err, decimalSeparator);
+    }
     TTraitBoxes boxes;
     THetCertainties certainties;
     Request request;

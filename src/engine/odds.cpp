@@ -15,48 +15,70 @@ namespace clutchcast {
 
 namespace {
 
-// One parent's side of one gene: the chance that it carries the mutant allele
-// at all, and the chance that it passes it on when it does.
-struct TParentGene {
-    TFraction Carries;
-    TFraction PassesIfCarrier;
-    [[nodiscard]] TFraction Passes() const { return Carries * PassesIfCarrier; }
-};
-
-TParentGene ParentGene(unsigned gene, TTraitSet visual, TTraitSet het, THetCertainty certainty)
+// One parent's genotype for one gene from its boxes: visual (2 copies), het
+// with a chance of carrying (1 copy, else none), or normal.
+std::array<TFraction, 3> ParentGenotypes(unsigned gene, TTraitSet visual, TTraitSet het, THetCertainty certainty)
 {
     if (visual.Contains(gene)) {
-        return {1, 1};
+        return {0, 0, 1};
     }
     if (het.Contains(gene)) {
-        return {CertaintyChance(certainty), {1, 2}};
+        const TFraction carries = CertaintyChance(certainty);
+        return {TFraction(1) - carries, carries, 0};
     }
-    return {0, 0};
+    return {1, 0, 0};
 }
 
-// What one gene does to a baby: exact chances of each class, and the two-point
-// law of the true genotypes that the clutch reckoning needs (see odds.h).
+// What one gene does to a baby: exact chances of each class, and the law of
+// the per-egg visual chance a over the parents' true genotypes that the
+// clutch reckoning needs (see odds.h): at most one point per value of a.
 struct TGeneOdds {
     TFraction Visual;
     TFraction Het;
-    TFraction HetIfUnseen;   // Het / (Het + normal); zero when Het is
-    TFraction BothCarry;     // pi
-    TFraction VisualIfBoth;  // a
+    TFraction HetIfUnseen;  // Het / (Het + normal); zero when Het is
+    struct TPoint {
+        TFraction VisualChance;  // a
+        TFraction Weight;        // the chance of the parents' genotypes giving it
+    };
+    std::vector<TPoint> Points;  // by ascending a, none of weight zero
 };
 
-TGeneOdds GeneOdds(const TParentGene& female, const TParentGene& male)
+TGeneOdds GeneOdds(const TGeneJoint& joint)
 {
-    const TFraction qf = female.Passes();
-    const TFraction qm = male.Passes();
+    static const std::array<TFraction, 3> kPasses = {TFraction(0), TFraction(1, 2), TFraction(1)};
     const TFraction one = 1;
     TGeneOdds odds;
-    odds.Visual = qf * qm;
-    odds.Het = qf * (one - qm) + (one - qf) * qm;
+    TFraction sum;
+    for (int f = 0; f < kGenotypeCount; ++f) {
+        for (int m = 0; m < kGenotypeCount; ++m) {
+            const TFraction& weight = joint.At(f, m);
+            if (weight < TFraction(0)) {
+                throw std::invalid_argument("A chance of the parents' genotypes below zero: " + weight.Text());
+            }
+            sum += weight;
+            if (weight.IsZero()) {
+                continue;
+            }
+            const TFraction& qf = kPasses.at(static_cast<std::size_t>(f));
+            const TFraction& qm = kPasses.at(static_cast<std::size_t>(m));
+            const TFraction visual = qf * qm;
+            odds.Visual += weight * visual;
+            odds.Het += weight * (qf * (one - qm) + (one - qf) * qm);
+            const auto point = std::find_if(odds.Points.begin(), odds.Points.end(),
+                                            [&visual](const TGeneOdds::TPoint& p) { return p.VisualChance >= visual; });
+            if (point != odds.Points.end() && point->VisualChance == visual) {
+                point->Weight += weight;
+            } else {
+                odds.Points.insert(point, {visual, weight});
+            }
+        }
+    }
+    if (!sum.IsOne()) {
+        throw std::invalid_argument("The chances of the parents' genotypes add up to " + sum.Text() + ", not 1");
+    }
     if (!odds.Het.IsZero()) {
         odds.HetIfUnseen = odds.Het / (one - odds.Visual);
     }
-    odds.BothCarry = female.Carries * male.Carries;
-    odds.VisualIfBoth = female.PassesIfCarrier * male.PassesIfCarrier;
     return odds;
 }
 
@@ -78,45 +100,58 @@ double AtLeastOneOf(double x, int n)
 
 double ClutchChance(TTraitSet shows, const std::array<TGeneOdds, kGeneCount>& genes, int clutch)
 {
-    // The shown genes' product of pi; the per-egg chance when no uncertain
-    // gene is carried by both parents; the uncertain unshown genes.
+    // Per gene the points that leave p above zero, each with its weight and
+    // its factor of p (a for a shown gene, 1 - a for an unshown one). A gene
+    // with one such point multiplies every term: its weight into shownCarry,
+    // its factor into base. The others are enumerated.
     double shownCarry = 1.0;
     double base = 1.0;
-    struct Uncertain {
-        double carry;
-        double notCarry;
-        double unseen;
+    struct TChoice {
+        double weight;
+        double factor;
     };
-    std::array<Uncertain, kGeneCount> uncertain{};
+    std::array<std::vector<TChoice>, kGeneCount> uncertain;
     std::size_t k = 0;
     for (unsigned g = 0; g < kGeneCount; ++g) {
-        const TGeneOdds& gene = genes[g];
-        if (shows.Contains(g)) {
-            shownCarry *= gene.BothCarry.ToDouble();
-            base *= gene.VisualIfBoth.ToDouble();
-        } else if (gene.BothCarry.IsOne()) {
-            base *= (TFraction(1) - gene.VisualIfBoth).ToDouble();
-        } else if (!gene.BothCarry.IsZero() && !gene.VisualIfBoth.IsZero()) {
-            uncertain[k++] = {gene.BothCarry.ToDouble(), (TFraction(1) - gene.BothCarry).ToDouble(),
-                              (TFraction(1) - gene.VisualIfBoth).ToDouble()};
+        std::vector<TChoice> choices;
+        for (const TGeneOdds::TPoint& point : genes[g].Points) {
+            if (shows.Contains(g) && !point.VisualChance.IsZero()) {
+                choices.push_back({point.Weight.ToDouble(), point.VisualChance.ToDouble()});
+            } else if (!shows.Contains(g) && !point.VisualChance.IsOne()) {
+                choices.push_back({point.Weight.ToDouble(), (TFraction(1) - point.VisualChance).ToDouble()});
+            }
+        }
+        if (choices.empty()) {
+            return 0.0;
+        }
+        if (choices.size() == 1) {
+            shownCarry *= choices[0].weight;
+            base *= choices[0].factor;
+        } else {
+            uncertain[k++] = std::move(choices);
         }
     }
 
-    // Every subset T of the uncertain genes: its weight w(T) and the per-egg
-    // chance of the look when exactly those genes are carried by both parents.
+    // Every combination of the enumerated genes' points, the first gene
+    // counting fastest: its weight and the per-egg chance of the look.
     double sum = 0.0;
-    for (std::size_t mask = 0; mask < (std::size_t{1} << k); ++mask) {
+    std::array<std::size_t, kGeneCount> digit{};
+    while (true) {
         double weight = 1.0;
         double perEgg = base;
         for (std::size_t i = 0; i < k; ++i) {
-            if (((mask >> i) & 1U) != 0U) {
-                weight *= uncertain[i].carry;
-                perEgg *= uncertain[i].unseen;
-            } else {
-                weight *= uncertain[i].notCarry;
-            }
+            const TChoice& choice = uncertain[i][digit[i]];
+            weight *= choice.weight;
+            perEgg *= choice.factor;
         }
         sum += weight * AtLeastOneOf(perEgg, clutch);
+        std::size_t i = 0;
+        while (i < k && ++digit[i] == uncertain[i].size()) {
+            digit[i++] = 0;
+        }
+        if (i == k) {
+            break;
+        }
     }
     return shownCarry * sum;
 }
@@ -185,23 +220,44 @@ std::string TwoDecimals(double value, std::string_view decimalSeparator)
 
 }  // namespace
 
+TPairGenotypes IndependentParents(const TSelection& selection, const THetCertainties& certainties)
+{
+    RequireGenes(selection.FemaleVisual);
+    RequireGenes(selection.FemaleHet);
+    RequireGenes(selection.MaleVisual);
+    RequireGenes(selection.MaleHet);
+    TPairGenotypes parents;
+    for (unsigned g = 0; g < kGeneCount; ++g) {
+        const auto female = ParentGenotypes(g, selection.FemaleVisual, selection.FemaleHet, certainties.Female[g]);
+        const auto male = ParentGenotypes(g, selection.MaleVisual, selection.MaleHet, certainties.Male[g]);
+        for (int f = 0; f < kGenotypeCount; ++f) {
+            for (int m = 0; m < kGenotypeCount; ++m) {
+                parents.at(g).At(f, m) = female.at(static_cast<std::size_t>(f)) * male.at(static_cast<std::size_t>(m));
+            }
+        }
+    }
+    return parents;
+}
+
 TOddsResult CalcOdds(const TSelection& selection, const THetCertainties& certainties, int clutch)
 {
     if (clutch < kMinClutch || clutch > kMaxClutch) {
         throw std::out_of_range("A clutch holds 1 to 100 eggs, not " + std::to_string(clutch));
     }
-    RequireGenes(selection.FemaleVisual);
-    RequireGenes(selection.FemaleHet);
-    RequireGenes(selection.MaleVisual);
-    RequireGenes(selection.MaleHet);
+    return CalcPairOdds(IndependentParents(selection, certainties), clutch);
+}
 
+TOddsResult CalcPairOdds(const TPairGenotypes& parents, int clutch)
+{
+    if (clutch < kMinClutch || clutch > kMaxClutch) {
+        throw std::out_of_range("A clutch holds 1 to 100 eggs, not " + std::to_string(clutch));
+    }
     std::array<TGeneOdds, kGeneCount> genes;
     TTraitSet always;
     std::array<unsigned, kGeneCount> maybe{};
     std::size_t maybeCount = 0;
     for (unsigned g = 0; g < kGeneCount; ++g) {
-        genes[g] = GeneOdds(ParentGene(g, selection.FemaleVisual, selection.FemaleHet, certainties.Female[g]),
-                            ParentGene(g, selection.MaleVisual, selection.MaleHet, certainties.Male[g]));
+        genes[g] = GeneOdds(parents.at(g));
         if (genes[g].Visual.IsOne()) {
             always.Include(g);
         } else if (!genes[g].Visual.IsZero()) {
@@ -262,6 +318,19 @@ std::string PercentText(const TFraction& chance, std::string_view decimalSeparat
     text += decimalSeparator;
     text += static_cast<char>('0' + whole % 100 / 10);
     text += static_cast<char>('0' + whole % 10);
+    return text;
+}
+
+std::string BoundedPercentText(const TFraction& chance, std::string_view decimalSeparator)
+{
+    std::string text = PercentText(chance, decimalSeparator);
+    const std::string zero = "0" + std::string(decimalSeparator) + "00";
+    if (text == zero && !chance.IsZero()) {
+        return "<" + std::string("0") + std::string(decimalSeparator) + "01";
+    }
+    if (text == "100" + std::string(decimalSeparator) + "00" && !chance.IsOne()) {
+        return ">" + std::string("99") + std::string(decimalSeparator) + "99";
+    }
     return text;
 }
 

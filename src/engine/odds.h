@@ -5,11 +5,15 @@
 // certainty ("66% het Amel"): the keeper knows the animal came from a pairing
 // that makes it a carrier with that chance.
 //
-// Each gene is a simple recessive gene and genes are independent. A parent
-// passes the mutant allele with chance q: 1 when visual, c/2 when het with
-// certainty c, 0 when normal. Per gene a baby is visual with chance qf*qm, het
-// with qf(1 - qm) + (1 - qf)qm, normal otherwise; the chance of a look is the
-// product over the nine genes. All chances are exact fractions.
+// Each gene is a simple recessive gene and genes are independent. Per gene
+// the parents' true genotypes (0, 1 or 2 copies each) have a joint law: for
+// two animals typed in by hand the product of each one's (visual: 2 copies;
+// het with certainty c: 1 copy with chance c, else none; normal: none), for
+// two animals of a collection the joint chances its family reckons, which
+// differ from a product when they are related. A parent of k copies passes
+// the mutant allele with chance k/2; the chance of a look is the product
+// over the nine genes of the chance that a baby shows, or does not show,
+// each gene. All chances are exact fractions.
 
 #include <array>
 #include <string>
@@ -50,25 +54,24 @@ struct TPhenotypeOdds {
 };
 
 // The chance of at least one baby of a look in a clutch is not
-// 1 - (1 - chance)^N: whether a possible-het parent really carries a gene is
-// the same for all its eggs, so it is the average over the parents' true
-// genotypes of 1 - (1 - p)^N, p being the per-egg chance given them.
+// 1 - (1 - chance)^N: the parents' true genotypes are the same for all their
+// eggs, so it is the average over them of 1 - (1 - p)^N, p being the per-egg
+// chance given them.
 //
-// How it is reckoned: per gene, the true genotypes only decide whether both
-// parents carry (chance pi, the product of the two certainties); if they do, a
-// baby is visual with chance a (the product of the carriers' q), otherwise
-// with chance 0. For a look S, any shown gene whose parents do not both carry
-// gives p = 0 and adds nothing, so
-//   AtLeastOne(S) = prod(g in S) pi_g
-//                   * sum over T of w(T) * f(prod(g in S) a_g * prod(g in T) (1 - a_g)),
-// with T running over the subsets of the unshown genes whose carrying is
-// uncertain (0 < pi < 1 and a > 0), w(T) the chance that exactly those are
-// carried by both, and f(x) = 1 - (1 - x)^N = -expm1(N*log1p(-x)). Unshown
-// genes carried for sure contribute their (1 - a) to every term. Summed over
-// all looks that is at most 3^9 terms (each gene is shown, in T, or
-// neither), against 4^9 true genotypes times 512 looks by brute force.
-// Every term is positive and f is evaluated without cancellation near 0 and
-// 1, so the sum keeps the relative accuracy of a double (about 1e-15).
+// How it is reckoned: per gene the true genotypes only matter through a, the
+// chance that a baby shows the gene given them (k_f/2 * k_m/2: 0, 1/4, 1/2
+// or 1), so each gene is a law of at most four points. Given the points of
+// every gene, p = prod(g in S) a_g * prod(g not in S) (1 - a_g); points that
+// make p zero add nothing and are dropped. A gene left with one point
+// multiplies every term; the genes left with several are enumerated:
+//   AtLeastOne(S) = sum over their combinations of
+//                   prod(weights) * f(p), f(x) = 1 - (1 - x)^N = -expm1(N*log1p(-x)).
+// For two animals typed in by hand a gene has two points at most (both carry
+// or not), so summed over all looks that is at most 3^9 terms (each gene is
+// shown, uncertain, or neither), against 4^9 true genotypes times 512 looks
+// by brute force. Every term is positive and f is evaluated without
+// cancellation near 0 and 1, so the sum keeps the relative accuracy of a
+// double (about 1e-15).
 struct TOddsResult {
     int Clutch = kDefaultClutch;
     // Higher chance first; equal chances: fewer shown genes first, then by
@@ -83,9 +86,40 @@ struct TOddsResult {
 [[nodiscard]] TOddsResult CalcOdds(const TSelection& selection, const THetCertainties& certainties,
                                    int clutch = kDefaultClutch);
 
+// Copies of the mutant allele an animal can have: 0, 1 or 2.
+inline constexpr int kGenotypeCount = 3;
+
+// The joint chance of the female's and the male's genotypes for one gene;
+// the nine chances add up to 1.
+struct TGeneJoint {
+    std::array<TFraction, kGenotypeCount * kGenotypeCount> Chances;
+    [[nodiscard]] TFraction& At(int female, int male)
+    {
+        return Chances.at(static_cast<std::size_t>(female * kGenotypeCount + male));
+    }
+    [[nodiscard]] const TFraction& At(int female, int male) const
+    {
+        return Chances.at(static_cast<std::size_t>(female * kGenotypeCount + male));
+    }
+};
+using TPairGenotypes = std::array<TGeneJoint, kGeneCount>;
+
+// Two animals known only by their boxes: each gene's joint law is the product
+// of the two parents' own. Checks the sets as CalcOdds does.
+[[nodiscard]] TPairGenotypes IndependentParents(const TSelection& selection, const THetCertainties& certainties);
+
+// The odds from each gene's joint law of the parents' genotypes
+// (std::invalid_argument for a law with a negative chance or not adding up
+// to 1; std::out_of_range for a clutch as in CalcOdds). CalcOdds is this of
+// IndependentParents.
+[[nodiscard]] TOddsResult CalcPairOdds(const TPairGenotypes& parents, int clutch = kDefaultClutch);
+
 // A chance as a percentage with two decimals, rounded as the report's
 // percentages are: "66.67".
 [[nodiscard]] std::string PercentText(const TFraction& chance, std::string_view decimalSeparator);
+// The same, except that a chance above zero never reads "0.00" ("<0.01"
+// instead) and one short of certainty never "100.00" (">99.99").
+[[nodiscard]] std::string BoundedPercentText(const TFraction& chance, std::string_view decimalSeparator);
 // "66.67% het Amel, het Hypo": a sure het has no percentage; empty when none.
 [[nodiscard]] std::string PossibleHetsText(const std::vector<TPossibleHet>& hets, std::string_view decimalSeparator);
 // The expected number of babies of a look with two decimals: "11.25".

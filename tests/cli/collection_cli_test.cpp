@@ -1,0 +1,255 @@
+// The companion's collection commands on a real collection file in a
+// temporary folder: a keeper's session, the chances it reports, and bad
+// input as a table of cases.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli.h"
+#include "collection_cli.h"
+
+namespace clutchcast::cli {
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class CollectionCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("clutchcast-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        file_ = (folder_ / "collection.sqlite").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    // Runs one command on this test's collection file.
+    Result Cli(std::vector<std::string_view> args, const std::string& file = {})
+    {
+        const std::string& collection = file.empty() ? file_ : file;
+        args.insert(args.begin(), {"--collection", collection});
+        std::ostringstream out;
+        std::ostringstream err;
+        Result result;
+        result.status = Run(args, out, err, ".");
+        result.out = out.str();
+        result.err = err.str();
+        return result;
+    }
+
+    void Ok(std::vector<std::string_view> args)
+    {
+        const Result result = Cli(std::move(args));
+        ASSERT_EQ(result.status, kExitOk) << result.err;
+    }
+
+    nlohmann::json Json(std::vector<std::string_view> args)
+    {
+        const Result result = Cli(std::move(args));
+        EXPECT_EQ(result.status, kExitOk) << result.err;
+        return nlohmann::json::parse(result.out);
+    }
+
+    // The chance list shows of an animal's het for a gene, "" when none.
+    std::string HetChance(std::string_view name, std::string_view trait)
+    {
+        for (const auto& animal : Json({"list", "--json"})["animals"]) {
+            if (animal["name"] == name) {
+                for (const auto& het : animal["hets"]) {
+                    if (het["trait"] == trait) {
+                        return het.value("probability", het.dump());
+                    }
+                }
+            }
+        }
+        return "";
+    }
+
+    // The chance of one look in the pair odds, "" when it cannot occur.
+    std::string LookChance(std::string_view female, std::string_view male, std::string_view looks)
+    {
+        for (const auto& phenotype : Json({"pair", female, male, "--json"})["phenotypes"]) {
+            if (phenotype["looks"] == looks) {
+                return phenotype["probability"];
+            }
+        }
+        return "";
+    }
+
+    // A 66 % het Amel founder, a normal male, and two of their babies.
+    void RecordSiblings()
+    {
+        Ok({"add", "Peach", "--sex", "female", "--hets", "66% het Amel", "--hatched", "2020"});
+        Ok({"add", "Bolt", "--sex", "male"});
+        Ok({"add", "Ann", "--sex", "female", "--dam", "Peach", "--sire", "Bolt"});
+        Ok({"add", "Bob", "--sex", "male", "--dam", "Peach", "--sire", "Bolt"});
+    }
+
+    std::filesystem::path folder_;
+    std::string file_;
+};
+
+TEST_F(CollectionCommands, SiblingsOfAPossibleHetGiveOneInTwentyFour)
+{
+    RecordSiblings();
+    EXPECT_EQ(HetChance("Peach", "Amel"), "2/3");
+    EXPECT_EQ(HetChance("Ann", "Amel"), "1/3");
+    // Both depend on the same mother: not 1/3 x 1/3 x 1/4.
+    EXPECT_EQ(LookChance("Ann", "Bob", "Amel"), "1/24");
+}
+
+TEST_F(CollectionCommands, NormalBabiesWithAnAmelMaleClearTheMotherAndHerBabies)
+{
+    RecordSiblings();
+    Ok({"add", "Red", "--sex", "male", "--looks", "Amel"});
+    Ok({"clutch", "Peach", "Red", "--laid", "2025-05-02", "--eggs", "12", "--babies", "10 normal"});
+    EXPECT_EQ(HetChance("Peach", "Amel"), "1/513");
+    EXPECT_EQ(HetChance("Ann", "Amel"), "1/1026");
+
+    const nlohmann::json show = Json({"show", "Peach", "--json"});
+    ASSERT_EQ(show["genes"].size(), 1U);
+    EXPECT_EQ(show["genes"][0]["before"], "2/3");
+    EXPECT_EQ(show["genes"][0]["now"], "1/513");
+    ASSERT_FALSE(show["genes"][0]["moved_by"].empty());
+    EXPECT_EQ(show["genes"][0]["moved_by"][0]["without"], "2/3");
+    EXPECT_EQ(show["mates"], nlohmann::json({"Bolt", "Red"}));
+    EXPECT_EQ(show["offspring"], nlohmann::json({"Ann", "Bob"}));
+}
+
+TEST_F(CollectionCommands, PairOfUnrelatedAnimalsMatchesTheOddsOfTheirWords)
+{
+    Ok({"add", "Peach", "--sex", "female", "--hets", "66% het Amel, het Hypo"});
+    Ok({"add", "Bolt", "--sex", "male", "--looks", "Hypo", "--hets", "het Amel"});
+    const Result pair = Cli({"pair", "Peach", "Bolt", "--clutch", "15"});
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(Run({"--female", "66% het Amel, het Hypo", "--male", "het Amel, Hypo", "--odds", "--clutch", "15"},
+                  out, err, "."),
+              kExitOk);
+    EXPECT_EQ(pair.status, kExitOk) << pair.err;
+    EXPECT_EQ(pair.out, out.str());
+}
+
+TEST_F(CollectionCommands, ExportAndImportGiveTheSameCollection)
+{
+    RecordSiblings();
+    Ok({"add", "Red", "--sex", "male", "--looks", "Snow", "--notes", "from a show; \"calm\""});
+    Ok({"clutch", "Ann", "Red", "--babies", "3 normal; 1 Amel"});
+    const std::string exported = (folder_ / "export.json").string();
+    Ok({"export", exported});
+    const std::string copy = (folder_ / "copy.sqlite").string();
+    const Result imported = Cli({"import", exported}, copy);
+    ASSERT_EQ(imported.status, kExitOk) << imported.err;
+    EXPECT_EQ(imported.out, "imported 5 animals and 1 clutches\n");
+    EXPECT_EQ(Cli({"list", "--json"}, copy).out, Cli({"list", "--json"}).out);
+    EXPECT_EQ(Cli({"export"}, copy).out, Cli({"export"}).out);
+}
+
+TEST_F(CollectionCommands, EditRenamesAndKeepsLinks)
+{
+    RecordSiblings();
+    Ok({"edit", "Peach", "--name", "Apricot", "--notes", "renamed"});
+    const nlohmann::json show = Json({"show", "Ann", "--json"});
+    EXPECT_EQ(show["dam"], "Apricot");
+}
+
+struct BadRow {
+    std::string name;
+    std::vector<std::string_view> args;
+    int status;
+    std::string error;  // a part of the one line on stderr
+};
+
+class CollectionBadInput : public CollectionCommands, public ::testing::WithParamInterface<BadRow> { };
+
+TEST_P(CollectionBadInput, SaysWhatIsWrongAndChangesNothing)
+{
+    RecordSiblings();
+    const std::string before = Cli({"export"}).out;
+    const Result result = Cli(GetParam().args);
+    EXPECT_EQ(result.status, GetParam().status);
+    EXPECT_TRUE(result.out.empty()) << result.out;
+    EXPECT_NE(result.err.find(GetParam().error), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(Cli({"export"}).out, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Companion, CollectionBadInput,
+    ::testing::Values(
+        BadRow{"UnknownCommand", {"breed", "Peach"}, kExitUsage, "unknown command \"breed\""},
+        BadRow{"AddWithoutSex", {"add", "Rex"}, kExitUsage, "add needs --sex"},
+        BadRow{"UnknownSex", {"add", "Rex", "--sex", "boy"}, kExitUsage, "unknown sex \"boy\""},
+        BadRow{"UnknownTraitWord", {"add", "Rex", "--sex", "male", "--looks", "Amle"}, kExitUsage, "\"Amle\""},
+        BadRow{"PercentOnABredAnimal",
+               {"add", "Rex", "--sex", "male", "--dam", "Peach", "--sire", "Bolt", "--hets", "66% het Hypo"},
+               kExitUsage, "66%"},
+        BadRow{"MaleDam", {"add", "Rex", "--sex", "male", "--dam", "Bolt", "--sire", "Bob"}, kExitUsage, "Bolt"},
+        BadRow{"OneParent", {"add", "Rex", "--sex", "male", "--dam", "Peach"}, kExitUsage, "--dam and --sire"},
+        BadRow{"TakenName", {"add", "Peach", "--sex", "female"}, kExitUsage, "Peach"},
+        BadRow{"RemoveAParent", {"remove", "Peach"}, kExitUsage, "Ann"},
+        BadRow{"OwnAncestor", {"edit", "Peach", "--dam", "Ann", "--sire", "Bob"}, kExitUsage, "Peach"},
+        BadRow{"NameNotInTheCollection", {"show", "Nobody"}, kExitUsage, "no animal named \"Nobody\""},
+        BadRow{"PairWithTheMaleFirst", {"pair", "Bolt", "Peach"}, kExitUsage, "\"Bolt\" is not a female"},
+        BadRow{"BadClutchSize", {"pair", "Peach", "Bolt", "--clutch", "0"}, kExitUsage, "clutch size \"0\""},
+        BadRow{"OddsAndJson", {"pair", "Peach", "Bolt", "--odds", "--json"}, kExitUsage, "--odds and --json"},
+        BadRow{"BadBabies", {"clutch", "Peach", "Bolt", "--babies", "many Amel"}, kExitUsage, "\"many Amel\""},
+        BadRow{"BadLaidDate", {"clutch", "Peach", "Bolt", "--laid", "2025-02-30"}, kExitUsage, "2025-02-30"},
+        BadRow{"UnknownOption", {"list", "--csv"}, kExitUsage, "unknown option for list: --csv"},
+        BadRow{"RepeatedOption", {"list", "--json", "--json"}, kExitUsage, "more than once"},
+        BadRow{"MissingArgument", {"pair", "Peach"}, kExitUsage, "usage: pair FEMALE MALE"},
+        BadRow{"ImportOfAMissingFile", {"import", "/nonexistent/file.json"}, kExitUsage, "cannot read"}),
+    [](const auto& info) { return info.param.name; });
+
+struct ForeignRow {
+    std::string name;
+    std::string content;
+    std::string error;
+};
+
+class ForeignFile : public CollectionCommands, public ::testing::WithParamInterface<ForeignRow> { };
+
+// A file that is not a collection of ours is refused and left as it was.
+TEST_P(ForeignFile, IsRefusedAndLeftUntouched)
+{
+    {
+        std::ofstream file(file_, std::ios::binary);
+        file << GetParam().content;
+    }
+    const Result result = Cli({"add", "Rex", "--sex", "male"});
+    EXPECT_EQ(result.status, kExitCollection);
+    EXPECT_NE(result.err.find(GetParam().error), std::string::npos) << result.err;
+    std::ifstream file(file_, std::ios::binary);
+    const std::string after((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(after, GetParam().content);
+}
+
+INSTANTIATE_TEST_SUITE_P(Companion, ForeignFile,
+                         ::testing::Values(ForeignRow{"Text", "my snakes\nPeach, Amel\n", "not a"},
+                                           ForeignRow{"Empty", "", "not a"}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(CollectionCommandWords, TellCommandsFromACross)
+{
+    EXPECT_TRUE(IsCollectionCommand({"list"}));
+    EXPECT_TRUE(IsCollectionCommand({"--collection", "x.sqlite", "list"}));
+    EXPECT_FALSE(IsCollectionCommand({"--female", "Amel"}));
+    EXPECT_FALSE(IsCollectionCommand({}));
+}
+
+}  // namespace
+}  // namespace clutchcast::cli

@@ -1,0 +1,879 @@
+#include "collection_cli.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "atomic_file.h"
+#include "cli.h"
+#include "engine/family_chances.h"
+#include "engine/odds.h"
+#include "engine/trait_words.h"
+#include "odds_output.h"
+#include "store/collection_file.h"
+#include "store/collection_rules.h"
+#include "store/collection_store.h"
+#include "store/record_words.h"
+#include "store/store_error.h"
+#include "store/trait_text.h"
+
+namespace clutchcast::cli {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+// A bad argument or a record the collection refuses: status 2.
+struct CommandError {
+    std::string message;
+};
+
+struct OptionSpec {
+    std::string_view name;
+    bool takesValue;
+};
+
+struct CommandSpec {
+    std::string_view name;
+    std::size_t minWords;  // positional words after the command
+    std::size_t maxWords;
+    std::vector<OptionSpec> options;
+    std::string_view usage;
+};
+
+const std::vector<OptionSpec> kAnimalOptions = {
+    {"--sex", true},     {"--looks", true},  {"--hets", true},  {"--dam", true},
+    {"--sire", true},    {"--hatched", true}, {"--status", true}, {"--notes", true},
+};
+
+std::vector<OptionSpec> With(std::vector<OptionSpec> options, std::initializer_list<OptionSpec> more)
+{
+    options.insert(options.end(), more.begin(), more.end());
+    return options;
+}
+
+const std::array<CommandSpec, 11> kCommands = {
+    CommandSpec{"add", 1, 1, kAnimalOptions,
+                "add NAME --sex S [--looks WORDS] [--hets WORDS] [--dam NAME --sire NAME] [--hatched YEAR] "
+                "[--status S] [--notes TEXT]"},
+    CommandSpec{"edit", 1, 1, With(kAnimalOptions, {{"--name", true}}), "edit NAME [--name NEW] [add's options]"},
+    CommandSpec{"remove", 1, 1, {}, "remove NAME"},
+    CommandSpec{"clutch", 2, 2, {{"--laid", true}, {"--eggs", true}, {"--babies", true}},
+                "clutch DAM SIRE [--laid YYYY-MM-DD] [--eggs N] [--babies \"8 normal; 2 Amel, Hypo\"]"},
+    CommandSpec{"clutches", 0, 0, {{"--json", false}}, "clutches [--json]"},
+    CommandSpec{"import", 1, 1, {}, "import FILE"},
+    CommandSpec{"export", 0, 1, {}, "export [FILE]"},
+    CommandSpec{"list", 0, 0, {{"--json", false}}, "list [--json]"},
+    CommandSpec{"show", 1, 1, {{"--json", false}}, "show NAME [--json]"},
+    CommandSpec{"pair", 2, 2, {{"--clutch", true}, {"--odds", false}, {"--json", false}},
+                "pair FEMALE MALE [--clutch N] [--odds | --json]"},
+    CommandSpec{"help", 0, 0, {}, "help"},
+};
+
+const CommandSpec* FindCommand(std::string_view word)
+{
+    const auto found = std::find_if(kCommands.begin(), kCommands.end(),
+                                    [word](const CommandSpec& command) { return command.name == word; });
+    return found == kCommands.end() ? nullptr : &*found;
+}
+
+struct CommandLine {
+    std::optional<std::filesystem::path> file;
+    const CommandSpec* command = nullptr;
+    std::vector<std::string_view> words;
+    std::map<std::string_view, std::string_view> options;
+
+    [[nodiscard]] bool Has(std::string_view option) const { return options.contains(option); }
+    [[nodiscard]] std::optional<std::string_view> Value(std::string_view option) const
+    {
+        const auto found = options.find(option);
+        return found == options.end() ? std::nullopt : std::optional(found->second);
+    }
+};
+
+std::string Quoted(std::string_view word)
+{
+    return "\"" + Printable(word) + "\"";
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string_view>& args)
+{
+    CommandLine line;
+    std::size_t i = 0;
+    if (i < args.size() && (args[i] == "--collection" || args[i].starts_with("--collection="))) {
+        std::string_view file;
+        if (args[i] == "--collection") {
+            if (i + 1 >= args.size()) {
+                throw CommandError{"option --collection is missing its value"};
+            }
+            file = args[++i];
+        } else {
+            file = args[i].substr(std::string_view("--collection=").size());
+        }
+        if (file.empty()) {
+            throw CommandError{"option --collection needs a file name"};
+        }
+        line.file = std::filesystem::path(std::string(file));
+        ++i;
+    }
+    if (i >= args.size()) {
+        throw CommandError{"a command is missing after --collection"};
+    }
+    line.command = FindCommand(args[i]);
+    if (line.command == nullptr) {
+        throw CommandError{"unknown command " + Quoted(args[i])};
+    }
+    const CommandSpec& command = *line.command;
+    bool optionsEnded = false;
+    for (++i; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || !arg.starts_with("--")) {
+            if (line.words.size() == command.maxWords) {
+                throw CommandError{"unexpected argument " + Quoted(arg) + ": usage: " + std::string(command.usage)};
+            }
+            line.words.push_back(arg);
+            continue;
+        }
+        std::string_view name = arg;
+        std::optional<std::string_view> value;
+        if (const auto eq = arg.find('='); eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+        }
+        const auto spec = std::find_if(command.options.begin(), command.options.end(),
+                                       [name](const OptionSpec& option) { return option.name == name; });
+        if (spec == command.options.end()) {
+            throw CommandError{"unknown option for " + std::string(command.name) + ": " + Printable(name)};
+        }
+        if (line.options.contains(spec->name)) {
+            throw CommandError{"option given more than once: " + Printable(name)};
+        }
+        if (!spec->takesValue) {
+            if (value) {
+                throw CommandError{"option takes no value: " + Printable(name)};
+            }
+            value = std::string_view{};
+        } else if (!value) {
+            // A value may be empty ("--notes ''") or start with a dash only
+            // when written with "=".
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
+                throw CommandError{"option " + Printable(name) + " is missing its value"};
+            }
+            value = args[++i];
+        }
+        line.options.emplace(spec->name, *value);
+    }
+    if (line.words.size() < command.minWords) {
+        throw CommandError{"missing argument: usage: " + std::string(command.usage)};
+    }
+    return line;
+}
+
+int ParseWhole(std::string_view text, std::string_view option, int least, int most)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < least || value > most) {
+        throw CommandError{"bad " + std::string(option) + " " + Quoted(text) + ": a whole number from " +
+                           std::to_string(least) + " to " + std::to_string(most)};
+    }
+    return value;
+}
+
+// --- Reading records from options ----------------------------------------------
+
+TAnimal FindAnimal(TCollectionStore& store, std::string_view name)
+{
+    std::optional<TAnimal> animal = store.FindAnimal(Trimmed(name));
+    if (!animal) {
+        throw CommandError{"no animal named " + Quoted(name) + " in the collection"};
+    }
+    return *animal;
+}
+
+template <class TRead>
+auto ReadWords(TRead read, std::string_view words, std::string_view option)
+{
+    try {
+        return read(words, option);
+    } catch (const std::runtime_error& error) {
+        throw CommandError{error.what()};
+    }
+}
+
+// Applies the animal options given to an animal: all of them for add, the
+// ones given for edit.
+void ApplyAnimalOptions(const CommandLine& line, TCollectionStore& store, TAnimal& animal)
+{
+    if (const auto sex = line.Value("--sex")) {
+        const std::optional<TSex> parsed = SexOfWord(Trimmed(*sex));
+        if (!parsed) {
+            throw CommandError{"unknown sex " + Quoted(*sex) + " (female, male or unknown)"};
+        }
+        animal.Sex = *parsed;
+    }
+    if (const auto looks = line.Value("--looks")) {
+        animal.Looks = ReadWords(ReadLooksText, *looks, "--looks");
+    }
+    if (const auto hets = line.Value("--hets")) {
+        animal.Hets = ReadWords(ReadHetsText, *hets, "--hets");
+    }
+    if (line.Has("--dam") != line.Has("--sire")) {
+        throw CommandError{"--dam and --sire go together: an animal has both parents in the collection or none"};
+    }
+    if (line.Has("--dam")) {
+        const std::string_view dam = Trimmed(*line.Value("--dam"));
+        const std::string_view sire = Trimmed(*line.Value("--sire"));
+        if (dam.empty() != sire.empty()) {
+            throw CommandError{"--dam and --sire go together: give both names, or both empty for a founder"};
+        }
+        animal.Dam.reset();
+        animal.Sire.reset();
+        if (!dam.empty()) {
+            animal.Dam = FindAnimal(store, dam).Id;
+            animal.Sire = FindAnimal(store, sire).Id;
+        }
+    }
+    if (const auto hatched = line.Value("--hatched")) {
+        if (Trimmed(*hatched).empty()) {
+            animal.Hatched.reset();
+        } else {
+            animal.Hatched = ParseWhole(Trimmed(*hatched), "--hatched", kEarliestHatchYear, ThisYear());
+        }
+    }
+    if (const auto status = line.Value("--status")) {
+        const std::optional<TStatus> parsed = StatusOfWord(Trimmed(*status));
+        if (!parsed) {
+            throw CommandError{"unknown status " + Quoted(*status) + " (active, holdback, sold or deceased)"};
+        }
+        animal.Status = *parsed;
+    }
+    if (const auto notes = line.Value("--notes")) {
+        animal.Notes = std::string(*notes);
+    }
+}
+
+// "8 normal; 2 Amel, Hypo": a count and a look per item.
+std::vector<TBabyCount> ReadBabies(std::string_view text)
+{
+    std::vector<TBabyCount> babies;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find(';', start), text.size());
+        const std::string_view item = Trimmed(text.substr(start, end - start));
+        start = end + 1;
+        if (item.empty()) {
+            continue;
+        }
+        const std::size_t space = item.find_first_of(" \t");
+        const std::string_view count = item.substr(0, space);
+        if (space == std::string_view::npos || count.find_first_not_of("0123456789") != std::string_view::npos) {
+            throw CommandError{"bad item in --babies: " + Quoted(item) +
+                               R"(: write a count and a look, e.g. "8 normal; 2 Amel, Hypo")"};
+        }
+        TBabyCount baby;
+        baby.Count = ParseWhole(count, "baby count", 1, 1000);
+        baby.Looks = ReadWords(ReadLooksText, Trimmed(item.substr(space)), "--babies");
+        const auto same = std::find_if(babies.begin(), babies.end(),
+                                       [&baby](const TBabyCount& other) { return other.Looks == baby.Looks; });
+        if (same != babies.end()) {
+            same->Count += baby.Count;
+        } else {
+            babies.push_back(baby);
+        }
+    }
+    return babies;
+}
+
+// --- Texts ---------------------------------------------------------------------
+
+std::string ChanceText(const TFraction& chance, std::string_view separator)
+{
+    return BoundedPercentText(chance, separator) + "%";
+}
+
+const TAnimal* ById(const TCollection& collection, std::optional<TAnimalId> id)
+{
+    if (!id) {
+        return nullptr;
+    }
+    const auto found = std::find_if(collection.Animals.begin(), collection.Animals.end(),
+                                    [id](const TAnimal& animal) { return animal.Id == *id; });
+    return found == collection.Animals.end() ? nullptr : &*found;
+}
+
+std::string NameOf(const TCollection& collection, std::optional<TAnimalId> id)
+{
+    const TAnimal* animal = ById(collection, id);
+    return animal == nullptr ? std::string() : animal->Name;
+}
+
+std::string BabiesText(const std::vector<TBabyCount>& babies)
+{
+    std::string text;
+    for (const TBabyCount& baby : babies) {
+        if (!text.empty()) {
+            text += "; ";
+        }
+        text += std::to_string(baby.Count) + " " + LooksText(baby.Looks);
+    }
+    return text;
+}
+
+std::string ClutchTitle(const TCollection& collection, const TClutch& clutch)
+{
+    std::string text = NameOf(collection, clutch.Dam) + " \u00d7 " + NameOf(collection, clutch.Sire);
+    if (clutch.Laid) {
+        text += ", " + *clutch.Laid;
+    }
+    return text;
+}
+
+// The keeper's line for one gene's answer: "0.19% het Amel", "het Hypo",
+// "Amel: <why the records clash>".
+std::string AnswerText(const TGeneAnswer& answer, std::string_view separator)
+{
+    const std::string name(TraitName.at(static_cast<std::size_t>(answer.Gene)));
+    if (answer.Kind != TAnswerKind::Exact) {
+        return name + ": " + answer.Message;
+    }
+    if (answer.Chance.IsOne()) {
+        return "het " + name;
+    }
+    return ChanceText(answer.Chance, separator) + " het " + name;
+}
+
+ordered_json AnswerJson(const TGeneAnswer& answer)
+{
+    ordered_json het = {{"trait", TraitName.at(static_cast<std::size_t>(answer.Gene))}};
+    switch (answer.Kind) {
+    case TAnswerKind::Exact:
+        het["probability"] = answer.Chance.Text();
+        break;
+    case TAnswerKind::Clash:
+        het["clash"] = answer.Message;
+        break;
+    case TAnswerKind::TooTangled:
+        het["unknown"] = answer.Message;
+        break;
+    }
+    return het;
+}
+
+// Every animal's possible hets: the answers that are not a sure "no".
+std::map<TAnimalId, std::vector<TGeneAnswer>> PossibleHets(const TFamilyChances& chances)
+{
+    std::map<TAnimalId, std::vector<TGeneAnswer>> hets;
+    for (THetChance& het : chances.AllHetChances()) {
+        if (het.Answer.Kind == TAnswerKind::Exact && het.Answer.Chance.IsZero()) {
+            continue;
+        }
+        hets[het.Animal].push_back(std::move(het.Answer));
+    }
+    return hets;
+}
+
+ordered_json NullOr(const std::optional<int>& value)
+{
+    return value ? ordered_json(*value) : ordered_json(nullptr);
+}
+
+ordered_json NullOr(const std::optional<std::string>& value)
+{
+    return value ? ordered_json(*value) : ordered_json(nullptr);
+}
+
+// Columns padded to their widest cell, counted in characters.
+std::string Table(const std::vector<std::vector<std::string>>& rows)
+{
+    const auto width = [](const std::string& text) {
+        return static_cast<std::size_t>(std::count_if(
+            text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; }));
+    };
+    std::vector<std::size_t> widths;
+    for (const auto& row : rows) {
+        widths.resize(std::max(widths.size(), row.size()));
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            widths[c] = std::max(widths[c], width(row[c]));
+        }
+    }
+    std::string text;
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            line += row[c];
+            if (c + 1 < row.size()) {
+                line.append(widths[c] - width(row[c]) + 2, ' ');
+            }
+        }
+        text += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+    }
+    return text;
+}
+
+std::string JsonText(const ordered_json& document)
+{
+    return document.dump(2, ' ', false, nlohmann::json::error_handler_t::strict) + "\n";
+}
+
+// --- Commands ------------------------------------------------------------------
+
+struct Context {
+    const CommandLine& line;
+    TCollectionStore& store;
+    std::ostream& out;
+    std::string_view separator;
+};
+
+int Write(std::ostream& out, const std::string& text)
+{
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    return out ? kExitOk : kExitFailure;
+}
+
+int Add(const Context& context)
+{
+    TAnimal animal;
+    animal.Name = std::string(Trimmed(context.line.words[0]));
+    if (!context.line.Has("--sex")) {
+        throw CommandError{"add needs --sex (female, male or unknown)"};
+    }
+    ApplyAnimalOptions(context.line, context.store, animal);
+    static_cast<void>(context.store.AddAnimal(animal));
+    return Write(context.out, "added " + Quoted(animal.Name) + "\n");
+}
+
+int Edit(const Context& context)
+{
+    TAnimal animal = FindAnimal(context.store, context.line.words[0]);
+    if (const auto name = context.line.Value("--name")) {
+        animal.Name = std::string(Trimmed(*name));
+    }
+    ApplyAnimalOptions(context.line, context.store, animal);
+    context.store.EditAnimal(animal);
+    return Write(context.out, "changed " + Quoted(animal.Name) + "\n");
+}
+
+int Remove(const Context& context)
+{
+    const TAnimal animal = FindAnimal(context.store, context.line.words[0]);
+    context.store.RemoveAnimal(animal.Id);
+    return Write(context.out, "removed " + Quoted(animal.Name) + "\n");
+}
+
+int RecordClutch(const Context& context)
+{
+    TClutch clutch;
+    clutch.Dam = FindAnimal(context.store, context.line.words[0]).Id;
+    clutch.Sire = FindAnimal(context.store, context.line.words[1]).Id;
+    if (const auto laid = context.line.Value("--laid")) {
+        clutch.Laid = std::string(Trimmed(*laid));
+    }
+    if (const auto eggs = context.line.Value("--eggs")) {
+        clutch.Eggs = ParseWhole(Trimmed(*eggs), "--eggs", 0, 1000);
+    }
+    if (const auto babies = context.line.Value("--babies")) {
+        clutch.Babies = ReadBabies(*babies);
+    }
+    static_cast<void>(context.store.RecordClutch(clutch));
+    return Write(context.out, "recorded the clutch " + Printable(context.line.words[0]) + " \u00d7 " +
+                                  Printable(context.line.words[1]) + "\n");
+}
+
+int Clutches(const Context& context)
+{
+    const TCollection collection = context.store.Load();
+    if (context.line.Has("--json")) {
+        ordered_json clutches = ordered_json::array();
+        for (const TClutch& clutch : collection.Clutches) {
+            ordered_json babies = ordered_json::array();
+            for (const TBabyCount& baby : clutch.Babies) {
+                babies.push_back({{"looks", LooksText(baby.Looks)}, {"count", baby.Count}});
+            }
+            clutches.push_back({{"dam", NameOf(collection, clutch.Dam)},
+                                {"sire", NameOf(collection, clutch.Sire)},
+                                {"laid", NullOr(clutch.Laid)},
+                                {"eggs", NullOr(clutch.Eggs)},
+                                {"babies", babies}});
+        }
+        return Write(context.out, JsonText({{"clutches", clutches}}));
+    }
+    std::vector<std::vector<std::string>> rows = {{"Dam", "Sire", "Laid", "Eggs", "Counted babies"}};
+    for (const TClutch& clutch : collection.Clutches) {
+        rows.push_back({NameOf(collection, clutch.Dam), NameOf(collection, clutch.Sire), clutch.Laid.value_or(""),
+                        clutch.Eggs ? std::to_string(*clutch.Eggs) : "", BabiesText(clutch.Babies)});
+    }
+    return Write(context.out, Table(rows));
+}
+
+int Import(const Context& context)
+{
+    const std::string path(context.line.words[0]);
+    std::ifstream file(path, std::ios::binary);
+    std::string text;
+    if (file) {
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    if (!file && !file.eof()) {
+        throw CommandError{"cannot read " + Quoted(path) + ": " + std::generic_category().message(errno)};
+    }
+    const TCollection collection = ReadCollectionFile(text);
+    const TImportIds ids = context.store.Import(collection);
+    return Write(context.out, "imported " + std::to_string(ids.Animals.size()) + " animals and " +
+                                  std::to_string(ids.Clutches.size()) + " clutches\n");
+}
+
+int Export(const Context& context)
+{
+    const std::string text = WriteCollectionFile(context.store.Load());
+    if (context.line.words.empty()) {
+        return Write(context.out, text);
+    }
+    const std::string path(context.line.words[0]);
+    const TFileWriteResult result = WriteFileWhole(path, text);
+    if (!result.written) {
+        throw TStoreError(TStoreErrorKind::Io, "cannot write " + Quoted(path) + ": " + result.error);
+    }
+    return kExitOk;
+}
+
+int List(const Context& context)
+{
+    const TCollection collection = context.store.Load();
+    const TFamilyChances chances(collection);
+    const std::map<TAnimalId, std::vector<TGeneAnswer>> hets = PossibleHets(chances);
+    const auto hetsOf = [&hets](TAnimalId id) {
+        const auto found = hets.find(id);
+        return found == hets.end() ? std::vector<TGeneAnswer>{} : found->second;
+    };
+    if (context.line.Has("--json")) {
+        ordered_json animals = ordered_json::array();
+        for (const TAnimal& animal : collection.Animals) {
+            ordered_json hetList = ordered_json::array();
+            for (const TGeneAnswer& answer : hetsOf(animal.Id)) {
+                hetList.push_back(AnswerJson(answer));
+            }
+            animals.push_back({{"name", animal.Name},
+                               {"sex", SexWord(animal.Sex)},
+                               {"looks", LooksText(animal.Looks)},
+                               {"hets", hetList},
+                               {"claims", HetsText(animal.Hets)},
+                               {"dam", NameOf(collection, animal.Dam)},
+                               {"sire", NameOf(collection, animal.Sire)},
+                               {"hatched", NullOr(animal.Hatched)},
+                               {"status", StatusWord(animal.Status)},
+                               {"notes", animal.Notes}});
+        }
+        return Write(context.out, JsonText({{"animals", animals}}));
+    }
+    std::vector<std::vector<std::string>> rows = {
+        {"Name", "Sex", "Looks", "Possible hets", "Hatched", "Status", "Dam", "Sire"}};
+    for (const TAnimal& animal : collection.Animals) {
+        std::string hetText;
+        for (const TGeneAnswer& answer : hetsOf(animal.Id)) {
+            hetText += (hetText.empty() ? "" : ", ") + AnswerText(answer, context.separator);
+        }
+        rows.push_back({animal.Name, std::string(SexWord(animal.Sex)), LooksText(animal.Looks), hetText,
+                        animal.Hatched ? std::to_string(*animal.Hatched) : "", std::string(StatusWord(animal.Status)),
+                        NameOf(collection, animal.Dam), NameOf(collection, animal.Sire)});
+    }
+    return Write(context.out, Table(rows));
+}
+
+// The genes worth telling about: those it may carry, those its claims or
+// parents alone said it may carry, and those whose records clash.
+bool InPlay(const TWhy& why)
+{
+    const auto open = [](const TGeneAnswer& answer) {
+        return answer.Kind != TAnswerKind::Exact || !answer.Chance.IsZero();
+    };
+    return open(why.Before) || open(why.Now);
+}
+
+std::string WhyChanceText(const TGeneAnswer& answer, std::string_view separator)
+{
+    if (answer.Kind != TAnswerKind::Exact) {
+        return answer.Message;
+    }
+    return ChanceText(answer.Chance, separator) + " (" + answer.Chance.Text() + ")";
+}
+
+ordered_json WhyChanceJson(const TGeneAnswer& answer)
+{
+    if (answer.Kind == TAnswerKind::Exact) {
+        return answer.Chance.Text();
+    }
+    return {{answer.Kind == TAnswerKind::Clash ? "clash" : "unknown", answer.Message}};
+}
+
+int Show(const Context& context)
+{
+    const TCollection collection = context.store.Load();
+    const TAnimal animal = FindAnimal(context.store, context.line.words[0]);
+    const TFamilyChances chances(collection);
+
+    std::vector<std::string> offspring;
+    std::vector<std::string> mates;
+    const auto addMate = [&](TAnimalId dam, TAnimalId sire) {
+        const std::string mate = NameOf(collection, dam == animal.Id ? sire : dam);
+        if (std::find(mates.begin(), mates.end(), mate) == mates.end()) {
+            mates.push_back(mate);
+        }
+    };
+    for (const TAnimal& other : collection.Animals) {
+        if (other.Dam == animal.Id || other.Sire == animal.Id) {
+            offspring.push_back(other.Name);
+            addMate(*other.Dam, *other.Sire);
+        }
+    }
+    std::vector<const TClutch*> clutches;
+    for (const TClutch& clutch : collection.Clutches) {
+        if (clutch.Dam == animal.Id || clutch.Sire == animal.Id) {
+            clutches.push_back(&clutch);
+            addMate(clutch.Dam, clutch.Sire);
+        }
+    }
+    std::vector<TWhy> genes;
+    for (int gene = 0; gene < kGeneCount; ++gene) {
+        if (!animal.Looks.Contains(static_cast<unsigned>(gene))) {
+            TWhy why = chances.Why(animal.Id, gene);
+            if (InPlay(why)) {
+                genes.push_back(std::move(why));
+            }
+        }
+    }
+
+    if (context.line.Has("--json")) {
+        ordered_json clutchList = ordered_json::array();
+        for (const TClutch* clutch : clutches) {
+            ordered_json babies = ordered_json::array();
+            for (const TBabyCount& baby : clutch->Babies) {
+                babies.push_back({{"looks", LooksText(baby.Looks)}, {"count", baby.Count}});
+            }
+            clutchList.push_back({{"dam", NameOf(collection, clutch->Dam)},
+                                  {"sire", NameOf(collection, clutch->Sire)},
+                                  {"laid", NullOr(clutch->Laid)},
+                                  {"eggs", NullOr(clutch->Eggs)},
+                                  {"babies", babies}});
+        }
+        ordered_json geneList = ordered_json::array();
+        for (const TWhy& why : genes) {
+            ordered_json moves = ordered_json::array();
+            for (const TWhyRecord& move : why.Moves) {
+                moves.push_back({{"record", move.Record.Phrase}, {"without", move.Without.Text()}});
+            }
+            geneList.push_back({{"trait", TraitName.at(static_cast<std::size_t>(why.Now.Gene))},
+                                {"before", WhyChanceJson(why.Before)},
+                                {"now", WhyChanceJson(why.Now)},
+                                {"moved_by", moves}});
+        }
+        const ordered_json document = {{"name", animal.Name},
+                                       {"sex", SexWord(animal.Sex)},
+                                       {"looks", LooksText(animal.Looks)},
+                                       {"claims", HetsText(animal.Hets)},
+                                       {"dam", NameOf(collection, animal.Dam)},
+                                       {"sire", NameOf(collection, animal.Sire)},
+                                       {"hatched", NullOr(animal.Hatched)},
+                                       {"status", StatusWord(animal.Status)},
+                                       {"notes", animal.Notes},
+                                       {"mates", mates},
+                                       {"offspring", offspring},
+                                       {"clutches", clutchList},
+                                       {"genes", geneList}};
+        return Write(context.out, JsonText(document));
+    }
+
+    const auto joined = [](const std::vector<std::string>& names) {
+        std::string text;
+        for (const std::string& name : names) {
+            text += (text.empty() ? "" : ", ") + name;
+        }
+        return text.empty() ? std::string("none") : text;
+    };
+    std::string text = animal.Name + ": " + std::string(SexWord(animal.Sex)) + ", " + LooksText(animal.Looks);
+    if (!animal.Hets.empty()) {
+        text += ", " + HetsText(animal.Hets);
+    }
+    text += ", " + std::string(StatusWord(animal.Status));
+    if (animal.Hatched) {
+        text += ", hatched " + std::to_string(*animal.Hatched);
+    }
+    text += "\n";
+    if (animal.Dam) {
+        text += "Parents: " + NameOf(collection, animal.Dam) + " \u00d7 " + NameOf(collection, animal.Sire) + "\n";
+    } else {
+        text += "Parents: none recorded (a founder)\n";
+    }
+    text += "Mates: " + joined(mates) + "\n";
+    text += "Offspring: " + joined(offspring) + "\n";
+    for (const TClutch* clutch : clutches) {
+        text += "Clutch: " + ClutchTitle(collection, *clutch);
+        if (clutch->Eggs) {
+            text += ", " + std::to_string(*clutch->Eggs) + " eggs";
+        }
+        if (!clutch->Babies.empty()) {
+            text += ", counted " + BabiesText(clutch->Babies);
+        }
+        text += "\n";
+    }
+    if (!animal.Notes.empty()) {
+        text += "Notes: " + animal.Notes + "\n";
+    }
+    for (const TWhy& why : genes) {
+        text += "het " + std::string(TraitName.at(static_cast<std::size_t>(why.Now.Gene))) + ": " +
+                WhyChanceText(why.Before, context.separator) + " from its claims or parents alone, now " +
+                WhyChanceText(why.Now, context.separator) + "\n";
+        for (const TWhyRecord& move : why.Moves) {
+            text += "  " + move.Record.Phrase + " (without it " + ChanceText(move.Without, context.separator) +
+                    ")\n";
+        }
+    }
+    return Write(context.out, text);
+}
+
+int Pair(const Context& context)
+{
+    if (context.line.Has("--odds") && context.line.Has("--json")) {
+        throw CommandError{"--odds and --json cannot go together: choose one"};
+    }
+    std::optional<int> clutch;
+    if (const auto value = context.line.Value("--clutch")) {
+        clutch = ParseWhole(*value, "clutch size", kMinClutch, kMaxClutch);
+    }
+    const TAnimal female = FindAnimal(context.store, context.line.words[0]);
+    const TAnimal male = FindAnimal(context.store, context.line.words[1]);
+    if (female.Sex != TSex::Female) {
+        throw CommandError{Quoted(female.Name) + " is not a female: pair FEMALE MALE"};
+    }
+    if (male.Sex != TSex::Male) {
+        throw CommandError{Quoted(male.Name) + " is not a male: pair FEMALE MALE"};
+    }
+    const TCollection collection = context.store.Load();
+    const TFamilyChances chances(collection);
+    TPairGenotypes parents;
+    std::string clashes;
+    for (int gene = 0; gene < kGeneCount; ++gene) {
+        const TPairJoint joint = chances.PairJoint(female.Id, male.Id, gene);
+        if (joint.Kind != TAnswerKind::Exact) {
+            clashes += std::string(TraitName.at(static_cast<std::size_t>(gene))) + ": " + joint.Message + "\n";
+            continue;
+        }
+        TGeneJoint& pairJoint = parents.at(static_cast<std::size_t>(gene));
+        for (int f = 0; f < 3; ++f) {
+            for (int m = 0; m < 3; ++m) {
+                pairJoint.At(f, m) = joint.At(f, m);
+            }
+        }
+    }
+    if (!clashes.empty()) {
+        throw TStoreError(TStoreErrorKind::Refused, "the pair's odds cannot be reckoned: " +
+                                                        clashes.substr(0, clashes.find('\n')));
+    }
+    const TOddsResult odds = CalcPairOdds(parents, clutch.value_or(kDefaultClutch));
+    return Write(context.out, context.line.Has("--json") ? OddsJson(odds, clutch.has_value())
+                                                         : OddsTable(odds, clutch.has_value(), context.separator));
+}
+
+constexpr std::string_view kCommandUsage =
+    "usage: clutchcast-cli [--collection FILE] COMMAND ...\n"
+    "  add NAME --sex S [--looks WORDS] [--hets WORDS] [--dam NAME --sire NAME]\n"
+    "      [--hatched YEAR] [--status S] [--notes TEXT]\n"
+    "  edit NAME [--name NEW] [add's options]       remove NAME\n"
+    "  clutch DAM SIRE [--laid YYYY-MM-DD] [--eggs N] [--babies \"8 normal; 2 Amel, Hypo\"]\n"
+    "  clutches [--json]     list [--json]     show NAME [--json]\n"
+    "  pair FEMALE MALE [--clutch N] [--odds | --json]\n"
+    "  import FILE           export [FILE]\n"
+    "The collection is $XDG_DATA_HOME/clutchcast/collection.sqlite unless --collection names another.\n"
+    "Exit status: 0 done; 1 the output could not be written; 2 bad arguments or a record\n"
+    "the collection refuses; 3 the collection file cannot be used (locked, read-only, not a\n"
+    "collection, or written by a newer version).\n";
+
+int Dispatch(const Context& context)
+{
+    const std::string_view name = context.line.command->name;
+    if (name == "add") {
+        return Add(context);
+    }
+    if (name == "edit") {
+        return Edit(context);
+    }
+    if (name == "remove") {
+        return Remove(context);
+    }
+    if (name == "clutch") {
+        return RecordClutch(context);
+    }
+    if (name == "clutches") {
+        return Clutches(context);
+    }
+    if (name == "import") {
+        return Import(context);
+    }
+    if (name == "export") {
+        return Export(context);
+    }
+    if (name == "list") {
+        return List(context);
+    }
+    if (name == "show") {
+        return Show(context);
+    }
+    return Pair(context);
+}
+
+}  // namespace
+
+bool IsCollectionCommand(const std::vector<std::string_view>& args)
+{
+    return !args.empty() &&
+           (args[0] == "--collection" || args[0].starts_with("--collection=") || FindCommand(args[0]) != nullptr);
+}
+
+int RunCollectionCommand(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
+                         std::string_view decimalSeparator)
+{
+    try {
+        const CommandLine line = ParseCommandLine(args);
+        if (line.command->name == "help") {
+            out << kCommandUsage;
+            return kExitOk;
+        }
+        TCollectionStore store(line.file.value_or(DefaultCollectionPath()));
+        return Dispatch(Context{line, store, out, decimalSeparator});
+    } catch (const CommandError& error) {
+        err << "clutchcast-cli: " << error.message << " (see clutchcast-cli help)\n";
+        return kExitUsage;
+    } catch (const TStoreError& error) {
+        err << "clutchcast-cli: " << error.what() << "\n";
+        switch (error.Kind()) {
+        case TStoreErrorKind::Refused:
+        case TStoreErrorKind::NotFound:
+            return kExitUsage;
+        case TStoreErrorKind::Io:
+            return kExitFailure;
+        default:
+            return kExitCollection;
+        }
+    } catch (const std::invalid_argument& error) {
+        // The family reckoning refuses records it cannot read; the store
+        // keeps them out, so this is a collection file edited by hand.
+        err << "clutchcast-cli: " << error.what() << "\n";
+        return kExitCollection;
+    }
+}
+
+}  // namespace clutchcast::cli
