@@ -9,7 +9,7 @@
 #include "engine/grid_text.h"
 #include "engine/odds.h"
 #include "engine/trait_boxes.h"
-#include "engine/utf8.h"
+#include "engine/trait_words.h"
 #include "odds_output.h"
 
 #ifndef CLUTCHCAST_VERSION
@@ -25,9 +25,11 @@ constexpr std::string_view kUsage =
     "       clutchcast-cli [--female WORDS] [--male WORDS] --odds|--json [--clutch N] [--]\n"
     "       clutchcast-cli --help | --version\n"
     "  WORDS: comma-separated trait words, e.g. \"Amel, het Caramel\"; \"het \" before a word\n"
-    "         means the het box; empty items are skipped. Names: Amel/Amelanistic,\n"
-    "         Anery A/Anerytristic A, Charcoal, Stripe, Motley, Caramel, Hypo, Lavender,\n"
-    "         Bloodred, Butter, Opal, Amber, Snow, Blizzard, Pewter, Ghost.\n"
+    "         means the het box; \"normal\" is no trait and empty items are skipped.\n"
+    "         Names: Amel/Amelanistic, Anery A/Anerytristic A, Charcoal, Stripe, Motley,\n"
+    "         Caramel, Hypo, Lavender, Bloodred, Butter, Opal, Amber, Snow, Blizzard,\n"
+    "         Pewter, Ghost. Words apply in order, as ticking the boxes does: a later\n"
+    "         word for a gene replaces an earlier one (\"Amel, 66% het Amel\" is a 66% het).\n"
     "         A possible het (with --odds or --json): \"66% het Amel\" or \"50% het Amel\";\n"
     "         \"100% het Amel\" is \"het Amel\".\n"
     "  --female WORDS, --female=WORDS   what the female shows or carries\n"
@@ -222,86 +224,24 @@ Request Parse(const std::vector<std::string_view>& args)
     return request;
 }
 
-std::string_view Trimmed(std::string_view word)
-{
-    const std::size_t from = word.find_first_not_of(" \t");
-    if (from == std::string_view::npos) {
-        return {};
-    }
-    return word.substr(from, word.find_last_not_of(" \t") - from + 1);
-}
-
-// A het word's certainty: "66% het X", "50% het X" or "100% het X"; a plain
-// "het X" is certain. The rest of the word is a trait word.
-struct TCertainWord {
-    std::optional<THetCertainty> certainty;  // set when the word has a percentage
-    std::string_view trait;
-    bool badPercentage = false;  // a percentage of no accepted kind
-};
-
-TCertainWord SplitCertainty(std::string_view word)
-{
-    const std::size_t percent = word.find('%');
-    if (word.empty() || word[0] < '0' || word[0] > '9' || percent == std::string_view::npos) {
-        return {std::nullopt, word, false};
-    }
-    const std::string_view number = Trimmed(word.substr(0, percent));
-    std::optional<THetCertainty> certainty;
-    if (number == "100") {
-        certainty = THetCertainty::Certain;
-    } else if (number == "66") {
-        certainty = THetCertainty::TwoThirds;
-    } else if (number == "50") {
-        certainty = THetCertainty::Half;
-    } else {
-        return {std::nullopt, {}, true};
-    }
-    return {certainty, word.substr(percent + 1), false};
-}
-
 // Ticks the boxes of one parent's words in order, as a keeper would, and
 // records how sure each het word is of its genes; a later het word for the
-// same gene sets it again. Empty items ("Amel," or "Amel,,Hypo") are typing
-// slips and tick nothing.
+// same gene sets it again.
 void Tick(TTraitBoxes& boxes, std::array<THetCertainty, kGeneCount>& certainties, std::string_view words,
           TParent parent, std::string_view option, bool odds)
 {
-    std::size_t start = 0;
-    while (start <= words.size()) {
-        const std::size_t comma = std::min(words.find(',', start), words.size());
-        const std::string_view word = Trimmed(words.substr(start, comma - start));
-        start = comma + 1;
-        if (word.empty()) {
-            continue;
-        }
-        const auto badCertainty = [&](std::string_view why) {
-            return UsageError{"bad certainty in " + std::string(option) + ": \"" + Printable(word) +
-                              "\": " + std::string(why) + R"(; write "66% het X", "50% het X" or "100% het X")"};
-        };
-        const TCertainWord split = SplitCertainty(word);
-        if (split.badPercentage) {
-            throw badCertainty("a het may be 100%, 66% or 50%");
-        }
-        const std::optional<TBoxId> box = ParseTraitWord(split.trait, parent);
-        if (!box) {
-            throw UsageError{"unknown trait word in " + std::string(option) + ": \"" + Printable(word) + "\""};
-        }
-        if (split.certainty && box->Kind == TBoxKind::Visual) {
-            throw badCertainty("a percentage goes only before a het word");
-        }
-        const THetCertainty certainty = split.certainty.value_or(THetCertainty::Certain);
-        if (certainty != THetCertainty::Certain && !odds) {
+    for (const TTraitWord& word : ReadTraitWords(words, option)) {
+        if (word.Certainty != THetCertainty::Certain && !odds) {
             throw UsageError{"possible hets need --odds or --json (the report is of two fully known animals): \"" +
-                             Printable(word) + "\""};
+                             Printable(word.Text) + "\""};
         }
-        boxes.SetChecked(*box, true);
-        if (box->Kind == TBoxKind::Het) {
-            const int trait = TraitOfBox(*box);
-            if (const std::optional<TComboParts> parts = ComboParts(trait)) {
-                certainties.at(static_cast<std::size_t>(parts->First)) = certainty;
-                certainties.at(static_cast<std::size_t>(parts->Second)) = certainty;
+        boxes.SetChecked({parent, word.Kind, BoxNumberOfTrait(word.Trait)}, true);
+        if (word.Kind == TBoxKind::Het) {
+            if (const std::optional<TComboParts> parts = ComboParts(word.Trait)) {
+                certainties.at(static_cast<std::size_t>(parts->First)) = word.Certainty;
+                certainties.at(static_cast<std::size_t>(parts->Second)) = word.Certainty;
             } else {
-                certainties.at(static_cast<std::size_t>(trait)) = certainty;
+                certainties.at(static_cast<std::size_t>(word.Trait)) = word.Certainty;
             }
         }
     }
@@ -314,45 +254,7 @@ int Write(std::ostream& out, const std::string& text)
     return out ? kExitOk : kExitFailure;
 }
 
-void AppendHex(std::string& text, unsigned value, int digits)
-{
-    static constexpr std::string_view kHex = "0123456789abcdef";
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
-        text += kHex[(value >> static_cast<unsigned>(shift)) & 0xFU];
-    }
-}
-
 }  // namespace
-
-std::string Printable(std::string_view word)
-{
-    std::string text;
-    text.reserve(std::min(word.size(), kShownWordLength * 4) + 3);
-    std::size_t shown = 0;
-    std::size_t i = 0;
-    while (i < word.size()) {
-        if (shown == kShownWordLength) {
-            text += "\u2026";
-            break;
-        }
-        const std::size_t length = Utf8CharLength(word, i);
-        const auto lead = static_cast<unsigned char>(word[i]);
-        if (length == 0 || lead < 0x20U || lead == 0x7FU) {
-            text += "\\x";
-            AppendHex(text, lead, 2);
-            i += 1;
-        } else if (length == 2 && lead == 0xC2U && static_cast<unsigned char>(word[i + 1]) < 0xA0U) {
-            text += "\\u00";  // a C1 control character, U+0080 to U+009F
-            AppendHex(text, static_cast<unsigned char>(word[i + 1]), 2);
-            i += 2;
-        } else {
-            text += word.substr(i, length);
-            i += length;
-        }
-        ++shown;
-    }
-    return text;
-}
 
 int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
         std::string_view decimalSeparator)
@@ -375,6 +277,9 @@ int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
         Tick(boxes, certainties.Male, request.male, TParent::Male, "--male", odds);
     } catch (const UsageError& error) {
         err << "clutchcast-cli: " << error.message << " (see --help)\n";
+        return kExitUsage;
+    } catch (const TTraitWordError& error) {
+        err << "clutchcast-cli: " << error.what() << " (see --help)\n";
         return kExitUsage;
     }
 

@@ -20,10 +20,4 @@ inline constexpr int kExitUsage = 2;    // bad arguments
 int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
         std::string_view decimalSeparator);
 
-// A word as it may be shown on one line of a terminal: control characters
-// (C0, DEL, C1) and bytes that are no UTF-8 are escaped, and a long word is
-// cut to kShownWordLength characters followed by "…".
-inline constexpr std::size_t kShownWordLength = 60;
-[[nodiscard]] std::string Printable(std::string_view word);
-
 }  // namespace clutchcast::cli

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/result_list.h"
+#include "engine/trait_words.h"
 
 namespace clutchcast {
 
@@ -120,16 +121,6 @@ double ClutchChance(TTraitSet shows, const std::array<TGeneOdds, kGeneCount>& ge
     return shownCarry * sum;
 }
 
-std::string Trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const std::size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
 // Names every look as the report does with combos folded and phenotypes
 // collapsed: one tally entry per look, its visual pairs in trait order, run
 // through the same folds and description.
@@ -153,7 +144,7 @@ std::vector<std::string> LooksNames(const std::vector<TTraitSet>& looks)
     std::vector<std::string> names;
     names.reserve(looks.size());
     for (int i = 0; i < tally.Count(); ++i) {
-        names.push_back(Trimmed(DescribeGenotype(tally.Strings(i))));
+        names.emplace_back(Trimmed(DescribeGenotype(tally.Strings(i))));
     }
     return names;
 }
@@ -193,19 +184,6 @@ std::string TwoDecimals(double value, std::string_view decimalSeparator)
 }
 
 }  // namespace
-
-TFraction CertaintyChance(THetCertainty certainty)
-{
-    switch (certainty) {
-    case THetCertainty::TwoThirds:
-        return {2, 3};
-    case THetCertainty::Half:
-        return {1, 2};
-    case THetCertainty::Certain:
-        break;
-    }
-    return 1;
-}
 
 TOddsResult CalcOdds(const TSelection& selection, const THetCertainties& certainties, int clutch)
 {

@@ -20,16 +20,9 @@
 #include "engine/cross.h"
 #include "engine/fraction.h"
 #include "engine/genotype.h"
+#include "engine/het_certainty.h"
 
 namespace clutchcast {
-
-// How sure the keeper is that a het-ticked animal carries the gene.
-enum class THetCertainty {
-    Certain,    // proven het
-    TwoThirds,  // "66% het": a normal-looking baby of two hets
-    Half,       // "50% het": a baby of a het and a normal animal
-};
-[[nodiscard]] TFraction CertaintyChance(THetCertainty certainty);
 
 // Per gene 0..8 and parent; read only for genes in that parent's het set.
 struct THetCertainties {

@@ -11,32 +11,6 @@ namespace {
 constexpr std::array<TParent, 2> kParents = {TParent::Female, TParent::Male};
 constexpr std::array<TBoxKind, 2> kKinds = {TBoxKind::Visual, TBoxKind::Het};
 
-bool SameWord(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string_view Trim(std::string_view text)
-{
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && isSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 }  // namespace
 
 std::string_view BoxPrefix(TParent parent, TBoxKind kind)
@@ -76,22 +50,6 @@ TBoxId OppositeBox(TBoxId box)
 {
     box.Kind = box.Kind == TBoxKind::Visual ? TBoxKind::Het : TBoxKind::Visual;
     return box;
-}
-
-std::optional<TBoxId> ParseTraitWord(std::string_view word, TParent parent)
-{
-    word = Trim(word);
-    TBoxKind kind = TBoxKind::Visual;
-    if (word.size() > 4 && SameWord(word.substr(0, 4), "het ")) {
-        kind = TBoxKind::Het;
-        word = Trim(word.substr(4));
-    }
-    for (std::size_t i = 0; i < kTraitCount; ++i) {
-        if (SameWord(word, TraitName[i]) || SameWord(word, VisualCaption[i])) {
-            return TBoxId{parent, kind, static_cast<int>(i) + 1};
-        }
-    }
-    return std::nullopt;
 }
 
 std::size_t BoxSlot(TBoxId box)

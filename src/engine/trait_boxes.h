@@ -79,11 +79,6 @@ private:
 // Same parent and number, the other kind.
 [[nodiscard]] TBoxId OppositeBox(TBoxId box);
 
-// A trait word as keepers type it: a TraitName ("Amel") or a visual box
-// caption ("Amelanistic"), any case, surrounding spaces ignored, "het "
-// before it for the het box.
-[[nodiscard]] std::optional<TBoxId> ParseTraitWord(std::string_view word, TParent parent);
-
 // Adds the traits of one parent's ticked gene boxes 1..9 to visual and het;
 // checked(TBoxId) says whether a box is ticked. A combo acts only through the
 // gene boxes it ticks, so its own box is never read.

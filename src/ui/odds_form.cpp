@@ -31,11 +31,25 @@ std::array<THetCertainty, kGeneCount>& CertaintiesOf(THetCertainties& certaintie
     return parent == TParent::Female ? certainties.Female : certainties.Male;
 }
 
-// The list items in THetCertainty order.
+// The keeper's certainty labels in THetCertainty order, with a space before
+// the "%" as the window writes percentages: "66 %".
 const QStringList& CertaintyItems()
 {
-    static const QStringList items = {QStringLiteral("100 %"), QStringLiteral("66 %"), QStringLiteral("50 %")};
+    static const QStringList items = [] {
+        QStringList labels;
+        for (const TCertaintyLabel& label : kCertaintyLabels) {
+            labels << FromStore(CertaintyPercent(label.Certainty)) + QStringLiteral(" %");
+        }
+        return labels;
+    }();
     return items;
+}
+
+int CertaintyItem(THetCertainty certainty)
+{
+    const auto found = std::find_if(kCertaintyLabels.begin(), kCertaintyLabels.end(),
+                                    [certainty](const TCertaintyLabel& label) { return label.Certainty == certainty; });
+    return static_cast<int>(found - kCertaintyLabels.begin());
 }
 
 }  // namespace
@@ -161,7 +175,7 @@ void TfrmOdds::ShowCertainties()
                 // Showing a remembered value is no keeper's change.
                 const QSignalBlocker quiet(list);
                 list->setCurrentIndex(
-                    static_cast<int>(CertaintiesOf(certainties_, parent).at(static_cast<std::size_t>(gene))));
+                    CertaintyItem(CertaintiesOf(certainties_, parent).at(static_cast<std::size_t>(gene))));
             }
             list->setVisible(ticked);
             selectorLabels_.at(SelectorIndex(parent, gene))->setVisible(ticked);
@@ -195,7 +209,8 @@ void TfrmOdds::cmbHetFemale1Change(QObject* Sender)
     if (item < 0 || item >= CertaintyItems().size()) {
         throw std::logic_error("No certainty chosen");
     }
-    CertaintiesOf(certainties_, parent).at(index % kGeneCount) = static_cast<THetCertainty>(item);
+    CertaintiesOf(certainties_, parent).at(index % kGeneCount) =
+        kCertaintyLabels.at(static_cast<std::size_t>(item)).Certainty;
     Recalculate();
 }
 

@@ -133,6 +133,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--female", "100% het Amel"},
                   "Female is :   het. Amel\nMale is   : normal\nOffspring is predicted :\n"
                   "1/2 normal \n1/2  het. Amel\n"},
+        OutputRow{"NormalIsNoTrait", {"--female", "normal", "--male", "Normal, NORMAL"}, kNothingTicked},
+        OutputRow{"NormalBesideTraits",
+                  {"--female", "normal, Amel"},
+                  "Female is :  Amel \nMale is   : normal\nOffspring is predicted :\n1/1  het. Amel\n"},
         OutputRow{"RepeatedWordChangesNothing",
                   {"--male", " Hypo ,hypo"},
                   "Female is : normal\nMale is   :  Hypo \nOffspring is predicted :\n1/1  het. Hypo\n"},
@@ -221,6 +225,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--female", "66% het Amel, het Amel", "--male", "het amel", "--odds"},
                 ".",
                 kHetAmelPair},
+        OddsRow{"LaterPossibleHetReplacesVisual",
+                {"--female", "Amel, 66% het Amel", "--male", "het Amel", "--odds"},
+                ".",
+                "     %  Chance  Looks like  Possible hets\n"
+                "83.33%     5/6  normal      60.00% het Amel\n"
+                "16.67%     1/6  Amel\n"},
         OddsRow{"HundredPercentIsCertain",
                 {"--female", "100% het Amel", "--male", "het Amel", "--odds"},
                 ".",
@@ -308,6 +318,9 @@ TEST(Cli, HelpPrintsUsage)
     EXPECT_EQ(result.out.rfind("usage: clutchcast-cli", 0), 0U) << result.out;
     EXPECT_NE(result.out.find("--female"), std::string::npos);
     EXPECT_NE(result.out.find("--grid"), std::string::npos);
+    EXPECT_NE(result.out.find("\"normal\" is no trait"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("a later\n         word for a gene replaces an earlier one"), std::string::npos)
+        << result.out;
     EXPECT_EQ(result.err, "");
 }
 

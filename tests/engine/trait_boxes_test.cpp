@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,36 +51,6 @@ TEST(BoxNames, OppositeIsSameParentAndNumberOtherKind)
     EXPECT_EQ(OppositeBox({kF, kV, 13}), (TBoxId{kF, kH, 13}));
     EXPECT_EQ(OppositeBox({kM, kH, 2}), (TBoxId{kM, kV, 2}));
 }
-
-// --- Trait words ---------------------------------------------------------
-
-struct WordRow {
-    std::string name;
-    std::string word;
-    std::optional<TBoxId> box;
-};
-
-class TraitWords : public ::testing::TestWithParam<WordRow> { };
-
-TEST_P(TraitWords, Parse)
-{
-    EXPECT_EQ(ParseTraitWord(GetParam().word, kM), GetParam().box);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    TraitBoxes, TraitWords,
-    ::testing::Values(
-        WordRow{"TraitName", "Amel", TBoxId{kM, kV, 1}}, WordRow{"Caption", "Amelanistic", TBoxId{kM, kV, 1}},
-        WordRow{"AnyCase", "aNERY a", TBoxId{kM, kV, 2}}, WordRow{"LongCaption", "anerytristic a", TBoxId{kM, kV, 2}},
-        WordRow{"SurroundingSpaces", "  Hypo  ", TBoxId{kM, kV, 7}}, WordRow{"Het", "het Caramel", TBoxId{kM, kH, 6}},
-        WordRow{"HetAnyCaseExtraSpaces", " HET   caramel ", TBoxId{kM, kH, 6}},
-        WordRow{"HetCaption", "Het Amelanistic", TBoxId{kM, kH, 1}}, WordRow{"Combo", "Snow", TBoxId{kM, kV, 13}},
-        WordRow{"HetCombo", "het Ghost", TBoxId{kM, kH, 16}}, WordRow{"Empty", "", std::nullopt},
-        WordRow{"HetAlone", "het", std::nullopt}, WordRow{"HetAndSpace", "het ", std::nullopt},
-        WordRow{"HetTwice", "het het Amel", std::nullopt}, WordRow{"HetName", "het. Amel", std::nullopt},
-        WordRow{"HetWithoutSpace", "hetAmel", std::nullopt}, WordRow{"PartOfName", "Anery", std::nullopt},
-        WordRow{"Misspelt", "Amle", std::nullopt}, WordRow{"Code", "aa", std::nullopt}),
-    RowName{});
 
 // --- Slots and the tick rule -------------------------------------------
 

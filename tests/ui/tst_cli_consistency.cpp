@@ -6,6 +6,7 @@
 
 #include "cli_runner.h"
 #include "engine/trait_boxes.h"
+#include "engine/trait_words.h"
 #include "locales.h"
 #include "window_driver.h"
 
@@ -18,15 +19,8 @@ namespace {
 QStringList BoxesOf(const QString& words, TParent parent)
 {
     QStringList names;
-    if (words.trimmed().isEmpty()) {
-        return names;
-    }
-    for (const QString& word : words.split(QLatin1Char(','))) {
-        const std::optional<TBoxId> box = ParseTraitWord(word.toStdString(), parent);
-        if (!box) {
-            qFatal("bad trait word in a test row: %s", qPrintable(word));
-        }
-        names << QString::fromStdString(BoxName(*box));
+    for (const TTraitWord& word : ReadTraitWords(words.toStdString(), "a test row")) {
+        names << QString::fromStdString(BoxName({parent, word.Kind, BoxNumberOfTrait(word.Trait)}));
     }
     return names;
 }

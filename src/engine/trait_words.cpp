@@ -1,0 +1,130 @@
+#include "engine/trait_words.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "engine/utf8.h"
+
+namespace clutchcast {
+
+namespace {
+
+bool SameWord(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [&lower](char x, char y) { return lower(x) == lower(y); });
+}
+
+// A word without its certainty: "het Caramel", "Amelanistic".
+std::optional<TTraitWord> ParseTrait(std::string_view word)
+{
+    TTraitWord read;
+    if (word.size() > 4 && SameWord(word.substr(0, 4), "het ")) {
+        read.Kind = TBoxKind::Het;
+        word = Trimmed(word.substr(4));
+    }
+    for (std::size_t i = 0; i < kTraitCount; ++i) {
+        if (SameWord(word, TraitName[i]) || SameWord(word, VisualCaption[i])) {
+            read.Trait = static_cast<int>(i);
+            return read;
+        }
+    }
+    return std::nullopt;
+}
+
+void AppendHex(std::string& text, unsigned value, int digits)
+{
+    static constexpr std::string_view kHex = "0123456789abcdef";
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+        text += kHex[(value >> static_cast<unsigned>(shift)) & 0xFU];
+    }
+}
+
+}  // namespace
+
+std::string_view Trimmed(std::string_view text)
+{
+    const std::size_t from = text.find_first_not_of(" \t");
+    if (from == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(from, text.find_last_not_of(" \t") - from + 1);
+}
+
+std::string Printable(std::string_view word)
+{
+    std::string text;
+    text.reserve(std::min(word.size(), kShownWordLength * 4) + 3);
+    std::size_t shown = 0;
+    std::size_t i = 0;
+    while (i < word.size()) {
+        if (shown == kShownWordLength) {
+            text += "\u2026";
+            break;
+        }
+        const std::size_t length = Utf8CharLength(word, i);
+        const auto lead = static_cast<unsigned char>(word[i]);
+        if (length == 0 || lead < 0x20U || lead == 0x7FU) {
+            text += "\\x";
+            AppendHex(text, lead, 2);
+            i += 1;
+        } else if (length == 2 && lead == 0xC2U && static_cast<unsigned char>(word[i + 1]) < 0xA0U) {
+            text += "\\u00";  // a C1 control character, U+0080 to U+009F
+            AppendHex(text, static_cast<unsigned char>(word[i + 1]), 2);
+            i += 2;
+        } else {
+            text += word.substr(i, length);
+            i += length;
+        }
+        ++shown;
+    }
+    return text;
+}
+
+std::vector<TTraitWord> ReadTraitWords(std::string_view words, std::string_view where)
+{
+    std::vector<TTraitWord> read;
+    std::size_t start = 0;
+    while (start <= words.size()) {
+        const std::size_t comma = std::min(words.find(',', start), words.size());
+        const std::string_view word = Trimmed(words.substr(start, comma - start));
+        start = comma + 1;
+        if (word.empty() || SameWord(word, "normal")) {
+            continue;
+        }
+        const auto badCertainty = [&](std::string_view why) {
+            return TTraitWordError("bad certainty in " + std::string(where) + ": \"" + Printable(word) +
+                                   "\": " + std::string(why) + R"(; write "66% het X", "50% het X" or "100% het X")");
+        };
+        // "66% het X": the number before the first "%" is the certainty's
+        // label, the rest a trait word.
+        std::optional<THetCertainty> certainty;
+        std::string_view trait = word;
+        if (const std::size_t percent = word.find('%');
+            word[0] >= '0' && word[0] <= '9' && percent != std::string_view::npos) {
+            certainty = CertaintyOfPercent(Trimmed(word.substr(0, percent)));
+            if (!certainty) {
+                throw badCertainty("a het may be 100%, 66% or 50%");
+            }
+            trait = Trimmed(word.substr(percent + 1));
+        }
+        std::optional<TTraitWord> parsed = ParseTrait(trait);
+        if (!parsed) {
+            throw TTraitWordError("unknown trait word in " + std::string(where) + ": \"" + Printable(word) + "\"");
+        }
+        if (certainty) {
+            if (parsed->Kind == TBoxKind::Visual) {
+                throw badCertainty("a percentage goes only before a het word");
+            }
+            parsed->Certainty = *certainty;
+            parsed->HasPercentage = true;
+        }
+        parsed->Text = word;
+        read.push_back(std::move(*parsed));
+    }
+    return read;
+}
+
+}  // namespace clutchcast
