@@ -720,7 +720,10 @@ std::optional<std::vector<mpz_class>> TFamilyChances::TImpl::JointCells(const TG
     // parents' for a member hung off its parents.
     std::vector<int> vars;
     std::vector<int> leafCount(net.Groups.size(), 0);
-    for (const int m : members) {
+    std::vector<int> distinct = members;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    for (const int m : distinct) {
         const int group = net.GroupOf[static_cast<std::size_t>(m)];
         if (net.VarOf[static_cast<std::size_t>(m)] >= 0) {
             vars.push_back(net.VarOf[static_cast<std::size_t>(m)]);

@@ -1,5 +1,7 @@
 #include "store/record_words.h"
 
+#include "engine/het_certainty.h"
+
 #include <array>
 #include <cstddef>
 #include <utility>
@@ -41,12 +43,6 @@ constexpr std::array<std::pair<TStatus, std::string_view>, 4> kStatuses = {{
     {TStatus::Holdback, "holdback"},
     {TStatus::Sold, "sold"},
     {TStatus::Deceased, "deceased"},
-}};
-
-constexpr std::array<std::pair<THetCertainty, std::string_view>, 3> kCertainties = {{
-    {THetCertainty::Certain, "100%"},
-    {THetCertainty::TwoThirds, "66%"},
-    {THetCertainty::Half, "50%"},
 }};
 
 }  // namespace
@@ -91,12 +87,22 @@ std::optional<int> GeneOfWord(std::string_view word)
 
 std::string_view CertaintyWord(THetCertainty certainty)
 {
-    return Word(kCertainties, certainty);
+    for (const TCertaintyLabel& label : kCertaintyLabels) {
+        if (label.Certainty == certainty) {
+            return label.Label;
+        }
+    }
+    return {};
 }
 
 std::optional<THetCertainty> CertaintyOfWord(std::string_view word)
 {
-    return Find(kCertainties, word);
+    for (const TCertaintyLabel& label : kCertaintyLabels) {
+        if (label.Label == word) {
+            return label.Certainty;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace clutchcast

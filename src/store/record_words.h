@@ -21,7 +21,7 @@ namespace clutchcast {
 [[nodiscard]] std::string_view GeneWord(int gene);
 [[nodiscard]] std::optional<int> GeneOfWord(std::string_view word);
 
-// "100%", "66%" or "50%".
+// "100%", "66%" or "50%": the engine's certainty labels.
 [[nodiscard]] std::string_view CertaintyWord(THetCertainty certainty);
 [[nodiscard]] std::optional<THetCertainty> CertaintyOfWord(std::string_view word);
 

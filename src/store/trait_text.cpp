@@ -7,81 +7,21 @@
 #include "engine/cross.h"
 #include "engine/odds.h"
 #include "engine/trait_boxes.h"
+#include "engine/trait_words.h"
 #include "store/record_words.h"
 
 namespace clutchcast {
 
 namespace {
 
-// Until the engine's trait-word reader (ReadTraitWords in
-// engine/trait_words.h) is at hand, this one function stands in for it with
-// the same result; it is the only place that reads words.
-struct TTraitWord {
-    TBoxKind Kind = TBoxKind::Visual;
-    int Trait = kNoTrait;
-    THetCertainty Certainty = THetCertainty::Certain;
-    bool HasPercentage = false;
-};
-
-std::string_view TrimmedWord(std::string_view word)
+// The engine's reader, its message kept as the file's.
+std::vector<TTraitWord> Read(std::string_view words, std::string_view where)
 {
-    const std::size_t from = word.find_first_not_of(" \t");
-    if (from == std::string_view::npos) {
-        return {};
+    try {
+        return ReadTraitWords(words, where);
+    } catch (const TTraitWordError& error) {
+        throw TTraitTextError(error.what());
     }
-    return word.substr(from, word.find_last_not_of(" \t") - from + 1);
-}
-
-std::string Shown(std::string_view word)
-{
-    std::string text(word.substr(0, 60));
-    std::replace_if(
-        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, '?');
-    return "\"" + text + "\"";
-}
-
-std::vector<TTraitWord> ReadTraitWords(std::string_view words, std::string_view where)
-{
-    std::vector<TTraitWord> result;
-    std::size_t start = 0;
-    while (start <= words.size()) {
-        const std::size_t comma = std::min(words.find(',', start), words.size());
-        const std::string_view word = TrimmedWord(words.substr(start, comma - start));
-        start = comma + 1;
-        if (word.empty() || word == "normal") {
-            continue;
-        }
-        TTraitWord read;
-        std::string_view rest = word;
-        if (const std::size_t percent = word.find('%');
-            percent != std::string_view::npos && word[0] >= '0' && word[0] <= '9') {
-            const std::string_view number = TrimmedWord(word.substr(0, percent));
-            if (number == "100") {
-                read.Certainty = THetCertainty::Certain;
-            } else if (number == "66") {
-                read.Certainty = THetCertainty::TwoThirds;
-            } else if (number == "50") {
-                read.Certainty = THetCertainty::Half;
-            } else {
-                throw TTraitTextError("bad certainty in " + std::string(where) + ": " + Shown(word) +
-                                      ": a het may be 100%, 66% or 50%");
-            }
-            read.HasPercentage = true;
-            rest = word.substr(percent + 1);
-        }
-        const std::optional<TBoxId> box = ParseTraitWord(rest, TParent::Female);
-        if (!box) {
-            throw TTraitTextError("unknown trait word in " + std::string(where) + ": " + Shown(word));
-        }
-        if (read.HasPercentage && box->Kind == TBoxKind::Visual) {
-            throw TTraitTextError("bad certainty in " + std::string(where) + ": " + Shown(word) +
-                                  ": a percentage goes only before a het word");
-        }
-        read.Kind = box->Kind;
-        read.Trait = TraitOfBox(*box);
-        result.push_back(read);
-    }
-    return result;
 }
 
 // The genes of a trait: itself, or a combination's two.
@@ -95,8 +35,7 @@ std::vector<int> GenesOf(int trait)
 
 std::string ShownTrait(const TTraitWord& word)
 {
-    return "\"" + std::string(word.Kind == TBoxKind::Het ? "het " : "") +
-           std::string(TraitName.at(static_cast<std::size_t>(word.Trait))) + "\"";
+    return "\"" + Printable(word.Text) + "\"";
 }
 
 }  // namespace
@@ -135,7 +74,7 @@ std::string HetsText(const std::vector<THetClaim>& hets)
 TLooks ReadLooksText(std::string_view words, std::string_view where)
 {
     TLooks looks;
-    for (const TTraitWord& word : ReadTraitWords(words, where)) {
+    for (const TTraitWord& word : Read(words, where)) {
         if (word.Kind != TBoxKind::Visual) {
             throw TTraitTextError("a het word in " + std::string(where) + ": " + ShownTrait(word) +
                                   " (het claims go in hets)");
@@ -150,7 +89,7 @@ TLooks ReadLooksText(std::string_view words, std::string_view where)
 std::vector<THetClaim> ReadHetsText(std::string_view words, std::string_view where)
 {
     std::array<std::optional<THetCertainty>, kGeneCount> claims{};
-    for (const TTraitWord& word : ReadTraitWords(words, where)) {
+    for (const TTraitWord& word : Read(words, where)) {
         if (word.Kind != TBoxKind::Het) {
             throw TTraitTextError("a visual word in " + std::string(where) + ": " + ShownTrait(word) +
                                   " (what an animal shows goes in looks)");

@@ -1,0 +1,397 @@
+// The file under the store: files that are not ours stay byte for byte as
+// they were, a killed writer leaves the last whole command, and a file that
+// cannot be written or is busy says so in one line.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "store/collection_store.h"
+#include "store_test_support.h"
+
+namespace clutchcast::test {
+namespace {
+
+// Raw SQL on a file, for building files the store must refuse and for
+// holding a lock against it.
+class TRawDb {
+public:
+    explicit TRawDb(const std::filesystem::path& file)
+    {
+        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
+            throw std::runtime_error("cannot open " + file.string());
+        }
+    }
+    ~TRawDb() { sqlite3_close(db_); }
+    TRawDb(const TRawDb&) = delete;
+    TRawDb& operator=(const TRawDb&) = delete;
+    TRawDb(TRawDb&&) = delete;
+    TRawDb& operator=(TRawDb&&) = delete;
+    void Exec(const std::string& sql)
+    {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string message = error != nullptr ? error : "?";
+            sqlite3_free(error);
+            throw std::runtime_error(sql + ": " + message);
+        }
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+std::vector<std::string> FolderEntries(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Q(const std::filesystem::path& file)
+{
+    return "\"" + file.string() + "\"";
+}
+
+// --- Files that are not a collection ---
+
+struct TForeignFile {
+    std::string Name;
+    std::function<void(const std::filesystem::path&)> Make;
+};
+
+class ForeignFileTest : public ::testing::TestWithParam<TForeignFile> { };
+
+TEST_P(ForeignFileTest, IsRefusedAndLeftByteForByte)
+{
+    const TTempFolder folder;
+    const std::filesystem::path file = folder.Path() / "collection.sqlite";
+    GetParam().Make(file);
+    const std::string bytes = ReadBytes(file);
+    const std::vector<std::string> entries = FolderEntries(folder.Path());
+
+    TCollectionStore store(file);
+    const std::string message = Q(file) + " is not a Clutchcast collection; it was left as it was";
+    for (const TCaught& caught :
+         {Caught([&] { (void)store.Load(); }), Caught([&] { store.AddAnimal(Founder("Peach", TSex::Female)); }),
+          Caught([&] { store.Import(TCollection{}); })}) {
+        EXPECT_EQ(caught.Kind, TStoreErrorKind::NotACollection);
+        EXPECT_EQ(caught.Message, message);
+    }
+    EXPECT_EQ(ReadBytes(file), bytes);
+    EXPECT_EQ(FolderEntries(folder.Path()), entries);
+}
+
+const TForeignFile kForeignFiles[] = {
+    {"RandomBytes",
+     [](const auto& file) {
+         std::mt19937 random(7);
+         std::string bytes(4096, '\0');
+         for (char& byte : bytes) {
+             byte = static_cast<char>(random() & 0xffU);
+         }
+         WriteBytes(file, bytes);
+     }},
+    {"TextFile", [](const auto& file) { WriteBytes(file, "Peach, female, Amel\nBolt, male, Hypo\n"); }},
+    {"SqliteHeaderOnly", [](const auto& file) { WriteBytes(file, std::string("SQLite format 3\0", 16)); }},
+    {"SqliteOfAnotherSchema",
+     [](const auto& file) {
+         TRawDb db(file);
+         db.Exec("CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes (text) VALUES ('x')");
+     }},
+    {"SqliteWithOurTableNames",
+     [](const auto& file) {
+         TRawDb db(file);
+         db.Exec("CREATE TABLE animal (id INTEGER PRIMARY KEY, name TEXT); PRAGMA user_version = 1");
+     }},
+    {"SqliteWithOurIdButNoTables",
+     [](const auto& file) {
+         TRawDb db(file);
+         db.Exec("PRAGMA application_id = 1131180131; PRAGMA user_version = 1; CREATE TABLE other (x)");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, ForeignFileTest, ::testing::ValuesIn(kForeignFiles),
+                         [](const auto& info) { return info.param.Name; });
+
+TEST(StoreFile, ANewerVersionIsRefusedAndLeftAsItWas)
+{
+    const TTempFolder folder;
+    const std::filesystem::path file = folder.Path() / "collection.sqlite";
+    {
+        TCollectionStore store(file);
+        store.AddAnimal(Founder("Peach", TSex::Female));
+    }
+    {
+        TRawDb db(file);
+        db.Exec("PRAGMA journal_mode = DELETE; PRAGMA user_version = 2");
+    }
+    const std::string bytes = ReadBytes(file);
+
+    TCollectionStore store(file);
+    const std::string message = "the collection " + Q(file) +
+                                " was written by a newer Clutchcast (version 2; this one reads up to 1); it was "
+                                "left as it was";
+    for (const TCaught& caught :
+         {Caught([&] { (void)store.Load(); }), Caught([&] { store.AddAnimal(Founder("Bolt", TSex::Male)); })}) {
+        EXPECT_EQ(caught.Kind, TStoreErrorKind::NewerVersion);
+        EXPECT_EQ(caught.Message, message);
+    }
+    EXPECT_EQ(ReadBytes(file), bytes);
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"collection.sqlite"});
+}
+
+// --- A writer killed in the middle of a command ---
+
+// Runs body in a child process and returns how it ended.
+int InChild(const std::function<void()>& body)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        try {
+            body();
+        } catch (...) {
+            ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+TCollection Batch(int number, int size)
+{
+    TCollection batch;
+    for (int i = 0; i < size; ++i) {
+        const std::string name = "B" + std::to_string(number) + "-" + std::to_string(i);
+        batch.Animals.push_back(i < 2 ? Founder(name, i == 0 ? TSex::Female : TSex::Male, Looks({kAmel}))
+                                      : Offspring(name, TSex::Unknown, 1, 2, Looks({kHypo}), {{kAneryA}}));
+        batch.Animals.back().Id = i + 1;
+        batch.Animals.back().Notes = std::string(200, 'n');
+    }
+    batch.Clutches.push_back(ClutchOf(1, 2, {{Looks({kHypo}), size - 2}}));
+    return batch;
+}
+
+TEST(StoreFile, AWriterKilledBeforeItCommitsLeavesTheOldCollection)
+{
+    const TTempFolder folder;
+    const std::filesystem::path file = folder.Path() / "collection.sqlite";
+    TCollectionStore(file).AddAnimal(Founder("Peach", TSex::Female));
+    const TCollection before = TCollectionStore(file).Load();
+
+    const int status = InChild([&] {
+        TCollectionStore store(file);
+        // Every row of a large import is written, then the process dies.
+        store.SetBeforeCommitHook([] { ::raise(SIGKILL); });
+        store.Import(Batch(0, 3000));
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+    TCollectionStore store(file);
+    const TCollection after = store.Load();
+    EXPECT_EQ(after.Animals, before.Animals);
+    EXPECT_TRUE(after.Clutches.empty());
+    store.AddAnimal(Founder("Bolt", TSex::Male));
+    EXPECT_EQ(store.Load().Animals.size(), 2U);
+}
+
+TEST(StoreFile, AWriterKilledAtAnyMomentLeavesOnlyWholeCommands)
+{
+    const TTempFolder folder;
+    const std::filesystem::path file = folder.Path() / "collection.sqlite";
+    TCollectionStore(file).AddAnimal(Founder("Peach", TSex::Female));
+    constexpr int kBatch = 400;
+
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        try {
+            TCollectionStore store(file);
+            for (int number = 0;; ++number) {
+                store.Import(Batch(number, kBatch));
+            }
+        } catch (...) {
+            ::_exit(3);
+        }
+    }
+    // Let it commit a few imports and be in the middle of another.
+    const std::filesystem::path wal = file.string() + "-wal";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto walSize = [&wal] {
+        std::error_code missing;
+        const std::uintmax_t size = std::filesystem::file_size(wal, missing);
+        return missing ? 0 : size;
+    };
+    while (std::chrono::steady_clock::now() < deadline && walSize() < 3'000'000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    const TCollection after = TCollectionStore(file).Load();
+    ASSERT_EQ((after.Animals.size() - 1) % kBatch, 0U) << after.Animals.size() << " animals";
+    EXPECT_EQ(after.Clutches.size(), (after.Animals.size() - 1) / kBatch);
+    EXPECT_GT(after.Clutches.size(), 0U);
+}
+
+// --- Read-only files and folders, a busy file ---
+
+// Runs the check as a user who may read the folder but not write what is
+// asked; for root, whom permissions do not stop, that is "nobody" in a child.
+TCaught AsOtherUser(const std::function<TCaught()>& check)
+{
+    if (::geteuid() != 0) {
+        return check();
+    }
+    int pipe[2] = {-1, -1};
+    if (::pipe(pipe) != 0) {
+        return {TStoreErrorKind::Io, "pipe failed"};
+    }
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        constexpr uid_t kNobody = 65534;
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+            ::_exit(2);
+        }
+        const TCaught caught = check();
+        const std::string text = std::to_string(static_cast<int>(caught.Kind)) + " " + caught.Message;
+        (void)!::write(pipe[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t got = 0; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::size_t space = text.find(' ');
+    if (space == std::string::npos) {
+        return {TStoreErrorKind::Io, "the child reported nothing"};
+    }
+    return {static_cast<TStoreErrorKind>(std::stoi(text.substr(0, space))), text.substr(space + 1)};
+}
+
+// The file belongs to the user of AsOtherUser when root runs the test.
+void GiveToOtherUser(const std::filesystem::path& path)
+{
+    if (::geteuid() == 0) {
+        (void)!::chown(path.c_str(), 65534, 65534);
+    }
+}
+
+TEST(StoreFile, AReadOnlyFileSaysSoAndCanStillBeRead)
+{
+    const TTempFolder folder;
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);  // others may make the journal
+    const std::filesystem::path file = folder.Path() / "collection.sqlite";
+    TCollectionStore(file).AddAnimal(Founder("Peach", TSex::Female));
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    const std::string bytes = ReadBytes(file);
+
+    const TCaught write = AsOtherUser([&] {
+        TCollectionStore store(file);
+        return Caught([&] { store.AddAnimal(Founder("Bolt", TSex::Male)); });
+    });
+    EXPECT_EQ(write.Kind, TStoreErrorKind::ReadOnly);
+    EXPECT_EQ(write.Message, "the collection " + Q(file) + " cannot be changed: the file is read-only");
+    const TCaught read = AsOtherUser([&] {
+        TCollectionStore store(file);
+        return Caught([&] {
+            if (store.Load().Animals.size() != 1) {
+                throw TStoreError(TStoreErrorKind::Io, "wrong count");
+            }
+        });
+    });
+    EXPECT_EQ(read.Message, "no error");
+    EXPECT_EQ(ReadBytes(file), bytes);
+}
+
+TEST(StoreFile, AReadOnlyFolderSaysSo)
+{
+    const TTempFolder folder;
+    const std::filesystem::path file = folder.Path() / "collection.sqlite";
+    TCollectionStore(file).AddAnimal(Founder("Peach", TSex::Female));
+    GiveToOtherUser(file);
+    // Writable file, but no journal can be made beside it.
+    std::filesystem::permissions(folder.Path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                     std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    const TCaught write = AsOtherUser([&] {
+        TCollectionStore store(file);
+        return Caught([&] { store.AddAnimal(Founder("Bolt", TSex::Male)); });
+    });
+    EXPECT_EQ(write.Kind, TStoreErrorKind::ReadOnly);
+    EXPECT_EQ(write.Message, "the collection " + Q(file) + " cannot be changed: its folder is read-only");
+
+    // A first write of a new collection there says so too.
+    const std::filesystem::path fresh = folder.Path() / "sub" / "collection.sqlite";
+    const TCaught create = AsOtherUser([&] {
+        TCollectionStore store(fresh);
+        return Caught([&] { store.AddAnimal(Founder("Bolt", TSex::Male)); });
+    });
+    EXPECT_EQ(create.Kind, TStoreErrorKind::ReadOnly);
+    EXPECT_EQ(create.Message,
+              "cannot make the folder \"" + fresh.parent_path().string() + "\" for the collection: Permission denied");
+}
+
+TEST(StoreFile, AFileBusyBeyondTheTimeoutSaysSo)
+{
+    const TTempFolder folder;
+    const std::filesystem::path file = folder.Path() / "collection.sqlite";
+    TCollectionStore(file).AddAnimal(Founder("Peach", TSex::Female));
+
+    TRawDb other(file);
+    other.Exec("BEGIN IMMEDIATE");
+    TCollectionStore store(file, TStoreOptions{100});
+    const TCaught caught = Caught([&] { store.AddAnimal(Founder("Bolt", TSex::Male)); });
+    EXPECT_EQ(caught.Kind, TStoreErrorKind::Locked);
+    EXPECT_EQ(caught.Message, "the collection " + Q(file) + " is in use by another program; try again later");
+    // Reading goes on while another program writes.
+    EXPECT_EQ(store.Load().Animals.size(), 1U);
+
+    other.Exec("ROLLBACK");
+    store.AddAnimal(Founder("Bolt", TSex::Male));
+    EXPECT_EQ(store.Load().Animals.size(), 2U);
+}
+
+TEST(StoreFile, TwoStoresShareOneFile)
+{
+    const TTempFolder folder;
+    const std::filesystem::path file = folder.Path() / "collection.sqlite";
+    TCollectionStore window(file);
+    TCollectionStore companion(file);
+    const TAnimalId peach = window.AddAnimal(Founder("Peach", TSex::Female));
+    const TAnimalId bolt = companion.AddAnimal(Founder("Bolt", TSex::Male));
+    window.RecordClutch(ClutchOf(peach, bolt));
+    EXPECT_EQ(companion.Load().Clutches.size(), 1U);
+    EXPECT_EQ(window.Load().Animals.size(), 2U);
+}
+
+}  // namespace
+}  // namespace clutchcast::test

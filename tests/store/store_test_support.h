@@ -1,0 +1,114 @@
+#pragma once
+// A temporary folder per test and small builders of records, so that store
+// tests read as the keeper's actions.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+#include "engine/collection.h"
+#include "store/collection_store.h"
+
+namespace clutchcast::test {
+
+enum Gene : unsigned { kAmel = 0, kAneryA = 1, kCharcoal = 2, kStripe = 3, kMotley = 4, kCaramel = 5, kHypo = 6 };
+
+class TTempFolder {
+public:
+    TTempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "clutchcast-store-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        path_ = pattern;
+    }
+    ~TTempFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TTempFolder(const TTempFolder&) = delete;
+    TTempFolder& operator=(const TTempFolder&) = delete;
+    TTempFolder(TTempFolder&&) = delete;
+    TTempFolder& operator=(TTempFolder&&) = delete;
+    [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::string ReadBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+}
+
+inline TLooks Looks(std::initializer_list<unsigned> genes)
+{
+    TLooks looks;
+    for (const unsigned gene : genes) {
+        looks.Include(gene);
+    }
+    return looks;
+}
+
+inline TAnimal Founder(std::string name, TSex sex, TLooks looks = {}, std::vector<THetClaim> hets = {})
+{
+    TAnimal animal;
+    animal.Name = std::move(name);
+    animal.Sex = sex;
+    animal.Looks = looks;
+    animal.Hets = std::move(hets);
+    return animal;
+}
+
+inline TAnimal Offspring(std::string name, TSex sex, TAnimalId dam, TAnimalId sire, TLooks looks = {},
+                         std::vector<THetClaim> hets = {})
+{
+    TAnimal animal = Founder(std::move(name), sex, looks, std::move(hets));
+    animal.Dam = dam;
+    animal.Sire = sire;
+    return animal;
+}
+
+inline TClutch ClutchOf(TAnimalId dam, TAnimalId sire, std::vector<TBabyCount> babies = {})
+{
+    TClutch clutch;
+    clutch.Dam = dam;
+    clutch.Sire = sire;
+    clutch.Babies = std::move(babies);
+    return clutch;
+}
+
+// The store error's kind and message, or the kind Io with "no error".
+struct TCaught {
+    TStoreErrorKind Kind = TStoreErrorKind::Io;
+    std::string Message = "no error";
+};
+
+template <class TAction>
+TCaught Caught(TAction&& action)
+{
+    try {
+        action();
+    } catch (const TStoreError& error) {
+        return {error.Kind(), error.what()};
+    }
+    return {};
+}
+
+}  // namespace clutchcast::test

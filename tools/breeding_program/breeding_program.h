@@ -1,0 +1,38 @@
+#pragma once
+// Realistic breeding programs for tests and benchmarks: bought-in founders
+// with "het", "66% het", "50% het" claims and some visuals, then seasons of
+// pairings, mostly within lines (back to a parent, siblings, half-siblings,
+// cousins) and some outcrosses, each with a clutch of which some babies are
+// kept as named animals and a few more only counted by look. The true
+// genotypes are simulated (founders' drawn to fit their claims), so the
+// records never clash.
+
+#include <cstdint>
+
+#include "engine/collection.h"
+
+namespace clutchcast {
+
+struct TBreedingOptions {
+    int Seasons = 12;
+    int FirstYear = 2014;
+    int Founders = 20;
+    int MinPairings = 10;  // per season, as far as the breeders allow
+    int MaxPairings = 15;
+    int MinNamed = 4;  // babies of a clutch kept as named animals
+    int MaxNamed = 9;
+    int MaxCounted = 4;      // babies of a clutch only counted by look
+    int InLinePercent = 75;  // pairings of relatives, when one is at hand
+};
+
+// About 1,000 named animals and 150 clutches.
+[[nodiscard]] TBreedingOptions LargeProgram();
+// About 150 named animals and 25 clutches.
+[[nodiscard]] TBreedingOptions SmallProgram();
+
+// The same seed and options give the same collection. Animals have unique
+// names and ids from 1, sexes and hatching years; parents come before their
+// offspring.
+[[nodiscard]] TCollection MakeBreedingProgram(std::uint32_t seed, const TBreedingOptions& options = LargeProgram());
+
+}  // namespace clutchcast
