@@ -5,12 +5,12 @@
 #include <optional>
 #include <ostream>
 
+#include "collection_cli.h"
 #include "engine/cross.h"
 #include "engine/grid_text.h"
 #include "engine/odds.h"
 #include "engine/trait_boxes.h"
 #include "engine/trait_words.h"
-#include "collection_cli.h"
 #include "odds_output.h"
 
 #ifndef CLUTCHCAST_VERSION

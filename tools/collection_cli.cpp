@@ -51,8 +51,8 @@ struct CommandSpec {
 };
 
 const std::vector<OptionSpec> kAnimalOptions = {
-    {"--sex", true},     {"--looks", true},  {"--hets", true},  {"--dam", true},
-    {"--sire", true},    {"--hatched", true}, {"--status", true}, {"--notes", true},
+    {"--sex", true},  {"--looks", true},   {"--hets", true},   {"--dam", true},
+    {"--sire", true}, {"--hatched", true}, {"--status", true}, {"--notes", true},
 };
 
 std::vector<OptionSpec> With(std::vector<OptionSpec> options, std::initializer_list<OptionSpec> more)
@@ -67,14 +67,20 @@ const std::array<CommandSpec, 11> kCommands = {
                 "[--status S] [--notes TEXT]"},
     CommandSpec{"edit", 1, 1, With(kAnimalOptions, {{"--name", true}}), "edit NAME [--name NEW] [add's options]"},
     CommandSpec{"remove", 1, 1, {}, "remove NAME"},
-    CommandSpec{"clutch", 2, 2, {{"--laid", true}, {"--eggs", true}, {"--babies", true}},
+    CommandSpec{"clutch",
+                2,
+                2,
+                {{"--laid", true}, {"--eggs", true}, {"--babies", true}},
                 "clutch DAM SIRE [--laid YYYY-MM-DD] [--eggs N] [--babies \"8 normal; 2 Amel, Hypo\"]"},
     CommandSpec{"clutches", 0, 0, {{"--json", false}}, "clutches [--json]"},
     CommandSpec{"import", 1, 1, {}, "import FILE"},
     CommandSpec{"export", 0, 1, {}, "export [FILE]"},
     CommandSpec{"list", 0, 0, {{"--json", false}}, "list [--json]"},
     CommandSpec{"show", 1, 1, {{"--json", false}}, "show NAME [--json]"},
-    CommandSpec{"pair", 2, 2, {{"--clutch", true}, {"--odds", false}, {"--json", false}},
+    CommandSpec{"pair",
+                2,
+                2,
+                {{"--clutch", true}, {"--odds", false}, {"--json", false}},
                 "pair FEMALE MALE [--clutch N] [--odds | --json]"},
     CommandSpec{"help", 0, 0, {}, "help"},
 };
@@ -738,8 +744,7 @@ int Show(const Context& context)
                 WhyChanceText(why.Before, context.separator) + " from its claims or parents alone, now " +
                 WhyChanceText(why.Now, context.separator) + "\n";
         for (const TWhyRecord& move : why.Moves) {
-            text += "  " + move.Record.Phrase + " (without it " + ChanceText(move.Without, context.separator) +
-                    ")\n";
+            text += "  " + move.Record.Phrase + " (without it " + ChanceText(move.Without, context.separator) + ")\n";
         }
     }
     return Write(context.out, text);
@@ -780,8 +785,8 @@ int Pair(const Context& context)
         }
     }
     if (!clashes.empty()) {
-        throw TStoreError(TStoreErrorKind::Refused, "the pair's odds cannot be reckoned: " +
-                                                        clashes.substr(0, clashes.find('\n')));
+        throw TStoreError(TStoreErrorKind::Refused,
+                          "the pair's odds cannot be reckoned: " + clashes.substr(0, clashes.find('\n')));
     }
     const TOddsResult odds = CalcPairOdds(parents, clutch.value_or(kDefaultClutch));
     return Write(context.out, context.line.Has("--json") ? OddsJson(odds, clutch.has_value())

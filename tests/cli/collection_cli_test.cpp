@@ -45,7 +45,7 @@ protected:
         std::ostringstream out;
         std::ostringstream err;
         Result result;
-        result.status = Run(args, out, err, ".");
+        result.status = cli::Run(args, out, err, ".");
         result.out = out.str();
         result.err = err.str();
         return result;
@@ -67,10 +67,11 @@ protected:
     // The chance list shows of an animal's het for a gene, "" when none.
     std::string HetChance(std::string_view name, std::string_view trait)
     {
-        for (const auto& animal : Json({"list", "--json"})["animals"]) {
-            if (animal["name"] == name) {
+        const nlohmann::json list = Json({"list", "--json"});
+        for (const auto& animal : list["animals"]) {
+            if (animal["name"] == std::string(name)) {
                 for (const auto& het : animal["hets"]) {
-                    if (het["trait"] == trait) {
+                    if (het["trait"] == std::string(trait)) {
                         return het.value("probability", het.dump());
                     }
                 }
@@ -82,8 +83,9 @@ protected:
     // The chance of one look in the pair odds, "" when it cannot occur.
     std::string LookChance(std::string_view female, std::string_view male, std::string_view looks)
     {
-        for (const auto& phenotype : Json({"pair", female, male, "--json"})["phenotypes"]) {
-            if (phenotype["looks"] == looks) {
+        const nlohmann::json odds = Json({"pair", female, male, "--json"});
+        for (const auto& phenotype : odds["phenotypes"]) {
+            if (phenotype["looks"] == std::string(looks)) {
                 return phenotype["probability"];
             }
         }
@@ -137,8 +139,8 @@ TEST_F(CollectionCommands, PairOfUnrelatedAnimalsMatchesTheOddsOfTheirWords)
     const Result pair = Cli({"pair", "Peach", "Bolt", "--clutch", "15"});
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_EQ(Run({"--female", "66% het Amel, het Hypo", "--male", "het Amel, Hypo", "--odds", "--clutch", "15"},
-                  out, err, "."),
+    ASSERT_EQ(cli::Run({"--female", "66% het Amel, het Hypo", "--male", "het Amel, Hypo", "--odds", "--clutch", "15"},
+                       out, err, "."),
               kExitOk);
     EXPECT_EQ(pair.status, kExitOk) << pair.err;
     EXPECT_EQ(pair.out, out.str());
@@ -197,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadRow{"UnknownTraitWord", {"add", "Rex", "--sex", "male", "--looks", "Amle"}, kExitUsage, "\"Amle\""},
         BadRow{"PercentOnABredAnimal",
                {"add", "Rex", "--sex", "male", "--dam", "Peach", "--sire", "Bolt", "--hets", "66% het Hypo"},
-               kExitUsage, "66%"},
+               kExitUsage,
+               "66%"},
         BadRow{"MaleDam", {"add", "Rex", "--sex", "male", "--dam", "Bolt", "--sire", "Bob"}, kExitUsage, "Bolt"},
         BadRow{"OneParent", {"add", "Rex", "--sex", "male", "--dam", "Peach"}, kExitUsage, "--dam and --sire"},
         BadRow{"TakenName", {"add", "Peach", "--sex", "female"}, kExitUsage, "Peach"},
@@ -240,7 +243,8 @@ TEST_P(ForeignFile, IsRefusedAndLeftUntouched)
 
 INSTANTIATE_TEST_SUITE_P(Companion, ForeignFile,
                          ::testing::Values(ForeignRow{"Text", "my snakes\nPeach, Amel\n", "not a"},
-                                           ForeignRow{"Empty", "", "not a"}),
+                                           ForeignRow{"Binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+                                                      "not a"}),
                          [](const auto& info) { return info.param.name; });
 
 TEST(CollectionCommandWords, TellCommandsFromACross)
