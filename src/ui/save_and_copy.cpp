@@ -5,10 +5,10 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 
 #include "engine/grid_text.h"
 #include "ui/controls.h"
+#include "ui/file_saving.h"
 
 namespace clutchcast::ui {
 
@@ -24,10 +24,10 @@ void SaveAs(QWidget* parent, const QString& caption, const QString& suggestedNam
     if (path.isEmpty()) {
         return;
     }
-    const QString error = SaveFile(path, make());
-    if (!error.isEmpty()) {
+    const TFileSaveResult result = SaveFileWhole(path, make());
+    if (!result.saved) {
         ShowMessage(parent, TMessageKind::Warning,
-                    QStringLiteral("%1 could not be saved to %2:\n%3").arg(what, path, error));
+                    QStringLiteral("%1 could not be saved to %2:\n%3").arg(what, path, result.error));
     }
 }
 
@@ -39,21 +39,6 @@ QAction* AddAction(QWidget* widget, const char* name, const QString& text)
 }
 
 }  // namespace
-
-QString SaveFile(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
-    }
-    // A failed write is remembered and makes commit fail; the temporary file
-    // is removed and the old file left alone.
-    file.write(bytes);
-    if (!file.commit()) {
-        return file.errorString();
-    }
-    return {};
-}
 
 QByteArray ReportFileText(const QString& memoText)
 {

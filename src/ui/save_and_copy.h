@@ -1,7 +1,8 @@
 #pragma once
 // Saving and copying what the window shows: the report as a text file and the
 // Punnett square for a spreadsheet, from the memo's and the grid's context
-// menus. Nothing is written but the file the user chose.
+// menus. Nothing is written but the file the user chose, and that only
+// through SaveFileWhole (file_saving.h).
 
 #include <QByteArray>
 #include <QString>
@@ -19,10 +20,6 @@ namespace clutchcast::ui {
 
 class TComponentOwner;
 class TStringGrid;
-
-// Writes bytes to path in one piece (QSaveFile): when anything fails, a file
-// already there stays as it was. The reason of a failure, or an empty string.
-[[nodiscard]] QString SaveFile(const QString& path, const QByteArray& bytes);
 
 // What the memo shows as a text file: UTF-8, every line ending in "\n".
 [[nodiscard]] QByteArray ReportFileText(const QString& memoText);

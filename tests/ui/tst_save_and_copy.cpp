@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include "small_filesystem.h"
 #include "ui/save_and_copy.h"
 #include "window_driver.h"
 
@@ -52,6 +53,12 @@ QStringList Texts(const QList<QAction*>& actions)
     return texts;
 }
 
+// Six genes het in both parents: a report and a square far larger than Qt's
+// write buffer and the small filesystem of the full-disk test.
+const QStringList kLargeCross = {"cbHetFemale1", "cbHetFemale2", "cbHetFemale3", "cbHetFemale4",
+                                 "cbHetFemale5", "cbHetFemale6", "cbHetMale1",   "cbHetMale2",
+                                 "cbHetMale3",   "cbHetMale4",   "cbHetMale5",   "cbHetMale6"};
+
 // het Amel x Amel: a 3 x 3 store.
 const QByteArray kSquareTabs = "\tA\ta\na\taA\taa\na\taA\taa\n";
 const QByteArray kSquareCsv = ",A,a\r\na,aA,aa\r\na,aA,aa\r\n";
@@ -68,7 +75,8 @@ private slots:
     {
         QVERIFY(folder_.isValid());
         for (const QString& entry : Entries(folder_.path())) {
-            QVERIFY(QDir(folder_.path()).remove(entry));
+            QDir sub(folder_.filePath(entry));
+            QVERIFY(sub.exists() ? sub.removeRecursively() : QDir(folder_.path()).remove(entry));
         }
         asked_.clear();
         messages_.clear();
@@ -208,6 +216,49 @@ private slots:
             QCOMPARE(ReadAll(answer_), QByteArray("old content\n"));
         }
         QVERIFY(window_->isVisible());
+    }
+
+    // A full disk: the old file must stay byte for byte, and the message give
+    // the system's reason. A small payload only fills Qt's buffer and fails
+    // when flushed; a large one fails in the write itself.
+    void saveOntoAFullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("large");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("report, small") << "actSaveReport" << false << "The report";
+        QTest::newRow("report, large") << "actSaveReport" << true << "The report";
+        QTest::newRow("square, small") << "actSaveSquare" << false << "The square";
+        QTest::newRow("square, large") << "actSaveSquare" << true << "The square";
+    }
+    void saveOntoAFullDiskKeepsTheOldFile()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, large);
+        QFETCH(QString, what);
+        clutchcast::testing::TSmallFilesystem disk;  // unmounted however the test ends
+        if (!disk.Mounted()) {
+            QSKIP(qPrintable(QString::fromStdString(disk.Problem())));
+        }
+        if (large) {
+            ClickButton(*window_, "btnClear");
+            ClickBoxes(*window_, kLargeCross);
+            QVERIFY(Control<QPlainTextEdit>(*window_, "mmResult")->toPlainText().size() > 16 * 1024);
+        }
+        const QString folder = QString::fromStdString(disk.Path());
+        answer_ = folder + QStringLiteral("/old.csv");
+        const QByteArray old(63, 'o');
+        Write(answer_, old);
+        QVERIFY2(disk.Fill(), disk.Problem().c_str());
+        const QStringList before = Entries(folder);
+
+        Control<QAction>(*window_, action)->trigger();
+        QCOMPARE(
+            messages_,
+            QStringList(
+                QStringLiteral("warning: %1 could not be saved to %2:\nNo space left on device").arg(what, answer_)));
+        QCOMPARE(ReadAll(answer_), old);
+        QCOMPARE(Entries(folder), before);  // no temporary file left
     }
 
 private:
