@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -211,10 +212,14 @@ private slots:
         TfrmOdds& odds = Open();
         QApplication::clipboard()->clear();
         QTest::mouseClick(odds.findChild<QPushButton*>(QStringLiteral("btnCopy")), Qt::LeftButton);
+        // The chance as no spreadsheet takes for a date ("1/2" is the 1st of
+        // February), and as a number.
         QCOMPARE(QApplication::clipboard()->text(),
-                 QStringLiteral("Looks like\tChance\t%\tPossible hets\tExpected in the clutch\tAt least one\n"
-                                "normal\t1/2\t50.00%\thet Amel\t7.50\t>99.99%\n"
-                                "Amel\t1/2\t50.00%\t\t7.50\t>99.99%\n"));
+                 QStringLiteral("Looks like\tChance\tChance (decimal)\t%\tPossible hets\tExpected in the clutch\t"
+                                "At least one\n"
+                                "normal\t1 in 2\t0.5\t50.00%\thet Amel\t7.50\t>99.99%\n"
+                                "Amel\t1 in 2\t0.5\t50.00%\t\t7.50\t>99.99%\n"));
+        QCOMPARE(odds.findChild<QLabel*>(QStringLiteral("lbCopied"))->text(), QStringLiteral("Copied 2 rows"));
     }
 
     void leavesTheMainWindowAlone()
