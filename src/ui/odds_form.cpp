@@ -158,6 +158,8 @@ void TfrmOdds::BuildTable()
     tvOdds->setModel(sortModel_);
     tvOdds->setItemDelegateForColumn(TOddsModel::colPercent, new TChanceBarDelegate(tvOdds));
     tvOdds->verticalHeader()->hide();
+    // Rows as tall as a line of text and its bar need, so that more show.
+    tvOdds->verticalHeader()->setDefaultSectionSize(tvOdds->fontMetrics().height() + 8);
     tvOdds->setSelectionBehavior(QAbstractItemView::SelectRows);
     tvOdds->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tvOdds->setWordWrap(false);
