@@ -84,7 +84,8 @@ struct TOddsResult {
                                    int clutch = kDefaultClutch);
 
 // A chance as a percentage with two decimals, rounded as the report's
-// percentages are: "66.67".
+// percentages are: "66.67". As with AtLeastOneText, a chance above zero never
+// reads "0.00" ("<0.01" instead) and one short of certainty never "100.00".
 [[nodiscard]] std::string PercentText(const TFraction& chance, std::string_view decimalSeparator);
 // "66.67% het Amel, het Hypo": a sure het has no percentage; empty when none.
 [[nodiscard]] std::string PossibleHetsText(const std::vector<TPossibleHet>& hets, std::string_view decimalSeparator);
