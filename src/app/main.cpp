@@ -1,13 +1,15 @@
 // Start-up: the program's own two options, the check for a display, the
-// application object, the main window and the message loop. The program keeps
-// no settings; Qt's own options (-platform, -style, -reverse…) work as usual.
+// application object (a platform that cannot start ends in one line), the main window and the message loop. The program
+// keeps no settings; Qt's own options (-platform, -style, -reverse…) work as usual.
 
 #include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
+#include "platform_start.h"
 #include "ui/controls.h"
 #include "ui/main_form.h"
 
@@ -27,7 +29,8 @@ constexpr std::string_view kHelp =
     "  -v, --version  show the version\n"
     "Qt's own options work as usual, e.g. -platform offscreen, -style Fusion, -reverse.\n"
     "The command-line companion is clutchcast-cli.\n"
-    "Exit status: 0 the window was closed; 1 no display, or this text could not be written.\n";
+    "Exit status: 0 the window was closed; 1 no display, a display or platform that could not be\n"
+    "opened, or this text could not be written.\n";
 
 constexpr std::string_view kVersion = "clutchcast " CLUTCHCAST_VERSION "\n";
 
@@ -85,7 +88,11 @@ int main(int argc, char* argv[])
         return kExitFailure;
     }
 
-    QApplication app(argc, argv);
+    std::optional<QApplication> app;
+    {
+        const clutchcast::app::TPlatformStartGuard guard;
+        app.emplace(argc, argv);
+    }
     // No display name: the platform would append it to every window title.
     QApplication::setApplicationName(QStringLiteral("Clutchcast"));
     QApplication::setApplicationVersion(QStringLiteral(CLUTCHCAST_VERSION));

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/result_list.h"
 #include "engine/trait_words.h"
@@ -218,6 +219,29 @@ std::string TwoDecimals(double value, std::string_view decimalSeparator)
     return text;
 }
 
+// How every chance reads as a percentage: one above zero never reads "0.00"
+// ("<0.01") and one short of certainty never "100.00" (">99.99"), so that a
+// rare look does not pass for impossible nor an uncertain one for sure.
+// rounded: the percentage with two decimals as it would read otherwise.
+std::string BoundedPercent(std::string rounded, bool aboveZero, bool belowOne, std::string_view decimalSeparator)
+{
+    // A bound starts as its one sign character and the number is appended:
+    // GCC 12 at -O3 takes ">" + text (a replace at the front) for an
+    // overlapping copy and warns with a false -Wrestrict.
+    const auto bound = [decimalSeparator](char sign, double value) {
+        std::string text(1, sign);
+        text += TwoDecimals(value, decimalSeparator);
+        return text;
+    };
+    if (belowOne && rounded == TwoDecimals(100.0, decimalSeparator)) {
+        return bound('>', 99.99);
+    }
+    if (aboveZero && rounded == TwoDecimals(0.0, decimalSeparator)) {
+        return bound('<', 0.01);
+    }
+    return rounded;
+}
+
 }  // namespace
 
 TPairGenotypes IndependentParents(const TSelection& selection, const THetCertainties& certainties)
@@ -318,7 +342,7 @@ std::string PercentText(const TFraction& chance, std::string_view decimalSeparat
     text += decimalSeparator;
     text += static_cast<char>('0' + whole % 100 / 10);
     text += static_cast<char>('0' + whole % 10);
-    return text;
+    return BoundedPercent(std::move(text), !chance.IsZero(), !chance.IsOne(), decimalSeparator);
 }
 
 std::string BoundedPercentText(const TFraction& chance, std::string_view decimalSeparator)
@@ -358,22 +382,8 @@ std::string ExpectedText(const TPhenotypeOdds& look, std::string_view decimalSep
 
 std::string AtLeastOneText(const TPhenotypeOdds& look, std::string_view decimalSeparator)
 {
-    // A bound starts as its one sign character and the number is appended:
-    // GCC 12 at -O3 takes ">" + text (a replace at the front) for an
-    // overlapping copy and warns with a false -Wrestrict.
-    const double percent = look.AtLeastOne * 100.0;
-    const auto bound = [decimalSeparator](char sign, double value) {
-        std::string text(1, sign);
-        text += TwoDecimals(value, decimalSeparator);
-        return text;
-    };
-    if (!look.Chance.IsOne() && percent >= 99.995) {
-        return bound('>', 99.99);
-    }
-    if (look.AtLeastOne > 0.0 && percent < 0.005) {
-        return bound('<', 0.01);
-    }
-    return TwoDecimals(percent, decimalSeparator);
+    return BoundedPercent(TwoDecimals(look.AtLeastOne * 100.0, decimalSeparator), look.AtLeastOne > 0.0,
+                          !look.Chance.IsOne(), decimalSeparator);
 }
 
 }  // namespace clutchcast

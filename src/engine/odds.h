@@ -115,7 +115,8 @@ using TPairGenotypes = std::array<TGeneJoint, kGeneCount>;
 [[nodiscard]] TOddsResult CalcPairOdds(const TPairGenotypes& parents, int clutch = kDefaultClutch);
 
 // A chance as a percentage with two decimals, rounded as the report's
-// percentages are: "66.67".
+// percentages are: "66.67". As with AtLeastOneText, a chance above zero never
+// reads "0.00" ("<0.01" instead) and one short of certainty never "100.00".
 [[nodiscard]] std::string PercentText(const TFraction& chance, std::string_view decimalSeparator);
 // The same, except that a chance above zero never reads "0.00" ("<0.01"
 // instead) and one short of certainty never "100.00" (">99.99").

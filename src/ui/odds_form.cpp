@@ -1,23 +1,33 @@
 #include "ui/odds_form.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScreen>
+#include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/decimal_separator.h"
 #include "ui/odds_model.h"
+#include "ui/odds_sort_model.h"
 
 namespace clutchcast::ui {
 
 namespace {
+
+// How long "Copied N rows" stays after a copy.
+constexpr int kCopiedShownMs = 4000;
 
 constexpr std::array<TParent, 2> kParents = {TParent::Female, TParent::Male};
 
@@ -54,9 +64,12 @@ int CertaintyItem(THetCertainty certainty)
 
 }  // namespace
 
-TfrmOdds::TfrmOdds(QWidget* owner) : TForm(owner), model_(new TOddsModel(this))
+TfrmOdds::TfrmOdds(QWidget* owner)
+    : TForm(owner), model_(new TOddsModel(this)), sortModel_(new TOddsSortModel(model_, this))
 {
-    setWindowFlag(Qt::Window);
+    // A tool window of the main window: the window manager keeps it above
+    // its owner, so a tick in the main window does not bury it.
+    setWindowFlag(Qt::Tool);
     BuildLayout();
     owner->installEventFilter(this);
 }
@@ -65,7 +78,6 @@ void TfrmOdds::BuildLayout()
 {
     setObjectName(QStringLiteral("frmOdds"));
     setWindowTitle(QStringLiteral("Offspring odds"));
-    resize(720, 360);
 
     auto* layout = new QVBoxLayout(this);
 
@@ -76,66 +88,126 @@ void TfrmOdds::BuildLayout()
     seClutch->setRange(kMinClutch, kMaxClutch);
     seClutch->setValue(kDefaultClutch);
     lbClutch->setBuddy(seClutch);
+    lbCopied = Create<TLabel>(this, "lbCopied");
     btnCopy = Create<TButton>(this, "btnCopy");
     btnCopy->setText(QStringLiteral("Copy table"));
     top->addWidget(lbClutch);
     top->addWidget(seClutch);
     top->addStretch();
+    top->addWidget(lbCopied);
     top->addWidget(btnCopy);
     layout->addLayout(top);
+    copiedTimer_ = new QTimer(this);
+    copiedTimer_->setSingleShot(true);
+    copiedTimer_->setInterval(kCopiedShownMs);
+    connect(copiedTimer_, &QTimer::timeout, lbCopied, &QLabel::clear);
 
-    // One row per parent: a certainty list for each of its ticked het genes.
-    for (const TParent parent : kParents) {
-        const bool female = parent == TParent::Female;
-        auto* row = new QHBoxLayout;
-        auto* caption = Create<TLabel>(this, female ? "lbHetFemale" : "lbHetMale");
-        caption->SetCaption(female ? QStringLiteral("Female hets:") : QStringLiteral("Male hets:"));
-        row->addWidget(caption);
-        TLabel*& none = noHetLabels_.at(female ? 0 : 1);
-        none = Create<TLabel>(this, female ? "lbNoHetFemale" : "lbNoHetMale");
-        none->SetCaption(QStringLiteral("none ticked"));
-        row->addWidget(none);
-        for (int gene = 0; gene < kGeneCount; ++gene) {
-            const TBoxId box{parent, TBoxKind::Het, BoxNumberOfTrait(gene)};
-            const std::string number = std::to_string(box.Number);
-            auto* label =
-                Create<TLabel>(this, ("lbCertainty" + std::string(female ? "Female" : "Male") + number).c_str());
-            label->SetCaption(QStringLiteral("het ") + FromStore(TraitName.at(static_cast<std::size_t>(gene))));
-            auto* list = Create<TComboBox>(this, ("cmb" + BoxName(box).substr(2)).c_str());
-            list->addItems(CertaintyItems());
-            label->setBuddy(list);
-            list->OnChange = [this](QObject* sender) { cmbHetFemale1Change(sender); };
-            selectorLabels_.at(SelectorIndex(parent, gene)) = label;
-            Selector(parent, gene) = list;
-            row->addWidget(label);
-            row->addWidget(list);
-            label->hide();
-            list->hide();
-        }
-        row->addStretch();
-        layout->addLayout(row);
-    }
+    auto* certainties = new QGridLayout;
+    certainties->setVerticalSpacing(2);
+    BuildCertainties(certainties);
+    layout->addLayout(certainties);
 
-    tvOdds = new QTableView(this);
-    tvOdds->setObjectName(QStringLiteral("tvOdds"));
-    tvOdds->setModel(model_);
-    tvOdds->setItemDelegateForColumn(TOddsModel::colPercent, new TChanceBarDelegate(tvOdds));
-    tvOdds->verticalHeader()->hide();
-    tvOdds->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tvOdds->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tvOdds->setWordWrap(false);
-    // Fixed widths: up to 512 rows, never measured to their contents.
-    QHeaderView* header = tvOdds->horizontalHeader();
-    header->setStretchLastSection(true);
-    header->resizeSection(TOddsModel::colLooks, 180);
-    header->resizeSection(TOddsModel::colChance, 70);
-    header->resizeSection(TOddsModel::colPercent, 90);
-    header->resizeSection(TOddsModel::colHets, 220);
-    header->resizeSection(TOddsModel::colExpected, 130);
+    BuildTable();
     layout->addWidget(tvOdds, 1);
+
+    // Escape and Ctrl+W close the window, as they close a dialog.
+    auto* closeAction = new QAction(QStringLiteral("Close"), this);
+    closeAction->setObjectName(QStringLiteral("actClose"));
+    closeAction->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    closeAction->setShortcutContext(Qt::WindowShortcut);
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    addAction(closeAction);
 
     seClutch->OnChange = [this](QObject* sender) { seClutchChange(sender); };
     btnCopy->OnClick = [this](QObject* sender) { btnCopyClick(sender); };
+}
+
+// A compact block, however many hets are ticked: a heading per parent, then
+// one row per gene with the female's list and the male's side by side, each
+// shown only when that parent's het box for the gene is ticked.
+void TfrmOdds::BuildCertainties(QGridLayout* grid)
+{
+    for (const TParent parent : kParents) {
+        const bool female = parent == TParent::Female;
+        auto* heading = new QHBoxLayout;
+        auto* caption = Create<TLabel>(this, female ? "lbHetFemale" : "lbHetMale");
+        caption->SetCaption(female ? QStringLiteral("Female hets:") : QStringLiteral("Male hets:"));
+        TLabel*& none = noHetLabels_.at(female ? 0 : 1);
+        none = Create<TLabel>(this, female ? "lbNoHetFemale" : "lbNoHetMale");
+        none->SetCaption(QStringLiteral("none ticked"));
+        heading->addWidget(caption);
+        heading->addWidget(none);
+        heading->addStretch();
+        grid->addLayout(heading, 0, female ? 1 : 2);
+    }
+    for (int gene = 0; gene < kGeneCount; ++gene) {
+        const std::string number = std::to_string(BoxNumberOfTrait(gene));
+        const QString caption = QStringLiteral("het ") + FromStore(TraitName.at(static_cast<std::size_t>(gene)));
+        TLabel*& label = geneLabels_.at(static_cast<std::size_t>(gene));
+        label = Create<TLabel>(this, ("lbCertainty" + number).c_str());
+        label->SetCaption(caption);
+        grid->addWidget(label, gene + 1, 0);
+        label->hide();
+        for (const TParent parent : kParents) {
+            const bool female = parent == TParent::Female;
+            const TBoxId box{parent, TBoxKind::Het, BoxNumberOfTrait(gene)};
+            auto* list = Create<TComboBox>(this, ("cmb" + BoxName(box).substr(2)).c_str());
+            list->addItems(CertaintyItems());
+            list->setToolTip(QStringLiteral("100 % = proven het; 66 % = a normal-looking baby of two hets; "
+                                            "50 % = a baby of a het and a normal animal"));
+            list->setAccessibleName((female ? QStringLiteral("Female ") : QStringLiteral("Male ")) + caption);
+            list->OnChange = [this](QObject* sender) { cmbHetFemale1Change(sender); };
+            Selector(parent, gene) = list;
+            grid->addWidget(list, gene + 1, female ? 1 : 2);
+            list->hide();
+        }
+    }
+    grid->setColumnStretch(3, 1);
+}
+
+void TfrmOdds::BuildTable()
+{
+    tvOdds = new QTableView(this);
+    tvOdds->setObjectName(QStringLiteral("tvOdds"));
+    tvOdds->setModel(sortModel_);
+    tvOdds->setItemDelegateForColumn(TOddsModel::colPercent, new TChanceBarDelegate(tvOdds));
+    tvOdds->verticalHeader()->hide();
+    // Rows as tall as a line of text and its bar need, so that more show.
+    tvOdds->verticalHeader()->setDefaultSectionSize(tvOdds->fontMetrics().height() + 8);
+    tvOdds->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tvOdds->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvOdds->setWordWrap(false);
+    // One stop for Tab: the arrows move within the table, Tab moves on.
+    tvOdds->setTabKeyNavigation(false);
+    // A click sorts, a second reverses, a third gives back the engine's order.
+    QHeaderView* header = tvOdds->horizontalHeader();
+    header->setSortIndicatorClearable(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    tvOdds->setSortingEnabled(true);
+
+    // Fixed widths for the numbers, from their widest possible texts rather
+    // than measured over up to 512 rows; the rest goes to the two texts,
+    // whose whole text is each cell's tooltip.
+    const QFontMetrics metrics = tvOdds->fontMetrics();
+    const int padding = 2 * metrics.horizontalAdvance(QLatin1Char(' ')) +
+                        2 * (tvOdds->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tvOdds) + 1);
+    const auto fit = [&](int column, std::initializer_list<QString> samples) {
+        int width = header->sectionSizeHint(column);
+        for (const QString& sample : samples) {
+            width = std::max(width, metrics.horizontalAdvance(sample) + padding);
+        }
+        header->setSectionResizeMode(column, QHeaderView::Interactive);
+        header->resizeSection(column, width);
+    };
+    // A chance's fraction is at most this wide when every het is certain;
+    // a longer one is cut and shown whole as the tooltip.
+    fit(TOddsModel::colChance, {QStringLiteral("19683/262144")});
+    fit(TOddsModel::colPercent, {QStringLiteral("100.00%"), QStringLiteral(">99.99%")});
+    fit(TOddsModel::colExpected, {QStringLiteral("100.00")});
+    fit(TOddsModel::colAtLeastOne, {QStringLiteral("100.00%"), QStringLiteral(">99.99%")});
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(TOddsModel::colLooks, QHeaderView::Stretch);
+    header->setSectionResizeMode(TOddsModel::colHets, QHeaderView::Stretch);
 }
 
 TComboBox*& TfrmOdds::Selector(TParent parent, int gene)
@@ -166,9 +238,10 @@ void TfrmOdds::ShowSelection(const TSelection& selection)
 
 void TfrmOdds::ShowCertainties()
 {
-    for (const TParent parent : kParents) {
-        const TTraitSet het = parent == TParent::Female ? selection_.FemaleHet : selection_.MaleHet;
-        for (int gene = 0; gene < kGeneCount; ++gene) {
+    for (int gene = 0; gene < kGeneCount; ++gene) {
+        TComboBox* shownList = nullptr;
+        for (const TParent parent : kParents) {
+            const TTraitSet het = parent == TParent::Female ? selection_.FemaleHet : selection_.MaleHet;
             const bool ticked = het.Contains(static_cast<unsigned>(gene));
             TComboBox* list = Selector(parent, gene);
             {
@@ -178,8 +251,17 @@ void TfrmOdds::ShowCertainties()
                     CertaintyItem(CertaintiesOf(certainties_, parent).at(static_cast<std::size_t>(gene))));
             }
             list->setVisible(ticked);
-            selectorLabels_.at(SelectorIndex(parent, gene))->setVisible(ticked);
+            if (ticked && shownList == nullptr) {
+                shownList = list;
+            }
         }
+        // The gene's caption labels the first list shown, for a screen reader.
+        TLabel* label = geneLabels_.at(static_cast<std::size_t>(gene));
+        label->setBuddy(shownList);
+        label->setVisible(shownList != nullptr);
+    }
+    for (const TParent parent : kParents) {
+        const TTraitSet het = parent == TParent::Female ? selection_.FemaleHet : selection_.MaleHet;
         noHetLabels_.at(parent == TParent::Female ? 0 : 1)->setVisible(het.IsEmpty());
     }
 }
@@ -188,6 +270,8 @@ void TfrmOdds::Recalculate()
 {
     ++calculationCount_;
     stale_ = false;
+    // New odds come in the engine's order, likeliest first.
+    tvOdds->sortByColumn(-1, Qt::AscendingOrder);
     // The same separator as the main window's report percentages.
     model_->SetOdds(CalcOdds(selection_, certainties_, seClutch->Value()), UserDecimalSeparator());
 }
@@ -216,7 +300,16 @@ void TfrmOdds::cmbHetFemale1Change(QObject* Sender)
 
 void TfrmOdds::btnCopyClick(QObject* /*Sender*/)
 {
-    QApplication::clipboard()->setText(model_->TabSeparatedText());
+    // In the order the keeper has sorted the table.
+    std::vector<int> rows;
+    rows.reserve(static_cast<std::size_t>(sortModel_->rowCount()));
+    for (int row = 0; row < sortModel_->rowCount(); ++row) {
+        rows.push_back(sortModel_->mapToSource(sortModel_->index(row, 0)).row());
+    }
+    QApplication::clipboard()->setText(model_->TabSeparatedText(rows));
+    lbCopied->SetCaption(rows.size() == 1 ? QStringLiteral("Copied 1 row")
+                                          : QStringLiteral("Copied %1 rows").arg(rows.size()));
+    copiedTimer_->start();
 }
 
 bool TfrmOdds::eventFilter(QObject* watched, QEvent* event)
@@ -233,6 +326,76 @@ void TfrmOdds::showEvent(QShowEvent* event)
     if (stale_) {
         Recalculate();
     }
+    if (!placed_) {
+        // Once: later the window opens where the keeper left it.
+        placed_ = true;
+        PlaceBesideOwner();
+    }
+}
+
+QSize TfrmOdds::FittingSize() const
+{
+    // The numbers' columns as built, room for a few genes in each text, and
+    // a dozen rows; at least as tall as the main window.
+    const QHeaderView* header = tvOdds->horizontalHeader();
+    int tableWidth = 2 * tvOdds->frameWidth() + tvOdds->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (const int column :
+         {TOddsModel::colChance, TOddsModel::colPercent, TOddsModel::colExpected, TOddsModel::colAtLeastOne}) {
+        tableWidth += header->sectionSize(column);
+    }
+    const QFontMetrics metrics = tvOdds->fontMetrics();
+    tableWidth += metrics.horizontalAdvance(QStringLiteral("Amel, Anery A, Hypo")) +
+                  metrics.horizontalAdvance(QStringLiteral("66.67% het Amel, 50.00% het Anery A"));
+    const QSize hint = sizeHint();
+    const int rows = 12;
+    const int tableHeight =
+        2 * tvOdds->frameWidth() + header->sizeHint().height() + rows * tvOdds->verticalHeader()->defaultSectionSize();
+    const int height = hint.height() - tvOdds->sizeHint().height() + tableHeight;
+    const QMargins margins = layout()->contentsMargins();
+    return {std::max(hint.width(), tableWidth + margins.left() + margins.right()),
+            std::max(height, parentWidget()->window()->height())};
+}
+
+void TfrmOdds::PlaceBesideOwner()
+{
+    const QWidget* owner = parentWidget()->window();
+    const QRect area = owner->screen()->availableGeometry();
+    const QRect main = owner->frameGeometry();
+    // Taken as thick as the main window's frame, which the window manager has
+    // already drawn; ours is not there before the first showing.
+    const QRect client = owner->geometry();
+    const QMargins frame(client.left() - main.left(), client.top() - main.top(), main.right() - client.right(),
+                         main.bottom() - client.bottom());
+    const int frameWidth = frame.left() + frame.right();
+    const int frameHeight = frame.top() + frame.bottom();
+
+    const QSize fitting = FittingSize();
+    const QSize least = minimumSizeHint();
+    int width = std::clamp(fitting.width(), least.width(), std::max(least.width(), area.width() - frameWidth));
+    const int height =
+        std::clamp(fitting.height(), least.height(), std::max(least.height(), area.height() - frameHeight));
+
+    // Beside the main window where there is room; else in the larger room,
+    // narrowed to it while the numbers and some text still fit, else at the
+    // screen's edge over as little of the main window as it can.
+    const int roomRight = area.right() - main.right();
+    const int roomLeft = main.left() - area.left();
+    const int comfortable = std::max(least.width(), fitting.width() * 3 / 4);
+    const bool toTheRight = width + frameWidth <= roomRight || (width + frameWidth > roomLeft && roomRight >= roomLeft);
+    const int room = (toTheRight ? roomRight : roomLeft) - frameWidth;
+    if (width > room && room >= comfortable) {
+        width = room;
+    }
+    int x = 0;
+    if (width <= room) {
+        x = toTheRight ? main.right() + 1 : main.left() - width - frameWidth;
+    } else {
+        x = toTheRight ? area.right() + 1 - width - frameWidth : area.left();
+    }
+    x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - width - frameWidth));
+    const int y = std::clamp(main.top(), area.top(), std::max(area.top(), area.bottom() + 1 - height - frameHeight));
+    resize(width, height);
+    move(x, y);  // a window's position is its frame's
 }
 
 }  // namespace clutchcast::ui

@@ -1,9 +1,8 @@
 #pragma once
-// The odds window: a non-modal window that follows the main window's boxes
-// and shows, for the current pairing, every look the babies can have with its
-// exact chance, the genes it may carry unseen and what a clutch holds. Here
-// the keeper also says how sure each ticked het is (100 %, 66 %, 50 %) and
-// how many eggs the clutch has; the main window knows nothing of either.
+// The odds window: a tool window of the main window (kept above it, opened
+// beside it) that follows the main window's boxes and shows, for the current pairing, every look the babies can have
+// with its exact chance, the genes it may carry unseen and what a clutch holds. Here the keeper also says how sure each
+// ticked het is (100 %, 66 %, 50 %) and how many eggs the clutch has; the main window knows nothing of either.
 
 #include <QString>
 
@@ -15,11 +14,14 @@
 #include "engine/trait_boxes.h"
 #include "ui/controls.h"
 
+class QGridLayout;
 class QTableView;
+class QTimer;
 
 namespace clutchcast::ui {
 
 class TOddsModel;
+class TOddsSortModel;
 
 class TfrmOdds : public TForm {
     Q_OBJECT
@@ -49,6 +51,12 @@ protected:
 
 private:
     void BuildLayout();
+    void BuildCertainties(QGridLayout* grid);
+    void BuildTable();
+    // The first time it opens: beside the main window, within the screen's
+    // available area, as large as the table wants if the screen allows.
+    void PlaceBesideOwner();
+    [[nodiscard]] QSize FittingSize() const;
     // Shows one selector per ticked het gene, set to its certainty.
     void ShowCertainties();
     void Recalculate();
@@ -57,12 +65,17 @@ private:
     TLabel* lbClutch = nullptr;
     TSpinEdit* seClutch = nullptr;
     TButton* btnCopy = nullptr;
+    TLabel* lbCopied = nullptr;  // what the last copy took, for a few seconds
+    QTimer* copiedTimer_ = nullptr;
     QTableView* tvOdds = nullptr;
     TOddsModel* model_ = nullptr;
-    // The certainty list and the label of each gene 0..8 of each parent.
+    TOddsSortModel* sortModel_ = nullptr;
+    // The certainty list of each gene 0..8 of each parent, one row per gene
+    // whose het box either parent has ticked.
     std::array<TComboBox*, 2 * kGeneCount> selectors_{};
-    std::array<TLabel*, 2 * kGeneCount> selectorLabels_{};
+    std::array<TLabel*, kGeneCount> geneLabels_{};
     std::array<TLabel*, 2> noHetLabels_{};
+    bool placed_ = false;
 
     TSelection selection_;
     THetCertainties certainties_;

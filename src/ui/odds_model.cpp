@@ -3,12 +3,45 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 #include "ui/controls/forms.h"
 
 namespace clutchcast::ui {
+
+namespace {
+
+// "1 in 4", "1": a chance no spreadsheet takes for a date.
+QString SpreadsheetChance(const TFraction& chance)
+{
+    if (chance.Den() == 1) {
+        return FromStore(chance.Text());
+    }
+    return FromStore(chance.Num().get_str()) + QStringLiteral(" in ") + FromStore(chance.Den().get_str());
+}
+
+// The chance as the shortest decimal that reads back as the same double, never
+// in exponent form: "0.25", "0.000011444091796875".
+QString DecimalChance(const TFraction& chance, const std::string& decimalSeparator)
+{
+    std::array<char, 400> buffer{};
+    const auto [end, error] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), chance.ToDouble(), std::chars_format::fixed);
+    if (error != std::errc()) {
+        throw std::logic_error("A chance too long to write out");  // no double up to 1 is
+    }
+    std::string text(buffer.data(), end);
+    if (const std::size_t point = text.find('.'); point != std::string::npos) {
+        text.replace(point, 1, decimalSeparator);
+    }
+    return FromStore(text);
+}
+
+}  // namespace
 
 TOddsModel::TOddsModel(QObject* parent) : QAbstractTableModel(parent)
 { }
@@ -95,20 +128,34 @@ QVariant TOddsModel::headerData(int section, Qt::Orientation orientation, int ro
     }
 }
 
-QString TOddsModel::TabSeparatedText() const
+QString TOddsModel::TabSeparatedText(const std::vector<int>& rows) const
 {
+    const auto line = [](const QStringList& cells) { return cells.join(QLatin1Char('\t')); };
     QStringList lines;
     QStringList headings;
     for (int c = 0; c < ColumnCount; ++c) {
         headings << headerData(c, Qt::Horizontal).toString();
+        if (c == colChance) {
+            headings << QStringLiteral("Chance (decimal)");
+        }
     }
-    lines << headings.join(QLatin1Char('\t'));
-    for (const TPhenotypeOdds& look : odds_.Phenotypes) {
+    lines << line(headings);
+    const auto addRow = [&](const TPhenotypeOdds& look) {
         QStringList cells;
         for (int c = 0; c < ColumnCount; ++c) {
-            cells << CellText(look, c);
+            if (c == colChance) {
+                cells << SpreadsheetChance(look.Chance) << DecimalChance(look.Chance, decimalSeparator_);
+            } else {
+                cells << CellText(look, c);
+            }
         }
-        lines << cells.join(QLatin1Char('\t'));
+        lines << line(cells);
+    };
+    if (rows.empty()) {
+        std::for_each(odds_.Phenotypes.begin(), odds_.Phenotypes.end(), addRow);
+    }
+    for (const int row : rows) {
+        addRow(odds_.Phenotypes.at(static_cast<std::size_t>(row)));
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

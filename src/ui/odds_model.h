@@ -7,6 +7,7 @@
 #include <QStyledItemDelegate>
 
 #include <string>
+#include <vector>
 
 #include "engine/odds.h"
 
@@ -31,9 +32,12 @@ public:
     [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
                                       int role = Qt::DisplayRole) const override;
 
-    // The headings and every row as the view shows them, tab-separated, one
-    // line each.
-    [[nodiscard]] QString TabSeparatedText() const;
+    // The headings and the given rows (all when empty) in that order, as the
+    // view shows them, tab-separated, one line each; for a spreadsheet. A
+    // spreadsheet reads "1/4" as the 4th of January, so there the chance
+    // reads "1 in 4", and a column "Chance (decimal)" after it gives the same
+    // chance as a number to reckon with.
+    [[nodiscard]] QString TabSeparatedText(const std::vector<int>& rows = {}) const;
 
 private:
     [[nodiscard]] QString CellText(const TPhenotypeOdds& look, int column) const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -53,36 +54,87 @@ INSTANTIATE_TEST_SUITE_P(
                       NoDisplayRow{"UnknownArgument", {"--bogus"}, {}}),
     [](const auto& info) { return info.param.name; });
 
-// A platform named on the command line or in the environment goes to Qt
-// untouched: an unknown one ends in Qt's own complaint about that platform,
-// never in the no-display line.
-struct PlatformRow {
+// A platform that cannot start, named on the command line or in the
+// environment: Qt's own several lines about reinstalling and its abort give
+// way to one line naming what could not be opened, and status 1.
+struct PlatformFailureRow {
     std::string name;
     std::vector<std::string> args;
-    std::vector<std::string> environment;
+    std::vector<std::string> environment;  // ":FREE" stands for a display number no X server serves
+    std::vector<std::string> named;        // what the line must say
 };
 
-void PrintTo(const PlatformRow& row, std::ostream* os)
+void PrintTo(const PlatformFailureRow& row, std::ostream* os)
 {
     *os << row.name;
 }
 
-class PlatformChoice : public ::testing::TestWithParam<PlatformRow> { };
-
-TEST_P(PlatformChoice, ReachesQt)
+// The first display number from 99 up with neither a socket nor a lock file
+// of an X server, so that no Xvfb another test started answers.
+std::string FreeDisplay()
 {
-    const SpawnResult result = RunApp(GetParam().args, GetParam().environment);
-    EXPECT_EQ(result.err.find("no display found"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("\"nosuchplatform\""), std::string::npos) << result.err;
-    EXPECT_NE(result.status, 0);
+    for (int number = 99;; ++number) {
+        const std::string n = std::to_string(number);
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + n) && !std::filesystem::exists("/tmp/.X" + n + "-lock")) {
+            return ":" + n;
+        }
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(App, PlatformChoice,
-                         ::testing::Values(PlatformRow{"PlatformOption", {"-platform", "nosuchplatform"}, {}},
-                                           PlatformRow{
-                                               "DoubleDashPlatformOption", {"--platform", "nosuchplatform"}, {}},
-                                           PlatformRow{"PlatformVariable", {}, {"QT_QPA_PLATFORM=nosuchplatform"}}),
-                         [](const auto& info) { return info.param.name; });
+class PlatformFailure : public ::testing::TestWithParam<PlatformFailureRow> { };
+
+TEST_P(PlatformFailure, OneLineNamingItAndStatusOne)
+{
+    const std::string display = FreeDisplay();
+    std::vector<std::string> environment = GetParam().environment;
+    std::vector<std::string> named = GetParam().named;
+    for (std::vector<std::string>* texts : {&environment, &named}) {
+        for (std::string& text : *texts) {
+            if (const std::size_t at = text.find(":FREE"); at != std::string::npos) {
+                text.replace(at, 5, display);
+            }
+        }
+    }
+    const SpawnResult result = RunApp(GetParam().args, environment);
+    EXPECT_EQ(result.signal, 0) << "no abort, no core dump";
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("clutchcast: ", 0), 0U) << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "exactly one line: " << result.err;
+    EXPECT_EQ(result.err.find("Reinstalling"), std::string::npos) << result.err;
+    for (const std::string& text : named) {
+        EXPECT_NE(result.err.find(text), std::string::npos) << text << " in " << result.err;
+    }
+}
+
+const std::string kUnreachable =
+    "clutchcast: cannot open the X display \":FREE\": start Clutchcast from a desktop session, or under xvfb-run\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    App, PlatformFailure,
+    ::testing::Values(
+        PlatformFailureRow{"UnservedDisplayNumber", {}, {"DISPLAY=:FREE"}, {kUnreachable}},
+        PlatformFailureRow{"NonsenseDisplay",
+                           {},
+                           {"DISPLAY=nonsense"},
+                           {"clutchcast: cannot open the X display \"nonsense\": start Clutchcast from a desktop "
+                            "session, or under xvfb-run\n"}},
+        PlatformFailureRow{"XcbChosenOutright", {"-platform", "xcb"}, {"DISPLAY=:FREE"}, {kUnreachable}},
+        PlatformFailureRow{"PlatformVariable",
+                           {},
+                           {"QT_QPA_PLATFORM=bogus"},
+                           {"clutchcast: there is no platform plugin \"bogus\" (available: ", "offscreen", "xcb"}},
+        PlatformFailureRow{"PlatformOption", {"-platform", "nosuchplatform"}, {}, {"\"nosuchplatform\""}},
+        PlatformFailureRow{"DoubleDashPlatformOption", {"--platform", "nosuchplatform"}, {}, {"\"nosuchplatform\""}},
+        PlatformFailureRow{"UnknownThenUnreachable",
+                           {},
+                           {"QT_QPA_PLATFORM=bogus;xcb", "DISPLAY=:FREE"},
+                           {"\"bogus\"", "cannot open the X display \":FREE\""}},
+        PlatformFailureRow{"WaylandWithoutCompositor",
+                           {},
+                           {"WAYLAND_DISPLAY=clutchcast-test-none", "XDG_RUNTIME_DIR=/nonexistent"},
+                           {"wayland"}}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(AppOptions, HelpWithoutDisplay)
 {

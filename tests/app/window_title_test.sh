@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The main window's title as the X server holds it: exactly "Clutchcast 1.3",
-# with nothing appended by the toolkit. Runs the real program under Xvfb.
-#   window_title_test.sh PATH-TO-clutchcast
+# with nothing appended by the toolkit; and its WM_CLASS, whose class must be
+# the desktop entry's StartupWMClass for docks to match the window to its
+# launcher. Runs the real program under Xvfb.
+#   window_title_test.sh PATH-TO-clutchcast PATH-TO-DESKTOP-ENTRY
 set -euo pipefail
 app=$1
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$2")
 for tool in xvfb-run xwininfo xprop; do
   if ! command -v "$tool" >/dev/null; then
     echo "window_title_test: $tool is missing (scripts/install-deps.sh installs it)" >&2
@@ -11,7 +14,7 @@ for tool in xvfb-run xwininfo xprop; do
   fi
 done
 
-export APP=$app
+export APP=$app WM_CLASS=$wm_class
 # shellcheck disable=SC2016 # expanded by the inner shell
 check='
   set -u
@@ -35,6 +38,12 @@ _NET_WM_NAME(UTF8_STRING) = \"Clutchcast 1.3\""
   if [[ $names != "$expected" ]]; then
     echo "unexpected title properties:" >&2
     echo "$names" >&2
+    exit 1
+  fi
+  class=$(xprop -name "Clutchcast 1.3" WM_CLASS 2>&1)
+  if [[ $class != "WM_CLASS(STRING) = \"clutchcast\", \"$WM_CLASS\"" ]]; then
+    echo "unexpected title properties: the desktop entry says StartupWMClass=$WM_CLASS, the window has" >&2
+    echo "$class" >&2
     exit 1
   fi
   echo "title: Clutchcast 1.3"

@@ -233,6 +233,19 @@ TEST(OddsText, PercentagesUseTheGivenSeparator)
     EXPECT_THROW((void)PercentText(TFraction(3, 2), "."), std::invalid_argument);
 }
 
+// A look that can occur never reads as impossible, one that may fail to occur
+// never as sure; the bounds sit where the exact rounding would reach them.
+TEST(OddsText, PercentagesNeverRoundToImpossibleOrSure)
+{
+    EXPECT_EQ(PercentText(TFraction(3, 262144), "."), "<0.01");
+    EXPECT_EQ(PercentText(TFraction(1, 20001), ","), "<0,01");
+    EXPECT_EQ(PercentText(TFraction(1, 20000), "."), "0.01");  // 0.005 % rounds up
+    EXPECT_EQ(PercentText(TFraction(0), "."), "0.00");
+    EXPECT_EQ(PercentText(TFraction(19999, 20000), "."), ">99.99");  // 99.995 % would round to 100.00
+    EXPECT_EQ(PercentText(TFraction(39997, 40000), "."), "99.99");   // 99.9925 %
+    EXPECT_EQ(PercentText(TFraction(1), "."), "100.00");
+}
+
 // The clutch numbers: never a rounded certainty for a look that may fail to
 // appear, never a rounded zero for one that may appear.
 TEST(OddsText, ClutchNumbers)

@@ -7,6 +7,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -76,6 +81,46 @@ void PickCertainty(QComboBox* list, int item)
     }
 }
 
+// Every het box of the given parents.
+QStringList AllHets(bool female, bool male)
+{
+    QStringList boxes;
+    for (int n = 1; n <= 9; ++n) {
+        if (female) {
+            boxes << QStringLiteral("cbHetFemale%1").arg(n);
+        }
+        if (male) {
+            boxes << QStringLiteral("cbHetMale%1").arg(n);
+        }
+    }
+    return boxes;
+}
+
+QTableView* Table(const TfrmOdds& odds)
+{
+    return odds.findChild<QTableView*>(QStringLiteral("tvOdds"));
+}
+
+// The looks in the order the table shows them.
+QStringList ShownLooks(const TfrmOdds& odds)
+{
+    const QAbstractItemModel* model = Table(odds)->model();
+    QStringList looks;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        looks << model->index(r, TOddsModel::colLooks).data().toString();
+    }
+    return looks;
+}
+
+// A click on a heading, as the keeper's mouse does it.
+void ClickHeading(const TfrmOdds& odds, int column)
+{
+    QHeaderView* header = Table(odds)->horizontalHeader();
+    const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+}
+
 }  // namespace
 
 class TestOddsWindow : public QObject {
@@ -94,6 +139,7 @@ private slots:
     void cleanup()
     {
         tester_.reset();
+        sourceTester_.reset();
         window_.reset();
     }
 
@@ -211,10 +257,14 @@ private slots:
         TfrmOdds& odds = Open();
         QApplication::clipboard()->clear();
         QTest::mouseClick(odds.findChild<QPushButton*>(QStringLiteral("btnCopy")), Qt::LeftButton);
+        // The chance as no spreadsheet takes for a date ("1/2" is the 1st of
+        // February), and as a number.
         QCOMPARE(QApplication::clipboard()->text(),
-                 QStringLiteral("Looks like\tChance\t%\tPossible hets\tExpected in the clutch\tAt least one\n"
-                                "normal\t1/2\t50.00%\thet Amel\t7.50\t>99.99%\n"
-                                "Amel\t1/2\t50.00%\t\t7.50\t>99.99%\n"));
+                 QStringLiteral("Looks like\tChance\tChance (decimal)\t%\tPossible hets\tExpected in the clutch\t"
+                                "At least one\n"
+                                "normal\t1 in 2\t0.5\t50.00%\thet Amel\t7.50\t>99.99%\n"
+                                "Amel\t1 in 2\t0.5\t50.00%\t\t7.50\t>99.99%\n"));
+        QCOMPARE(odds.findChild<QLabel*>(QStringLiteral("lbCopied"))->text(), QStringLiteral("Copied 2 rows"));
     }
 
     void leavesTheMainWindowAlone()
@@ -257,6 +307,252 @@ private slots:
         QVERIFY(!odds.isVisible());
     }
 
+    // --- layout and placement ----------------------------------------------
+
+    void staysNarrowAtNineHets_data()
+    {
+        QTest::addColumn<bool>("female");
+        QTest::addColumn<bool>("male");
+        QTest::newRow("female") << true << false;
+        QTest::newRow("male") << false << true;
+        QTest::newRow("both") << true << true;
+    }
+
+    void staysNarrowAtNineHets()
+    {
+        QFETCH(bool, female);
+        QFETCH(bool, male);
+        ClickBoxes(*window_, AllHets(female, male));
+        TfrmOdds& odds = Open();
+        QCOMPARE(ShownCertainties(odds).size(), (female ? 9 : 0) + (male ? 9 : 0));
+        QVERIFY2(odds.minimumSizeHint().width() <= 720, qPrintable(QString::number(odds.minimumSizeHint().width())));
+        QVERIFY(odds.minimumWidth() <= 720);
+        // One row per gene: a parent's list beside the other's, in a column.
+        for (int n = 1; n <= 9; ++n) {
+            const QWidget* shown = Certainty(odds, QStringLiteral("cmbHet%1%2").arg(female ? "Female" : "Male").arg(n));
+            const auto* label = odds.findChild<QLabel*>(QStringLiteral("lbCertainty%1").arg(n));
+            QVERIFY(label->isVisible());
+            QCOMPARE(label->buddy(), shown);
+            QCOMPARE(label->geometry().center().y(), shown->geometry().center().y());
+            if (female && male) {
+                const QWidget* other = Certainty(odds, QStringLiteral("cmbHetMale%1").arg(n));
+                QCOMPARE(other->geometry().center().y(), shown->geometry().center().y());
+                QVERIFY(other->geometry().left() > shown->geometry().right());
+            }
+        }
+        QCOMPARE(odds.findChild<QLabel*>(QStringLiteral("lbNoHetFemale"))->isVisible(), !female);
+        QCOMPARE(odds.findChild<QLabel*>(QStringLiteral("lbNoHetMale"))->isVisible(), !male);
+    }
+
+    void opensBesideTheMainWindowAsItsToolWindow()
+    {
+        TfrmOdds& odds = Open();
+        QCOMPARE(odds.parentWidget(), window_.get());
+        QCOMPARE(odds.windowType(), Qt::Tool);
+        const QRect area = window_->screen()->availableGeometry();
+        QVERIFY2(
+            area.contains(odds.frameGeometry()),
+            qPrintable(QStringLiteral("%1,%2 %3x%4").arg(odds.x()).arg(odds.y()).arg(odds.width()).arg(odds.height())));
+        // Every heading in sight, none cut below its own width.
+        const QHeaderView* header = Table(odds)->horizontalHeader();
+        for (int column = 0; column < TOddsModel::ColumnCount; ++column) {
+            QVERIFY(header->sectionViewportPosition(column) + header->sectionSize(column) <=
+                    header->viewport()->width());
+            QVERIFY(header->sectionSize(column) >= header->sectionSizeHint(column) ||
+                    header->sectionResizeMode(column) == QHeaderView::Stretch);
+        }
+        // Where the keeper moves it, it opens again.
+        odds.move(area.topLeft() + QPoint(10, 20));
+        const QPoint moved = odds.pos();
+        odds.close();
+        ClickButton(*window_, "btnOdds");
+        QCOMPARE(odds.pos(), moved);
+    }
+
+    // --- keyboard -----------------------------------------------------------
+
+    void tableIsOneTabStop_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab);
+    }
+
+    void tableIsOneTabStop()
+    {
+        QFETCH(int, key);
+        ClickBoxes(*window_, AllHets(true, true));
+        TfrmOdds& odds = Open();
+        odds.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&odds));
+        QTableView* table = Table(odds);
+        table->setFocus();
+        QTRY_VERIFY(table->hasFocus());
+        // The arrows move within it.
+        table->setCurrentIndex(table->model()->index(0, 0));
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(table->currentIndex().row(), 1);
+        QTest::keyClick(table, Qt::Key(key));
+        QVERIFY(!table->hasFocus());
+        QVERIFY(odds.isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(table->currentIndex().row(), 1);
+    }
+
+    void escapeAndCtrlWClose_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("Escape on the table") << int(Qt::Key_Escape) << int(Qt::NoModifier) << "tvOdds";
+        QTest::newRow("Escape on the clutch") << int(Qt::Key_Escape) << int(Qt::NoModifier) << "seClutch";
+        QTest::newRow("Ctrl+W on the table") << int(Qt::Key_W) << int(Qt::ControlModifier) << "tvOdds";
+        QTest::newRow("Ctrl+W on a certainty") << int(Qt::Key_W) << int(Qt::ControlModifier) << "cmbHetFemale1";
+    }
+
+    void escapeAndCtrlWClose()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, focus);
+        ClickBoxes(*window_, {"cbHetFemale1"});
+        TfrmOdds& odds = Open();
+        odds.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&odds));
+        auto* widget = odds.findChild<QWidget*>(focus);
+        widget->setFocus();
+        QTRY_VERIFY(widget->hasFocus());
+        QTest::keyClick(widget, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!odds.isVisible());
+        QVERIFY(window_->isVisible());
+    }
+
+    // --- what the table says ----------------------------------------------
+
+    // At nine certain hets per parent a look showing k genes has chance
+    // 3^(9-k)/4^9; below 1/20000 (k >= 7: 36 + 9 + 1 looks) it would round
+    // to 0.00%.
+    void rareLooksReadBelowAHundredth()
+    {
+        ClickBoxes(*window_, AllHets(true, true));
+        TfrmOdds& odds = Open();
+        QCOMPARE(odds.Model().rowCount(), 512);
+        int rare = 0;
+        for (int r = 0; r < odds.Model().rowCount(); ++r) {
+            const TPhenotypeOdds& look = odds.Model().Odds().Phenotypes.at(static_cast<std::size_t>(r));
+            const bool below = look.Chance * TFraction(20000) < TFraction(1);
+            rare += below ? 1 : 0;
+            const QString percent = Cell(odds, r, TOddsModel::colPercent);
+            QCOMPARE(percent == QStringLiteral("<0.01%"), below);
+            QVERIFY(percent != QStringLiteral("0.00%"));
+        }
+        QCOMPARE(rare, 46);
+    }
+
+    void tooltipsExplain()
+    {
+        ClickBoxes(*window_, AllHets(true, false));
+        ClickBox(*window_, "cbHetMale1");
+        TfrmOdds& odds = Open();
+        const QAbstractItemModel* model = Table(odds)->model();
+        for (int column = 0; column < TOddsModel::ColumnCount; ++column) {
+            const QString heading = model->headerData(column, Qt::Horizontal).toString();
+            QVERIFY(model->headerData(column, Qt::Horizontal, Qt::ToolTipRole)
+                        .toString()
+                        .startsWith(heading + QStringLiteral(": ")));
+        }
+        odds.findChild<QSpinBox*>(QStringLiteral("seClutch"))->setValue(12);
+        QCOMPARE(model->headerData(TOddsModel::colAtLeastOne, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                 QStringLiteral("At least one: the chance that a clutch of 12 eggs holds at least one baby of this "
+                                "look"));
+        // The whole text of a cell that may be cut.
+        for (const int column : {int(TOddsModel::colLooks), int(TOddsModel::colChance), int(TOddsModel::colHets)}) {
+            const QModelIndex cell = model->index(0, column);
+            QCOMPARE(cell.data(Qt::ToolTipRole).toString(), cell.data().toString());
+        }
+        QVERIFY(model->index(0, TOddsModel::colHets).data().toString().size() > 100);
+        for (const QComboBox* list : {Certainty(odds, "cmbHetFemale9"), Certainty(odds, "cmbHetMale1")}) {
+            QCOMPARE(list->toolTip(), QStringLiteral("100 % = proven het; 66 % = a normal-looking baby of two hets; "
+                                                     "50 % = a baby of a het and a normal animal"));
+        }
+    }
+
+    // --- sorting --------------------------------------------------------------
+
+    void sortsByAHeadingClick_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("firstClick");
+        QTest::addColumn<QStringList>("secondClick");
+        const QStringList engine = {"normal", "Amel", "Hypo", "Amel, Hypo"};
+        QTest::newRow("looks, A to Z first")
+            << int(TOddsModel::colLooks) << QStringList({"Amel", "Amel, Hypo", "Hypo", "normal"})
+            << QStringList({"normal", "Hypo", "Amel, Hypo", "Amel"});
+        // By value, not by text: "6.25%" comes before "18.75%".
+        QTest::newRow("percent, largest first")
+            << int(TOddsModel::colPercent) << engine << QStringList({"Amel, Hypo", "Amel", "Hypo", "normal"});
+        QTest::newRow("at least one") << int(TOddsModel::colAtLeastOne) << engine
+                                      << QStringList({"Amel, Hypo", "Amel", "Hypo", "normal"});
+    }
+
+    void sortsByAHeadingClick()
+    {
+        QFETCH(int, column);
+        QFETCH(QStringList, firstClick);
+        QFETCH(QStringList, secondClick);
+        ClickBoxes(*window_, {"cbHetFemale1", "cbHetFemale7", "cbHetMale1", "cbHetMale7"});
+        TfrmOdds& odds = Open();
+        const QStringList engine = ShownLooks(odds);
+        QCOMPARE(engine, QStringList({"normal", "Amel", "Hypo", "Amel, Hypo"}));
+        QHeaderView* header = Table(odds)->horizontalHeader();
+
+        ClickHeading(odds, column);
+        QCOMPARE(ShownLooks(odds), firstClick);
+        QCOMPARE(header->sortIndicatorSection(), column);
+        ClickHeading(odds, column);
+        QCOMPARE(ShownLooks(odds), secondClick);
+        ClickHeading(odds, column);
+        QCOMPARE(ShownLooks(odds), engine);
+        QCOMPARE(header->sortIndicatorSection(), -1);
+
+        // New odds come in the engine's order too.
+        ClickHeading(odds, column);
+        ClickHeading(odds, column);
+        ClickBox(*window_, "cbFemale9");
+        QCOMPARE(header->sortIndicatorSection(), -1);
+        QCOMPARE(ShownLooks(odds), QStringList({"normal", "Amel", "Hypo", "Amel, Hypo"}));
+    }
+
+    // The copy keeps the keeper's order, and each chance survives a paste into
+    // a spreadsheet: not a bare "n/m" (a date there), and as a number too.
+    void copyReadsInASpreadsheet()
+    {
+        ClickBoxes(*window_, AllHets(true, true));
+        TfrmOdds& odds = Open();
+        ClickHeading(odds, TOddsModel::colLooks);
+        QTest::mouseClick(odds.findChild<QPushButton*>(QStringLiteral("btnCopy")), Qt::LeftButton);
+        QCOMPARE(odds.findChild<QLabel*>(QStringLiteral("lbCopied"))->text(), QStringLiteral("Copied 512 rows"));
+        QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.takeLast(), QString());
+        QCOMPARE(lines.size(), 513);
+        const QStringList headings = lines.takeFirst().split(QLatin1Char('\t'));
+        QCOMPARE(headings.mid(1, 2), QStringList({"Chance", "Chance (decimal)"}));
+        const QRegularExpression bareFraction(QStringLiteral("^\\d+/\\d+$"));
+        const QAbstractItemModel* shown = Table(odds)->model();
+        for (int r = 0; r < lines.size(); ++r) {
+            const QStringList cells = lines.at(r).split(QLatin1Char('\t'));
+            QCOMPARE(cells.size(), headings.size());
+            QCOMPARE(cells.at(0), shown->index(r, TOddsModel::colLooks).data().toString());
+            const QString fraction = shown->index(r, TOddsModel::colChance).data().toString();
+            QVERIFY2(!bareFraction.match(cells.at(1)).hasMatch(), qPrintable(cells.at(1)));
+            QCOMPARE(cells.at(1), QString(fraction).replace(QLatin1Char('/'), QStringLiteral(" in ")));
+            const QStringList parts = fraction.split(QLatin1Char('/'));
+            bool ok = false;
+            const double decimal = cells.at(2).toDouble(&ok);
+            QVERIFY2(ok && !cells.at(2).contains(QLatin1Char('e')), qPrintable(cells.at(2)));
+            QCOMPARE(decimal, parts.at(0).toDouble() / parts.at(1).toDouble());
+        }
+    }
+
 private:
     TfrmOdds& Open()
     {
@@ -266,15 +562,18 @@ private:
             qFatal("the odds window did not open");
         }
         if (!tester_) {
+            // The sorted view's model and the odds under it.
             tester_ = std::make_unique<QAbstractItemModelTester>(
-                odds->findChild<QTableView*>(QStringLiteral("tvOdds"))->model(),
-                QAbstractItemModelTester::FailureReportingMode::QtTest);
+                Table(*odds)->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+            sourceTester_ = std::make_unique<QAbstractItemModelTester>(
+                odds->findChild<TOddsModel*>(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         }
         return *odds;
     }
 
     std::unique_ptr<TfrmMain> window_;
     std::unique_ptr<QAbstractItemModelTester> tester_;
+    std::unique_ptr<QAbstractItemModelTester> sourceTester_;
 };
 
 QTEST_MAIN(TestOddsWindow)

@@ -1,12 +1,16 @@
 // Builds the main window, ticks a pairing as a keeper would and saves the
-// window as a PNG: clutchcast-screenshot OUTPUT.png [grid|largest|about|disclaimer]
+// window as a PNG: clutchcast-screenshot OUTPUT.png [grid|largest|about|disclaimer|odds]
 // "grid" switches the result view to the Punnett square first; "largest"
 // shows the largest cross (every gene het in both parents) in the smallest
-// window; "about" and "disclaimer" save that dialog instead.
+// window; "about" and "disclaimer" save that dialog instead; "odds" opens the
+// odds window on the largest cross and saves the whole screen, to show where
+// it opens.
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -34,7 +38,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() < 2) {
-        std::fputs("usage: clutchcast-screenshot OUTPUT.png [grid|largest|about|disclaimer]\n", stderr);
+        std::fputs("usage: clutchcast-screenshot OUTPUT.png [grid|largest|about|disclaimer|odds]\n", stderr);
         return 2;
     }
     QApplication::setApplicationName(QStringLiteral("Clutchcast"));
@@ -42,7 +46,16 @@ int main(int argc, char* argv[])
 
     clutchcast::ui::TfrmMain window;
     window.show();
-    if (args.size() > 2 && args.at(2) == QLatin1String("largest")) {
+    const bool odds = args.size() > 2 && args.at(2) == QLatin1String("odds");
+    if (odds) {
+        for (int n = 1; n <= 9; ++n) {
+            Tick(window, qPrintable(QStringLiteral("cbHetFemale%1").arg(n)));
+            Tick(window, qPrintable(QStringLiteral("cbHetMale%1").arg(n)));
+        }
+        if (auto* button = window.findChild<QPushButton*>(QStringLiteral("btnOdds"))) {
+            button->click();
+        }
+    } else if (args.size() > 2 && args.at(2) == QLatin1String("largest")) {
         for (int n = 1; n <= 9; ++n) {
             Tick(window, qPrintable(QStringLiteral("cbHetFemale%1").arg(n)));
             Tick(window, qPrintable(QStringLiteral("cbHetMale%1").arg(n)));
@@ -78,7 +91,8 @@ int main(int argc, char* argv[])
     QTimer grabber;
     grabber.setSingleShot(true);
     QObject::connect(&grabber, &QTimer::timeout, &window, [&] {
-        status = shown->grab().save(args.at(1), "PNG") ? 0 : 1;
+        const QPixmap image = odds ? window.screen()->grabWindow(0) : shown->grab();
+        status = image.save(args.at(1), "PNG") ? 0 : 1;
         QApplication::quit();
     });
     grabber.start(300);
