@@ -308,7 +308,7 @@ std::vector<TBabyCount> ReadBabies(std::string_view text)
 
 std::string ChanceText(const TFraction& chance, std::string_view separator)
 {
-    return BoundedPercentText(chance, separator) + "%";
+    return PercentText(chance, separator) + "%";
 }
 
 const TAnimal* ById(const TCollection& collection, std::optional<TAnimalId> id)

@@ -345,19 +345,6 @@ std::string PercentText(const TFraction& chance, std::string_view decimalSeparat
     return BoundedPercent(std::move(text), !chance.IsZero(), !chance.IsOne(), decimalSeparator);
 }
 
-std::string BoundedPercentText(const TFraction& chance, std::string_view decimalSeparator)
-{
-    std::string text = PercentText(chance, decimalSeparator);
-    const std::string zero = "0" + std::string(decimalSeparator) + "00";
-    if (text == zero && !chance.IsZero()) {
-        return "<" + std::string("0") + std::string(decimalSeparator) + "01";
-    }
-    if (text == "100" + std::string(decimalSeparator) + "00" && !chance.IsOne()) {
-        return ">" + std::string("99") + std::string(decimalSeparator) + "99";
-    }
-    return text;
-}
-
 std::string PossibleHetsText(const std::vector<TPossibleHet>& hets, std::string_view decimalSeparator)
 {
     std::string text;

@@ -118,9 +118,6 @@ using TPairGenotypes = std::array<TGeneJoint, kGeneCount>;
 // percentages are: "66.67". As with AtLeastOneText, a chance above zero never
 // reads "0.00" ("<0.01" instead) and one short of certainty never "100.00".
 [[nodiscard]] std::string PercentText(const TFraction& chance, std::string_view decimalSeparator);
-// The same, except that a chance above zero never reads "0.00" ("<0.01"
-// instead) and one short of certainty never "100.00" (">99.99").
-[[nodiscard]] std::string BoundedPercentText(const TFraction& chance, std::string_view decimalSeparator);
 // "66.67% het Amel, het Hypo": a sure het has no percentage; empty when none.
 [[nodiscard]] std::string PossibleHetsText(const std::vector<TPossibleHet>& hets, std::string_view decimalSeparator);
 // The expected number of babies of a look with two decimals: "11.25".
