@@ -185,6 +185,9 @@ const TBadDocument kBadDocuments[] = {
     {"BadUtf8", "{\"format\": \"\xff\"}", Kind::NotACollection, "the collection file is not valid JSON (at byte 13)"},
     {"CutShort", Document("[" + kPeach).substr(0, 80), Kind::NotACollection,
      "the collection file is not valid JSON (at byte 81)"},
+    // Regression: the parser's overflow of a number was not caught.
+    {"NumberBeyondADouble", Document(R"([{"name": "Peach", "sex": "female", "hatched": 1e999}])"), Kind::NotACollection,
+     "the collection file holds a number too large to read"},
     {"AList", "[]", Kind::NotACollection, "the collection file is not a Clutchcast collection"},
     {"OtherFormat", R"({"format": "other", "version": 1})", Kind::NotACollection,
      R"(the collection file is not a Clutchcast collection (no "format": "clutchcast-collection"))"},
