@@ -4,7 +4,7 @@
 // and the store stays empty, or the store then holds exactly what was read
 // (with its own ids).
 
-#include <stdlib.h>
+#include <cstdlib>
 
 #include <cstddef>
 #include <cstdint>

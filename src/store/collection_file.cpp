@@ -211,7 +211,7 @@ TCollection ReadCollectionFile(std::string_view text)
     TRecord file(document, "the collection file");
     const json* format = file.Find("format");
     if (format == nullptr || *format != kCollectionFormat) {
-        Refuse("the collection file is not a Clutchcast collection (no \"format\": \"" +
+        Refuse(R"(the collection file is not a Clutchcast collection (no "format": ")" +
                    std::string(kCollectionFormat) + "\")",
                TStoreErrorKind::NotACollection);
     }
