@@ -1194,19 +1194,31 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
     if (tree && var < 0) {
         return why;  // its ancestors' claims alone settle it
     }
-    const auto chanceWithout = [&](int table, const peeling::TTable* replacement) -> std::optional<TFraction> {
-        const auto joint = tree->JointReplacing({var}, table, replacement, kMaxTableCells);
-        if (!joint) {
-            return std::nullopt;
+    // The tree once per state of the animal, held at that state.
+    std::vector<peeling::TCliqueTree> held;
+    if (tree) {
+        for (int state = 0; state < open.Domains[static_cast<std::size_t>(var)]; ++state) {
+            held.push_back(tree->HeldAt(var, state));
         }
-        const mpz_class total = peeling::Total(*joint);
+    }
+    const auto chanceWithout = [&](int table, const peeling::TTable* replacement) -> std::optional<TFraction> {
+        if (!tree->SameTree(var, table)) {
+            return why.Now.Chance;
+        }
         const auto& values = open.Values[static_cast<std::size_t>(var)];
-        const auto at = std::find(values.begin(), values.end(), model.Carrier);
+        mpz_class total = 0;
+        mpz_class carrier = 0;
+        for (std::size_t state = 0; state < held.size(); ++state) {
+            const mpz_class weight = held[state].TotalReplacing(table, replacement);
+            total += weight;
+            if (values[state] == model.Carrier) {
+                carrier = weight;
+            }
+        }
         if (sgn(total) == 0) {
             return std::nullopt;
         }
-        return at == values.end() ? TFraction(0)
-                                  : Ratio(joint->Cells[static_cast<std::size_t>(at - values.begin())], total);
+        return Ratio(carrier, total);
     };
     std::map<std::pair<int, int>, std::optional<TFraction>> byGroup;
     for (std::size_t r = 0; r < family.Records.size(); ++r) {

@@ -391,6 +391,47 @@ const mpz_class& TCliqueTree::TreeTotal(int variable) const
     return cliques_[static_cast<std::size_t>(root)].Up.Cells.front();
 }
 
+TCliqueTree TCliqueTree::HeldAt(int variable, int state) const
+{
+    TCliqueTree held = *this;
+    TTable indicator = Filled({variable}, domains_, 0);
+    indicator.Cells.at(static_cast<std::size_t>(state)) = 1;
+    const int home = cliqueOfVar_.at(static_cast<std::size_t>(variable));
+    auto& clique = held.cliques_[static_cast<std::size_t>(home)];
+    MultiplyInto(clique.Potential, indicator, domains_);
+    clique.Tables.push_back(static_cast<int>(held.tables_.size()));
+    held.tables_.push_back(std::move(indicator));
+    held.homeOfTable_.push_back(home);
+    held.Calibrate();
+    return held;
+}
+
+mpz_class TCliqueTree::TotalReplacing(int table, const TTable* replacement) const
+{
+    const auto& clique = cliques_.at(static_cast<std::size_t>(homeOfTable_.at(static_cast<std::size_t>(table))));
+    TTable product = Filled(clique.Vars, domains_, 1);
+    for (const int t : clique.Tables) {
+        if (t != table) {
+            MultiplyInto(product, tables_[static_cast<std::size_t>(t)], domains_);
+        } else if (replacement != nullptr) {
+            MultiplyInto(product, *replacement, domains_);
+        }
+    }
+    if (clique.Parent >= 0) {
+        MultiplyInto(product, clique.Down, domains_);
+    }
+    for (const int child : clique.Children) {
+        MultiplyInto(product, cliques_[static_cast<std::size_t>(child)].Up, domains_);
+    }
+    return Total(product);
+}
+
+bool TCliqueTree::SameTree(int variable, int table) const
+{
+    return rootOfClique_.at(static_cast<std::size_t>(cliqueOfVar_.at(static_cast<std::size_t>(variable)))) ==
+           rootOfClique_.at(static_cast<std::size_t>(homeOfTable_.at(static_cast<std::size_t>(table))));
+}
+
 bool TCliqueTree::AnyTreeImpossible() const
 {
     return std::any_of(cliques_.begin(), cliques_.end(),

@@ -78,6 +78,15 @@ public:
     // peeling the whole family again.
     [[nodiscard]] std::optional<TTable> JointReplacing(const std::vector<int>& vars, int table,
                                                        const TTable* replacement, std::size_t maxCells) const;
+    // The tree calibrated again with variable held at one of its states:
+    // then TotalReplacing gives, per state, the weight of the whole tree
+    // with one table replaced (or left out), from the replaced table's
+    // clique alone. Asking that for every record and state costs one small
+    // product each, where peeling a subtree per record would cost a path.
+    [[nodiscard]] TCliqueTree HeldAt(int variable, int state) const;
+    [[nodiscard]] mpz_class TotalReplacing(int table, const TTable* replacement) const;
+    // True when the table and the variable lie in one tree.
+    [[nodiscard]] bool SameTree(int variable, int table) const;
     // The total of the tree that holds variable; zero when its tables cannot
     // all be satisfied.
     [[nodiscard]] const mpz_class& TreeTotal(int variable) const;
