@@ -1274,12 +1274,19 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
             why.Moves.push_back({impl_->Note(record, gene), *without});
         }
     }
-    const auto effect = [&](const TWhyRecord& move) {
-        const TFraction change = move.Without - why.Now.Chance;
-        return change < TFraction(0) ? TFraction(0) - change : change;
-    };
-    std::stable_sort(why.Moves.begin(), why.Moves.end(),
-                     [&](const TWhyRecord& a, const TWhyRecord& b) { return effect(b) < effect(a); });
+    // Biggest change first; each change reckoned once, as the fractions
+    // can run to hundreds of digits.
+    std::vector<std::pair<TFraction, std::size_t>> effects;
+    for (std::size_t k = 0; k < why.Moves.size(); ++k) {
+        const TFraction change = why.Moves[k].Without - why.Now.Chance;
+        effects.emplace_back(change < TFraction(0) ? TFraction(0) - change : change, k);
+    }
+    std::stable_sort(effects.begin(), effects.end(), [](const auto& a, const auto& b) { return b.first < a.first; });
+    std::vector<TWhyRecord> sorted;
+    for (const auto& [change, k] : effects) {
+        sorted.push_back(std::move(why.Moves[k]));
+    }
+    why.Moves = std::move(sorted);
     if (why.Moves.size() > kMaxWhyRecords) {
         why.Moves.resize(kMaxWhyRecords);
     }
