@@ -26,7 +26,7 @@ std::size_t SelectorIndex(TParent parent, int gene)
     return (parent == TParent::Female ? 0 : kGeneCount) + static_cast<std::size_t>(gene);
 }
 
-std::array<THetCertainty, kGeneCount>& CertaintiesOf(THetCertainties& certainties, TParent parent)
+THetChances& CertaintiesOf(THetCertainties& certainties, TParent parent)
 {
     return parent == TParent::Female ? certainties.Female : certainties.Male;
 }
@@ -45,11 +45,13 @@ const QStringList& CertaintyItems()
     return items;
 }
 
-int CertaintyItem(THetCertainty certainty)
+// The list item of a chance the lists set; -1 (no item) for any other.
+int CertaintyItem(const TFraction& chance)
 {
-    const auto found = std::find_if(kCertaintyLabels.begin(), kCertaintyLabels.end(),
-                                    [certainty](const TCertaintyLabel& label) { return label.Certainty == certainty; });
-    return static_cast<int>(found - kCertaintyLabels.begin());
+    const auto found = std::find_if(kCertaintyLabels.begin(), kCertaintyLabels.end(), [&chance](const auto& label) {
+        return CertaintyChance(label.Certainty) == chance;
+    });
+    return found == kCertaintyLabels.end() ? -1 : static_cast<int>(found - kCertaintyLabels.begin());
 }
 
 }  // namespace
@@ -153,7 +155,7 @@ void TfrmOdds::ShowSelection(const TSelection& selection)
         const TTraitSet het = parent == TParent::Female ? selection.FemaleHet : selection.MaleHet;
         for (int gene = 0; gene < kGeneCount; ++gene) {
             if (!het.Contains(static_cast<unsigned>(gene))) {
-                CertaintiesOf(certainties_, parent).at(static_cast<std::size_t>(gene)) = THetCertainty::Certain;
+                CertaintiesOf(certainties_, parent).at(static_cast<std::size_t>(gene)) = 1;
             }
         }
     }
@@ -210,7 +212,7 @@ void TfrmOdds::cmbHetFemale1Change(QObject* Sender)
         throw std::logic_error("No certainty chosen");
     }
     CertaintiesOf(certainties_, parent).at(index % kGeneCount) =
-        kCertaintyLabels.at(static_cast<std::size_t>(item)).Certainty;
+        CertaintyChance(kCertaintyLabels.at(static_cast<std::size_t>(item)).Certainty);
     Recalculate();
 }
 
