@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
-#include "engine/decimal_separator.h"
 #include "ui/odds_model.h"
 
 namespace clutchcast::ui {
@@ -56,7 +56,8 @@ int CertaintyItem(const TFraction& chance)
 
 }  // namespace
 
-TfrmOdds::TfrmOdds(QWidget* owner) : TForm(owner), model_(new TOddsModel(this))
+TfrmOdds::TfrmOdds(QWidget* owner, std::string decimalSeparator)
+    : TForm(owner), model_(new TOddsModel(this)), decimalSeparator_(std::move(decimalSeparator))
 {
     setWindowFlag(Qt::Window);
     BuildLayout();
@@ -190,8 +191,7 @@ void TfrmOdds::Recalculate()
 {
     ++calculationCount_;
     stale_ = false;
-    // The same separator as the main window's report percentages.
-    model_->SetOdds(CalcOdds(selection_, certainties_, seClutch->Value()), UserDecimalSeparator());
+    model_->SetOdds(CalcOdds(selection_, certainties_, seClutch->Value()), decimalSeparator_);
 }
 
 void TfrmOdds::seClutchChange(QObject* /*Sender*/)
