@@ -24,13 +24,16 @@ struct TParentGene {
     [[nodiscard]] TFraction Passes() const { return Carries * PassesIfCarrier; }
 };
 
-TParentGene ParentGene(unsigned gene, TTraitSet visual, TTraitSet het, THetCertainty certainty)
+TParentGene ParentGene(unsigned gene, TTraitSet visual, TTraitSet het, const TFraction& carries)
 {
     if (visual.Contains(gene)) {
         return {1, 1};
     }
     if (het.Contains(gene)) {
-        return {CertaintyChance(certainty), {1, 2}};
+        if (carries < TFraction(0) || carries > TFraction(1)) {
+            throw std::invalid_argument("A het's chance lies from 0 to 1, not " + carries.Text());
+        }
+        return {carries, {1, 2}};
     }
     return {0, 0};
 }
@@ -208,6 +211,13 @@ std::string BoundedPercent(std::string rounded, bool aboveZero, bool belowOne, s
 }
 
 }  // namespace
+
+THetChances AllCertain()
+{
+    THetChances chances;
+    chances.fill(1);
+    return chances;
+}
 
 TOddsResult CalcOdds(const TSelection& selection, const THetCertainties& certainties, int clutch)
 {
