@@ -97,7 +97,7 @@ void BM_Why(benchmark::State& state)
     }
     state.counters["moves"] = static_cast<double>(moves);
 }
-BENCHMARK(BM_Why)->ArgName("gene")->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Why)->ArgName("gene")->Arg(0)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

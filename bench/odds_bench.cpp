@@ -7,6 +7,7 @@
 namespace {
 
 using clutchcast::CalcOdds;
+using clutchcast::CertaintyChance;
 using clutchcast::kGeneCount;
 using clutchcast::THetCertainties;
 using clutchcast::THetCertainty;
@@ -22,8 +23,8 @@ void BM_CalcOdds(benchmark::State& state)
     for (unsigned gene = 0; gene < genes; ++gene) {
         selection.FemaleHet.Include(gene);
         selection.MaleHet.Include(gene);
-        certainties.Female.at(gene) = THetCertainty::TwoThirds;
-        certainties.Male.at(gene) = THetCertainty::TwoThirds;
+        certainties.Female.at(gene) = CertaintyChance(THetCertainty::TwoThirds);
+        certainties.Male.at(gene) = CertaintyChance(THetCertainty::TwoThirds);
     }
     std::size_t looks = 0;
     for (auto _ : state) {

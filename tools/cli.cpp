@@ -228,8 +228,8 @@ Request Parse(const std::vector<std::string_view>& args)
 // Ticks the boxes of one parent's words in order, as a keeper would, and
 // records how sure each het word is of its genes; a later het word for the
 // same gene sets it again.
-void Tick(TTraitBoxes& boxes, std::array<THetCertainty, kGeneCount>& certainties, std::string_view words,
-          TParent parent, std::string_view option, bool odds)
+void Tick(TTraitBoxes& boxes, THetChances& certainties, std::string_view words, TParent parent, std::string_view option,
+          bool odds)
 {
     for (const TTraitWord& word : ReadTraitWords(words, option)) {
         if (word.Certainty != THetCertainty::Certain && !odds) {
@@ -238,11 +238,12 @@ void Tick(TTraitBoxes& boxes, std::array<THetCertainty, kGeneCount>& certainties
         }
         boxes.SetChecked({parent, word.Kind, BoxNumberOfTrait(word.Trait)}, true);
         if (word.Kind == TBoxKind::Het) {
+            const TFraction chance = CertaintyChance(word.Certainty);
             if (const std::optional<TComboParts> parts = ComboParts(word.Trait)) {
-                certainties.at(static_cast<std::size_t>(parts->First)) = word.Certainty;
-                certainties.at(static_cast<std::size_t>(parts->Second)) = word.Certainty;
+                certainties.at(static_cast<std::size_t>(parts->First)) = chance;
+                certainties.at(static_cast<std::size_t>(parts->Second)) = chance;
             } else {
-                certainties.at(static_cast<std::size_t>(word.Trait)) = word.Certainty;
+                certainties.at(static_cast<std::size_t>(word.Trait)) = chance;
             }
         }
     }

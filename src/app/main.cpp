@@ -100,7 +100,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(clutchcast::ui::look::AppIcon());
     clutchcast::ui::look::InstallFontSubstitutes();
 
-    clutchcast::ui::TfrmMain frmMain;
+    clutchcast::ui::TfrmMain frmMain(nullptr, clutchcast::UserDecimalSeparator());
     frmMain.show();
     return QApplication::exec();
 }

@@ -48,6 +48,9 @@ struct TRecord {
 struct TBuildOptions {
     int Removed = -1;         // index into the family's records
     std::vector<int> Forced;  // members kept as variables, never hung off their parents
+    // Looks and proven hets as tables instead of narrowing what an animal
+    // can be, so that each record is one table that can be taken out.
+    bool EvidenceAsTables = false;
     int EvidenceOnlyOf = -1;  // before any breeding: only this member's own evidence
 };
 
@@ -61,6 +64,7 @@ struct TLeafGroup {
     std::vector<int> Evidence;  // per genotype, 0 or 1
     std::vector<int> Members;
     std::vector<int> ParentVars;  // the parents' variables, ascending
+    int Table = -1;               // its table; -1 when a constant
 };
 
 // One gene's reckoning of one family: the variables are the animals whose
@@ -78,6 +82,10 @@ struct TNetwork {
     std::vector<TTable> Tables;
     mpz_class Constant = 1;
     std::vector<TLeafGroup> Groups;
+    // With EvidenceAsTables: per record, its table (-1: none or a constant)
+    // and for a hung animal's record its group.
+    std::vector<int> TableOfRecord;
+    std::vector<int> GroupOfRecord;
 };
 
 std::string ClaimWord(THetCertainty certainty)
@@ -191,7 +199,8 @@ int LeafMessage(const TGeneModel& model, const std::vector<int>& evidence, int d
 
 // Adds a table over the open members of scope; fixed members take their
 // genotype, and a scope without open members multiplies the constant.
-void AddFactor(TNetwork& net, const std::vector<int>& scope, const std::function<mpz_class(const int*)>& value)
+TTable FactorTable(const TNetwork& net, const std::vector<int>& scope,
+                   const std::function<mpz_class(const int*)>& value)
 {
     std::vector<int> vars;
     for (const int member : scope) {
@@ -223,7 +232,13 @@ void AddFactor(TNetwork& net, const std::vector<int>& scope, const std::function
             digit[i] = 0;
         }
     }
-    if (vars.empty()) {
+    return table;
+}
+
+void AddFactor(TNetwork& net, const std::vector<int>& scope, const std::function<mpz_class(const int*)>& value)
+{
+    TTable table = FactorTable(net, scope, value);
+    if (table.Vars.empty()) {
         net.Constant *= table.Cells.front();
     } else {
         net.Tables.push_back(std::move(table));
@@ -560,7 +575,8 @@ TNetwork TFamilyChances::TImpl::Build(int gene, int family, const std::vector<TR
             }
             if (possible) {
                 parentSupport.push_back(g);
-                if (evidence[static_cast<std::size_t>(m)][static_cast<std::size_t>(g)] > 0) {
+                if (options.EvidenceAsTables ||
+                    evidence[static_cast<std::size_t>(m)][static_cast<std::size_t>(g)] > 0) {
                     net.Support[static_cast<std::size_t>(m)].push_back(g);
                 }
             }
@@ -586,7 +602,7 @@ TNetwork TFamilyChances::TImpl::Build(int gene, int family, const std::vector<TR
             const auto key = std::make_tuple(member.Dam, member.Sire, evidence[static_cast<std::size_t>(m)]);
             auto [at, added] = groupIndex.emplace(key, static_cast<int>(net.Groups.size()));
             if (added) {
-                net.Groups.push_back({member.Dam, member.Sire, evidence[static_cast<std::size_t>(m)], {}, {}});
+                net.Groups.push_back({member.Dam, member.Sire, evidence[static_cast<std::size_t>(m)], {}, {}, -1});
             }
             net.Groups[static_cast<std::size_t>(at->second)].Members.push_back(m);
             net.GroupOf[static_cast<std::size_t>(m)] = at->second;
@@ -601,6 +617,32 @@ TNetwork TFamilyChances::TImpl::Build(int gene, int family, const std::vector<TR
 
     // The tables. Evidence on an open animal needs none: its states are
     // already the genotypes the evidence allows, each with weight 1.
+    net.TableOfRecord.assign(records.size(), -1);
+    net.GroupOfRecord.assign(records.size(), -1);
+    const auto tableOf = [&net](std::size_t before) {
+        return net.Tables.size() > before ? static_cast<int>(net.Tables.size()) - 1 : -1;
+    };
+    if (options.EvidenceAsTables) {
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            const auto& record = records[r];
+            const bool evidence =
+                record.Kind == TRecordNote::TKind::Look || record.Kind == TRecordNote::TKind::ProvenHet;
+            if (!evidence || static_cast<int>(r) == options.Removed) {
+                continue;
+            }
+            if (net.GroupOf[static_cast<std::size_t>(record.Member)] >= 0) {
+                net.GroupOfRecord[r] = net.GroupOf[static_cast<std::size_t>(record.Member)];
+                continue;
+            }
+            const auto own = EvidenceOf(
+                model, record.Kind,
+                Members[static_cast<std::size_t>(record.Member)].Looks.Contains(static_cast<unsigned>(gene)));
+            const std::size_t before = net.Tables.size();
+            AddFactor(net, {record.Member},
+                      [&](const int* g) { return mpz_class(own[static_cast<std::size_t>(g[0])]); });
+            net.TableOfRecord[r] = tableOf(before);
+        }
+    }
     for (const int m : familyMembers) {
         const auto& member = Members[static_cast<std::size_t>(m)];
         if (net.GroupOf[static_cast<std::size_t>(m)] >= 0) {
@@ -615,6 +657,7 @@ TNetwork TFamilyChances::TImpl::Build(int gene, int family, const std::vector<TR
         }
     }
     for (const TRecord* record : counts) {
+        const std::size_t before = net.Tables.size();
         const auto& clutch = Clutches[static_cast<std::size_t>(record->Clutch)];
         const auto& babies = clutch.Record->Babies[static_cast<std::size_t>(record->Entry)];
         const bool shows = babies.Looks.Contains(static_cast<unsigned>(gene));
@@ -624,6 +667,7 @@ TNetwork TFamilyChances::TImpl::Build(int gene, int family, const std::vector<TR
             mpz_ui_pow_ui(weight.get_mpz_t(), static_cast<unsigned long>(LookWeight(model, g[0], g[1], shows)), times);
             return weight;
         });
+        net.TableOfRecord[static_cast<std::size_t>(record - records.data())] = tableOf(before);
     }
     for (auto& group : net.Groups) {
         for (const int parent : {group.Dam, group.Sire}) {
@@ -633,12 +677,14 @@ TNetwork TFamilyChances::TImpl::Build(int gene, int family, const std::vector<TR
         }
         std::sort(group.ParentVars.begin(), group.ParentVars.end());
         const auto times = static_cast<unsigned long>(group.Members.size());
+        const std::size_t before = net.Tables.size();
         AddFactor(net, {group.Dam, group.Sire}, [&](const int* g) {
             mpz_class weight;
             mpz_ui_pow_ui(weight.get_mpz_t(),
                           static_cast<unsigned long>(LeafMessage(model, group.Evidence, g[0], g[1])), times);
             return weight;
         });
+        group.Table = tableOf(before);
     }
     if (sgn(net.Constant) == 0) {
         net.Impossible = true;
@@ -1133,36 +1179,114 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
         return std::all_of(possible.begin(), possible.end(),
                            [&](int g) { return evidence[static_cast<std::size_t>(g)] == 1; });
     };
+    // One reckoning with every look and proven het as a table of its own:
+    // the chance without a record is then peeled from the calibrated tree
+    // with that table left out. Should that reckoning pass the bound, each
+    // record's absence is reckoned afresh instead.
+    TBuildOptions wide;
+    wide.Forced = {member};
+    wide.EvidenceAsTables = true;
+    const TNetwork open = impl_->Build(gene, familyIndex, family.Records, wide);
+    std::size_t largest = 0;
+    const auto tree = open.Impossible ? std::nullopt
+                                      : peeling::TCliqueTree::Build(open.Domains, open.Tables, kMaxTableCells, largest);
+    const int var = open.VarOf[static_cast<std::size_t>(member)];
+    if (tree && var < 0) {
+        return why;  // its ancestors' claims alone settle it
+    }
+    // The tree once per state of the animal, held at that state.
+    std::vector<peeling::TCliqueTree> held;
+    if (tree) {
+        for (int state = 0; state < open.Domains[static_cast<std::size_t>(var)]; ++state) {
+            held.push_back(tree->HeldAt(var, state));
+        }
+    }
+    const auto chanceWithout = [&](int table, const peeling::TTable* replacement) -> std::optional<TFraction> {
+        if (!tree->SameTree(var, table)) {
+            return why.Now.Chance;
+        }
+        const auto& values = open.Values[static_cast<std::size_t>(var)];
+        mpz_class total = 0;
+        mpz_class carrier = 0;
+        for (std::size_t state = 0; state < held.size(); ++state) {
+            const mpz_class weight = held[state].TotalReplacing(table, replacement);
+            total += weight;
+            if (values[state] == model.Carrier) {
+                carrier = weight;
+            }
+        }
+        if (sgn(total) == 0) {
+            return std::nullopt;
+        }
+        return Ratio(carrier, total);
+    };
     std::map<std::pair<int, int>, std::optional<TFraction>> byGroup;
     for (std::size_t r = 0; r < family.Records.size(); ++r) {
         const auto& record = family.Records[r];
         if (record.Kind == TRecordNote::TKind::FounderClaim || record.Member == member || vacuous(record)) {
             continue;
         }
-        TBuildOptions options;
-        options.Removed = static_cast<int>(r);
-        options.Forced = {member};
         std::optional<TFraction> without;
         const int group = record.Member >= 0 ? net.GroupOf[static_cast<std::size_t>(record.Member)] : -1;
         const auto key = std::make_pair(group, static_cast<int>(record.Kind));
         if (group >= 0 && byGroup.contains(key)) {
             without = byGroup[key];
-        } else {
-            without = impl_->Query(member, gene, options, family.Records);
-            if (group >= 0) {
-                byGroup[key] = without;
+        } else if (tree && open.GroupOfRecord[r] >= 0) {
+            // One animal fewer in its group: Message^(Count-1) instead.
+            const auto& hung = open.Groups[static_cast<std::size_t>(open.GroupOfRecord[r])];
+            if (hung.Table < 0) {
+                continue;
             }
+            // The animal keeps its other evidence.
+            std::vector<int> rest(static_cast<std::size_t>(model.GenotypeCount()), 1);
+            const auto& subject = impl_->Members[static_cast<std::size_t>(record.Member)];
+            for (const auto other : {TRecordNote::TKind::Look, TRecordNote::TKind::ProvenHet}) {
+                const bool has = other == TRecordNote::TKind::Look
+                                     ? subject.Known.Contains(static_cast<unsigned>(gene))
+                                     : subject.Claims[static_cast<std::size_t>(gene)].has_value();
+                if (other != record.Kind && has) {
+                    rest = EvidenceOf(model, other, subject.Looks.Contains(static_cast<unsigned>(gene)));
+                }
+            }
+            const auto count = static_cast<unsigned long>(hung.Members.size());
+            const peeling::TTable fewer = FactorTable(open, {hung.Dam, hung.Sire}, [&](const int* g) -> mpz_class {
+                mpz_class weight;
+                mpz_ui_pow_ui(weight.get_mpz_t(),
+                              static_cast<unsigned long>(LeafMessage(model, hung.Evidence, g[0], g[1])), count - 1);
+                return weight * LeafMessage(model, rest, g[0], g[1]);
+            });
+            without = chanceWithout(hung.Table, &fewer);
+        } else if (tree) {
+            if (open.TableOfRecord[r] < 0) {
+                continue;
+            }
+            without = chanceWithout(open.TableOfRecord[r], nullptr);
+        } else {
+            TBuildOptions options;
+            options.Removed = static_cast<int>(r);
+            options.Forced = {member};
+            without = impl_->Query(member, gene, options, family.Records);
+        }
+        if (group >= 0) {
+            byGroup[key] = without;
         }
         if (without && *without != why.Now.Chance) {
             why.Moves.push_back({impl_->Note(record, gene), *without});
         }
     }
-    const auto effect = [&](const TWhyRecord& move) {
-        const TFraction change = move.Without - why.Now.Chance;
-        return change < TFraction(0) ? TFraction(0) - change : change;
-    };
-    std::stable_sort(why.Moves.begin(), why.Moves.end(),
-                     [&](const TWhyRecord& a, const TWhyRecord& b) { return effect(b) < effect(a); });
+    // Biggest change first; each change reckoned once, as the fractions
+    // can run to hundreds of digits.
+    std::vector<std::pair<TFraction, std::size_t>> effects;
+    for (std::size_t k = 0; k < why.Moves.size(); ++k) {
+        const TFraction change = why.Moves[k].Without - why.Now.Chance;
+        effects.emplace_back(change < TFraction(0) ? TFraction(0) - change : change, k);
+    }
+    std::stable_sort(effects.begin(), effects.end(), [](const auto& a, const auto& b) { return b.first < a.first; });
+    std::vector<TWhyRecord> sorted;
+    for (const auto& [change, k] : effects) {
+        sorted.push_back(std::move(why.Moves[k]));
+    }
+    why.Moves = std::move(sorted);
     if (why.Moves.size() > kMaxWhyRecords) {
         why.Moves.resize(kMaxWhyRecords);
     }

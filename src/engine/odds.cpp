@@ -18,13 +18,15 @@ namespace {
 
 // One parent's genotype for one gene from its boxes: visual (2 copies), het
 // with a chance of carrying (1 copy, else none), or normal.
-std::array<TFraction, 3> ParentGenotypes(unsigned gene, TTraitSet visual, TTraitSet het, THetCertainty certainty)
+std::array<TFraction, 3> ParentGenotypes(unsigned gene, TTraitSet visual, TTraitSet het, const TFraction& carries)
 {
     if (visual.Contains(gene)) {
         return {0, 0, 1};
     }
     if (het.Contains(gene)) {
-        const TFraction carries = CertaintyChance(certainty);
+        if (carries < TFraction(0) || carries > TFraction(1)) {
+            throw std::invalid_argument("A het's chance lies from 0 to 1, not " + carries.Text());
+        }
         return {TFraction(1) - carries, carries, 0};
     }
     return {1, 0, 0};
@@ -243,6 +245,13 @@ std::string BoundedPercent(std::string rounded, bool aboveZero, bool belowOne, s
 }
 
 }  // namespace
+
+THetChances AllCertain()
+{
+    THetChances chances;
+    chances.fill(1);
+    return chances;
+}
 
 TPairGenotypes IndependentParents(const TSelection& selection, const THetCertainties& certainties)
 {

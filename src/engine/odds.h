@@ -28,10 +28,15 @@
 
 namespace clutchcast {
 
-// Per gene 0..8 and parent; read only for genes in that parent's het set.
+// The chance that a parent carries each gene 0..8 it is het-ticked for: 1
+// for a proven het, the chance of a keeper's label ("66%" is 2/3), or one
+// reckoned from the animal's family (3/5). Read only for genes in that
+// parent's het set.
+using THetChances = std::array<TFraction, kGeneCount>;
+[[nodiscard]] THetChances AllCertain();
 struct THetCertainties {
-    std::array<THetCertainty, kGeneCount> Female{};
-    std::array<THetCertainty, kGeneCount> Male{};
+    THetChances Female = AllCertain();
+    THetChances Male = AllCertain();
 };
 
 inline constexpr int kDefaultClutch = 15;
@@ -80,8 +85,9 @@ struct TOddsResult {
     std::vector<TPhenotypeOdds> Phenotypes;
 };
 
-// The four selection sets hold genes 0..8 only (std::invalid_argument
-// otherwise); a gene in both sets of a parent counts as visual. clutch must lie
+// The four selection sets hold genes 0..8 only, and a het gene's chance lies
+// from 0 to 1 (std::invalid_argument otherwise); a gene in both sets of a
+// parent counts as visual. clutch must lie
 // within kMinClutch..kMaxClutch (std::out_of_range otherwise).
 [[nodiscard]] TOddsResult CalcOdds(const TSelection& selection, const THetCertainties& certainties,
                                    int clutch = kDefaultClutch);

@@ -300,13 +300,17 @@ std::optional<TCliqueTree> TCliqueTree::Build(const TDomains& domains, std::vect
         }
         clique.Potential = Filled(clique.Vars, domains, 1);
     }
-    for (const auto& table : tables) {
+    for (std::size_t t = 0; t < tables.size(); ++t) {
         int home = std::numeric_limits<int>::max();
-        for (const int var : table.Vars) {
+        for (const int var : tables[t].Vars) {
             home = std::min(home, tree.cliqueOfVar_[static_cast<std::size_t>(var)]);
         }
-        MultiplyInto(tree.cliques_[static_cast<std::size_t>(home)].Potential, table, domains);
+        auto& clique = tree.cliques_[static_cast<std::size_t>(home)];
+        MultiplyInto(clique.Potential, tables[t], domains);
+        clique.Tables.push_back(static_cast<int>(t));
+        tree.homeOfTable_.push_back(home);
     }
+    tree.tables_ = std::move(tables);
     tree.Calibrate();
     return tree;
 }
@@ -387,6 +391,47 @@ const mpz_class& TCliqueTree::TreeTotal(int variable) const
     return cliques_[static_cast<std::size_t>(root)].Up.Cells.front();
 }
 
+TCliqueTree TCliqueTree::HeldAt(int variable, int state) const
+{
+    TCliqueTree held = *this;
+    TTable indicator = Filled({variable}, domains_, 0);
+    indicator.Cells.at(static_cast<std::size_t>(state)) = 1;
+    const int home = cliqueOfVar_.at(static_cast<std::size_t>(variable));
+    auto& clique = held.cliques_[static_cast<std::size_t>(home)];
+    MultiplyInto(clique.Potential, indicator, domains_);
+    clique.Tables.push_back(static_cast<int>(held.tables_.size()));
+    held.tables_.push_back(std::move(indicator));
+    held.homeOfTable_.push_back(home);
+    held.Calibrate();
+    return held;
+}
+
+mpz_class TCliqueTree::TotalReplacing(int table, const TTable* replacement) const
+{
+    const auto& clique = cliques_.at(static_cast<std::size_t>(homeOfTable_.at(static_cast<std::size_t>(table))));
+    TTable product = Filled(clique.Vars, domains_, 1);
+    for (const int t : clique.Tables) {
+        if (t != table) {
+            MultiplyInto(product, tables_[static_cast<std::size_t>(t)], domains_);
+        } else if (replacement != nullptr) {
+            MultiplyInto(product, *replacement, domains_);
+        }
+    }
+    if (clique.Parent >= 0) {
+        MultiplyInto(product, clique.Down, domains_);
+    }
+    for (const int child : clique.Children) {
+        MultiplyInto(product, cliques_[static_cast<std::size_t>(child)].Up, domains_);
+    }
+    return Total(product);
+}
+
+bool TCliqueTree::SameTree(int variable, int table) const
+{
+    return rootOfClique_.at(static_cast<std::size_t>(cliqueOfVar_.at(static_cast<std::size_t>(variable)))) ==
+           rootOfClique_.at(static_cast<std::size_t>(homeOfTable_.at(static_cast<std::size_t>(table))));
+}
+
 bool TCliqueTree::AnyTreeImpossible() const
 {
     return std::any_of(cliques_.begin(), cliques_.end(),
@@ -395,8 +440,17 @@ bool TCliqueTree::AnyTreeImpossible() const
 
 std::optional<TTable> TCliqueTree::Joint(const std::vector<int>& vars, std::size_t maxCells) const
 {
-    if (const auto holder = CliqueHolding(vars)) {
-        return CliqueBeliefOnto(*holder, vars);
+    return JointReplacing(vars, -1, nullptr, maxCells);
+}
+
+std::optional<TTable> TCliqueTree::JointReplacing(const std::vector<int>& vars, int table, const TTable* replacement,
+                                                  std::size_t maxCells) const
+{
+    const int home = table < 0 ? -1 : homeOfTable_.at(static_cast<std::size_t>(table));
+    if (home < 0) {
+        if (const auto holder = CliqueHolding(vars)) {
+            return CliqueBeliefOnto(*holder, vars);
+        }
     }
     // Group the variables by tree; each tree's part is peeled on its own.
     std::vector<std::pair<int, int>> byRoot;
@@ -406,6 +460,7 @@ std::optional<TTable> TCliqueTree::Joint(const std::vector<int>& vars, std::size
     std::sort(byRoot.begin(), byRoot.end());
     TTable joint = Filled(vars, domains_, 1);
     for (std::size_t from = 0; from < byRoot.size();) {
+        const int root = byRoot[from].first;
         std::size_t to = from;
         std::vector<int> group;
         while (to < byRoot.size() && byRoot[to].first == byRoot[from].first) {
@@ -418,6 +473,10 @@ std::optional<TTable> TCliqueTree::Joint(const std::vector<int>& vars, std::size
         std::vector<int> starts;
         for (const int var : group) {
             starts.push_back(cliqueOfVar_[static_cast<std::size_t>(var)]);
+        }
+        // The replaced table's clique joins the subtree of its own tree.
+        if (home >= 0 && rootOfClique_[static_cast<std::size_t>(home)] == root) {
+            starts.push_back(home);
         }
         std::sort(starts.begin(), starts.end());
         starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
@@ -441,7 +500,17 @@ std::optional<TTable> TCliqueTree::Joint(const std::vector<int>& vars, std::size
                 continue;
             }
             const auto& clique = cliques_[c];
-            tables.push_back(clique.Potential);
+            if (static_cast<int>(c) == home) {
+                for (const int t : clique.Tables) {
+                    if (t != table) {
+                        tables.push_back(tables_[static_cast<std::size_t>(t)]);
+                    } else if (replacement != nullptr) {
+                        tables.push_back(*replacement);
+                    }
+                }
+            } else {
+                tables.push_back(clique.Potential);
+            }
             for (const int child : clique.Children) {
                 if (!inSubtree(child)) {
                     tables.push_back(cliques_[static_cast<std::size_t>(child)].Up);

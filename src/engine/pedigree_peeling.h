@@ -72,6 +72,21 @@ public:
     // subtree joining their cliques; variables in different trees are
     // independent and multiplied.
     [[nodiscard]] std::optional<TTable> Joint(const std::vector<int>& vars, std::size_t maxCells) const;
+    // The same with table (an index into the tables the tree was built from)
+    // replaced by replacement, or left out when that is null: what the joint
+    // would be without that record, from the calibrated tree, without
+    // peeling the whole family again.
+    [[nodiscard]] std::optional<TTable> JointReplacing(const std::vector<int>& vars, int table,
+                                                       const TTable* replacement, std::size_t maxCells) const;
+    // The tree calibrated again with variable held at one of its states:
+    // then TotalReplacing gives, per state, the weight of the whole tree
+    // with one table replaced (or left out), from the replaced table's
+    // clique alone. Asking that for every record and state costs one small
+    // product each, where peeling a subtree per record would cost a path.
+    [[nodiscard]] TCliqueTree HeldAt(int variable, int state) const;
+    [[nodiscard]] mpz_class TotalReplacing(int table, const TTable* replacement) const;
+    // True when the table and the variable lie in one tree.
+    [[nodiscard]] bool SameTree(int variable, int table) const;
     // The total of the tree that holds variable; zero when its tables cannot
     // all be satisfied.
     [[nodiscard]] const mpz_class& TreeTotal(int variable) const;
@@ -88,11 +103,14 @@ private:
         TTable Up;    // to the parent, over Separator
         TTable Down;  // from the parent, over Separator
         TTable Belief;
+        std::vector<int> Tables;  // the tables placed here
     };
     TDomains domains_;
     std::vector<TClique> cliques_;  // clique i eliminates the i-th variable of the order
     std::vector<int> cliqueOfVar_;  // the clique that eliminates the variable
     std::vector<int> rootOfClique_;
+    std::vector<TTable> tables_;
+    std::vector<int> homeOfTable_;
 
     void Calibrate();
 };

@@ -114,11 +114,7 @@ void TTraitBoxes::Click(TBoxId box)
 
 TSelection TTraitBoxes::Selection() const
 {
-    const auto checked = [this](TBoxId box) { return Checked(box); };
-    TSelection selection;
-    AddParentSelection(TParent::Female, checked, selection.FemaleVisual, selection.FemaleHet);
-    AddParentSelection(TParent::Male, checked, selection.MaleVisual, selection.MaleHet);
-    return selection;
+    return SelectionOfBoxes([this](TBoxId box) { return Checked(box); });
 }
 
 }  // namespace clutchcast

@@ -79,22 +79,32 @@ private:
 // Same parent and number, the other kind.
 [[nodiscard]] TBoxId OppositeBox(TBoxId box);
 
-// Adds the traits of one parent's ticked gene boxes 1..9 to visual and het;
-// checked(TBoxId) says whether a box is ticked. A combo acts only through the
-// gene boxes it ticks, so its own box is never read.
+// The selection of the ticked gene boxes 1..9 of both parents; checked(TBoxId)
+// says whether a box is ticked. A combo acts only through the gene boxes it
+// ticks, so its own box is never read. The window's calculation, its
+// followers and the box model all read their boxes through this.
 template <class TIsChecked>
-void AddParentSelection(TParent parent, const TIsChecked& checked, TTraitSet& visual, TTraitSet& het)
+[[nodiscard]] TSelection SelectionOfBoxes(const TIsChecked& checked)
 {
-    for (int trait = 0; trait < kGeneCount; ++trait) {
-        const auto element = static_cast<std::size_t>(trait);
-        const int number = BoxNumberOfTrait(trait);
-        if (checked(TBoxId{parent, TBoxKind::Visual, number})) {
-            visual.Include(VisualElement[element]);
+    const auto parentSets = [&checked](TParent parent, TTraitSet& visual, TTraitSet& het) {
+        for (int trait = 0; trait < kGeneCount; ++trait) {
+            const auto element = static_cast<std::size_t>(trait);
+            const int number = BoxNumberOfTrait(trait);
+            if (checked(TBoxId{.Parent = parent, .Kind = TBoxKind::Visual, .Number = number})) {
+                visual.Include(VisualElement[element]);
+            }
+            if (checked(TBoxId{.Parent = parent, .Kind = TBoxKind::Het, .Number = number})) {
+                het.Include(HetElement[element]);
+            }
         }
-        if (checked(TBoxId{parent, TBoxKind::Het, number})) {
-            het.Include(HetElement[element]);
-        }
-    }
+    };
+    TTraitSet femaleVisual;
+    TTraitSet femaleHet;
+    TTraitSet maleVisual;
+    TTraitSet maleHet;
+    parentSets(TParent::Female, femaleVisual, femaleHet);
+    parentSets(TParent::Male, maleVisual, maleHet);
+    return {.MaleVisual = maleVisual, .MaleHet = maleHet, .FemaleVisual = femaleVisual, .FemaleHet = femaleHet};
 }
 
 class TTraitBoxes {

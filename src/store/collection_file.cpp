@@ -170,6 +170,9 @@ json Parse(std::string_view text)
         }
         Refuse("the collection file is not valid JSON (at byte " + std::to_string(error.byte) + ")",
                TStoreErrorKind::NotACollection);
+    } catch (const json::out_of_range&) {
+        // A number beyond a double ("1e999") is valid JSON the parser cannot hold.
+        Refuse("the collection file holds a number too large to read", TStoreErrorKind::NotACollection);
     }
     if (tooDeep) {
         Refuse("the collection file nests deeper than a collection does", TStoreErrorKind::NotACollection);
@@ -208,7 +211,7 @@ TCollection ReadCollectionFile(std::string_view text)
     TRecord file(document, "the collection file");
     const json* format = file.Find("format");
     if (format == nullptr || *format != kCollectionFormat) {
-        Refuse("the collection file is not a Clutchcast collection (no \"format\": \"" +
+        Refuse(R"(the collection file is not a Clutchcast collection (no "format": ")" +
                    std::string(kCollectionFormat) + "\")",
                TStoreErrorKind::NotACollection);
     }

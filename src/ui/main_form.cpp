@@ -1,10 +1,13 @@
 #include "ui/main_form.h"
 
+#include <QSignalBlocker>
+
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/catalogue.h"
 #include "engine/decimal_separator.h"
@@ -111,7 +114,8 @@ std::string CaptionCode(TBoxId box)
 
 }  // namespace
 
-TfrmMain::TfrmMain(QWidget* parent) : TForm(parent)
+TfrmMain::TfrmMain(QWidget* parent, std::string decimalSeparator)
+    : TForm(parent), decimalSeparator_(std::move(decimalSeparator))
 {
     BuildLayout();
     WireEvents();
@@ -309,10 +313,13 @@ void TfrmMain::ResetSelection()
 void TfrmMain::btnCalcClick(QObject* /*Sender*/)
 {
     ResetSelection();
-    ReadFemaleSelection(FemaleVisual, FemaleHet);
-    ReadMaleSelection(MaleVisual, MaleHet);
+    const TSelection selection = BoxSelection();
+    MaleVisual = selection.MaleVisual;
+    MaleHet = selection.MaleHet;
+    FemaleVisual = selection.FemaleVisual;
+    FemaleHet = selection.FemaleHet;
     ++calculationCount_;
-    CalcCross(TSelection{MaleVisual, MaleHet, FemaleVisual, FemaleHet}, ReportOptions(), view_);
+    CalcCross(selection, ReportOptions(), view_);
 }
 
 TReportOptions TfrmMain::ReportOptions() const
@@ -321,32 +328,39 @@ TReportOptions TfrmMain::ReportOptions() const
     options.ResultForm = rgResult2->ItemIndex() == 0 ? TResultForm::Ratio : TResultForm::Percentage;
     options.Combos = rgResult3->ItemIndex() == 1;
     options.Phenotype = rgResult4->ItemIndex() == 1;
-    options.DecimalSeparator = UserDecimalSeparator();
+    options.DecimalSeparator = decimalSeparator_;
     return options;
 }
 
 TSelection TfrmMain::BoxSelection() const
 {
-    TSelection selection;
-    ReadFemaleSelection(selection.FemaleVisual, selection.FemaleHet);
-    ReadMaleSelection(selection.MaleVisual, selection.MaleHet);
-    return selection;
+    return SelectionOfBoxes([this](TBoxId box) { return TraitBox(box)->Checked(); });
 }
 
-void TfrmMain::ReadFemaleSelection(TTraitSet& visual, TTraitSet& het) const
+void TfrmMain::SetSelection(const TSelection& selection)
 {
-    ReadSelection(TParent::Female, visual, het);
-}
-
-void TfrmMain::ReadMaleSelection(TTraitSet& visual, TTraitSet& het) const
-{
-    ReadSelection(TParent::Male, visual, het);
-}
-
-void TfrmMain::ReadSelection(TParent parent, TTraitSet& visual, TTraitSet& het) const
-{
-    AddParentSelection(
-        parent, [this](TBoxId box) { return TraitBox(box)->Checked(); }, visual, het);
+    // The engine's box model works out where the rules leave the boxes; the
+    // real boxes take that state quietly, and one calculation follows.
+    TTraitBoxes boxes;
+    for (const TParent parent : {TParent::Female, TParent::Male}) {
+        const bool female = parent == TParent::Female;
+        const TTraitSet visual = female ? selection.FemaleVisual : selection.MaleVisual;
+        const TTraitSet het = female ? selection.FemaleHet : selection.MaleHet;
+        for (const auto& [kind, set] : {std::pair{TBoxKind::Visual, visual}, std::pair{TBoxKind::Het, het}}) {
+            for (int gene = 0; gene < kGeneCount; ++gene) {
+                if (set.Contains(static_cast<unsigned>(gene))) {
+                    (void)boxes.SetChecked({.Parent = parent, .Kind = kind, .Number = BoxNumberOfTrait(gene)}, true);
+                }
+            }
+        }
+    }
+    Dispatch([this, &boxes] {
+        ForEachTraitBox([&boxes](TCheckBox* box, TBoxId id) {
+            const QSignalBlocker quiet(box);
+            box->SetChecked(boxes.Checked(id));
+        });
+        btnCalcClick(nullptr);
+    });
 }
 
 void TfrmMain::cbFemale1Click(QObject* Sender)
@@ -413,9 +427,10 @@ void TfrmMain::DecorateCaptions()
 void TfrmMain::btnOddsClick(QObject* /*Sender*/)
 {
     if (frmOdds_ == nullptr) {
-        frmOdds_ = new TfrmOdds(this);
+        frmOdds_ = new TfrmOdds(this, decimalSeparator_);
+        frmOdds_->ShowSelection(BoxSelection());
+        connect(this, &TfrmMain::selectionChanged, frmOdds_, &TfrmOdds::ShowSelection);
     }
-    frmOdds_->ShowSelection(BoxSelection());
     frmOdds_->show();
     frmOdds_->raise();
     frmOdds_->activateWindow();
@@ -424,8 +439,10 @@ void TfrmMain::btnOddsClick(QObject* /*Sender*/)
 void TfrmMain::RefreshViews()
 {
     TForm::RefreshViews();
-    if (frmOdds_ != nullptr) {
-        frmOdds_->ShowSelection(BoxSelection());
+    const TSelection selection = BoxSelection();
+    if (selection != shownSelection_) {
+        shownSelection_ = selection;
+        emit selectionChanged(selection);
     }
 }
 

@@ -9,8 +9,10 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "engine/cross.h"
+#include "engine/decimal_separator.h"
 #include "engine/genotype.h"
 #include "engine/trait_boxes.h"
 #include "ui/controls.h"
@@ -22,8 +24,10 @@ class TfrmOdds;
 class TfrmMain : public TForm {
     Q_OBJECT
 public:
-    // Builds the window from its layout, then runs FormCreate.
-    explicit TfrmMain(QWidget* parent = nullptr);
+    // Builds the window from its layout, then runs FormCreate. The report's
+    // percentages (and the odds window's) use decimalSeparator, which the
+    // program reads once at start-up.
+    explicit TfrmMain(QWidget* parent = nullptr, std::string decimalSeparator = UserDecimalSeparator());
     ~TfrmMain() override;
     TfrmMain(const TfrmMain&) = delete;
     TfrmMain& operator=(const TfrmMain&) = delete;
@@ -49,10 +53,18 @@ public:
     [[nodiscard]] const TCrossView& CrossView() const { return view_; }
     // The four selection sets as the gene boxes stand now.
     [[nodiscard]] TSelection BoxSelection() const;
+    // Sets the whole pair at once, as clearing the boxes and ticking each
+    // selected gene box in slot order would (a gene in both sets of a parent
+    // ends het), with the box rules and one calculation.
+    void SetSelection(const TSelection& selection);
+
+signals:
+    // Once per event of this window in which the gene boxes changed: what a
+    // follower (the odds window) shows.
+    void selectionChanged(const clutchcast::TSelection& selection);
 
 protected:
-    // Once per event: the views redraw and the odds window, if there is one,
-    // follows the boxes.
+    // Once per event: the views redraw and followers hear of a new selection.
     void RefreshViews() override;
 
 private:
@@ -71,9 +83,6 @@ private:
     // Empties the memo and the four selection sets: the start of every
     // calculation and of Clear.
     void ResetSelection();
-    void ReadFemaleSelection(TTraitSet& visual, TTraitSet& het) const;
-    void ReadMaleSelection(TTraitSet& visual, TTraitSet& het) const;
-    void ReadSelection(TParent parent, TTraitSet& visual, TTraitSet& het) const;
     [[nodiscard]] TReportOptions ReportOptions() const;
     void DecorateCaptions();
 
@@ -108,6 +117,9 @@ private:
 
     // Built on the first press of btnOdds and kept, with its certainties.
     TfrmOdds* frmOdds_ = nullptr;
+    // What followers were last told.
+    TSelection shownSelection_;
+    std::string decimalSeparator_;
 
     TCrossView view_;
     int calculationCount_ = 0;

@@ -16,9 +16,9 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "engine/decimal_separator.h"
 #include "ui/odds_model.h"
 #include "ui/odds_sort_model.h"
 
@@ -36,7 +36,7 @@ std::size_t SelectorIndex(TParent parent, int gene)
     return (parent == TParent::Female ? 0 : kGeneCount) + static_cast<std::size_t>(gene);
 }
 
-std::array<THetCertainty, kGeneCount>& CertaintiesOf(THetCertainties& certainties, TParent parent)
+THetChances& CertaintiesOf(THetCertainties& certainties, TParent parent)
 {
     return parent == TParent::Female ? certainties.Female : certainties.Male;
 }
@@ -55,17 +55,22 @@ const QStringList& CertaintyItems()
     return items;
 }
 
-int CertaintyItem(THetCertainty certainty)
+// The list item of a chance the lists set; -1 (no item) for any other.
+int CertaintyItem(const TFraction& chance)
 {
-    const auto found = std::find_if(kCertaintyLabels.begin(), kCertaintyLabels.end(),
-                                    [certainty](const TCertaintyLabel& label) { return label.Certainty == certainty; });
-    return static_cast<int>(found - kCertaintyLabels.begin());
+    const auto found = std::find_if(kCertaintyLabels.begin(), kCertaintyLabels.end(), [&chance](const auto& label) {
+        return CertaintyChance(label.Certainty) == chance;
+    });
+    return found == kCertaintyLabels.end() ? -1 : static_cast<int>(found - kCertaintyLabels.begin());
 }
 
 }  // namespace
 
-TfrmOdds::TfrmOdds(QWidget* owner)
-    : TForm(owner), model_(new TOddsModel(this)), sortModel_(new TOddsSortModel(model_, this))
+TfrmOdds::TfrmOdds(QWidget* owner, std::string decimalSeparator)
+    : TForm(owner),
+      model_(new TOddsModel(this)),
+      sortModel_(new TOddsSortModel(model_, this)),
+      decimalSeparator_(std::move(decimalSeparator))
 {
     // A tool window of the main window: the window manager keeps it above
     // its owner, so a tick in the main window does not bury it.
@@ -225,7 +230,7 @@ void TfrmOdds::ShowSelection(const TSelection& selection)
         const TTraitSet het = parent == TParent::Female ? selection.FemaleHet : selection.MaleHet;
         for (int gene = 0; gene < kGeneCount; ++gene) {
             if (!het.Contains(static_cast<unsigned>(gene))) {
-                CertaintiesOf(certainties_, parent).at(static_cast<std::size_t>(gene)) = THetCertainty::Certain;
+                CertaintiesOf(certainties_, parent).at(static_cast<std::size_t>(gene)) = 1;
             }
         }
     }
@@ -272,8 +277,7 @@ void TfrmOdds::Recalculate()
     stale_ = false;
     // New odds come in the engine's order, likeliest first.
     tvOdds->sortByColumn(-1, Qt::AscendingOrder);
-    // The same separator as the main window's report percentages.
-    model_->SetOdds(CalcOdds(selection_, certainties_, seClutch->Value()), UserDecimalSeparator());
+    model_->SetOdds(CalcOdds(selection_, certainties_, seClutch->Value()), decimalSeparator_);
 }
 
 void TfrmOdds::seClutchChange(QObject* /*Sender*/)
@@ -294,7 +298,7 @@ void TfrmOdds::cmbHetFemale1Change(QObject* Sender)
         throw std::logic_error("No certainty chosen");
     }
     CertaintiesOf(certainties_, parent).at(index % kGeneCount) =
-        kCertaintyLabels.at(static_cast<std::size_t>(item)).Certainty;
+        CertaintyChance(kCertaintyLabels.at(static_cast<std::size_t>(item)).Certainty);
     Recalculate();
 }
 

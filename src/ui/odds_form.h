@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <string>
 
 #include "engine/catalogue.h"
 #include "engine/cross.h"
@@ -27,7 +28,8 @@ class TfrmOdds : public TForm {
     Q_OBJECT
 public:
     // owner: the main window; the odds window closes when it closes.
-    explicit TfrmOdds(QWidget* owner);
+    // decimalSeparator: the main window's, for the same percentages.
+    TfrmOdds(QWidget* owner, std::string decimalSeparator);
 
     // The boxes of the main window after one of its events. A het gene that
     // is no longer ticked forgets its certainty; a visible window shows the
@@ -77,6 +79,7 @@ private:
     std::array<TLabel*, 2> noHetLabels_{};
     bool placed_ = false;
 
+    std::string decimalSeparator_;
     TSelection selection_;
     THetCertainties certainties_;
     bool stale_ = true;  // the table does not show selection_ yet

@@ -281,9 +281,9 @@ TEST(CliJson, ParsesBackToTheEngineOdds)
     selection.MaleHet.Include(1);
     selection.MaleVisual.Include(6);
     THetCertainties certainties;
-    certainties.Female[0] = THetCertainty::TwoThirds;
-    certainties.Male[0] = THetCertainty::Half;
-    certainties.Male[1] = THetCertainty::Half;
+    certainties.Female[0] = CertaintyChance(THetCertainty::TwoThirds);
+    certainties.Male[0] = CertaintyChance(THetCertainty::Half);
+    certainties.Male[1] = CertaintyChance(THetCertainty::Half);
     const TOddsResult odds = CalcOdds(selection, certainties, 12);
 
     EXPECT_EQ(document.at("clutch"), 12);

@@ -603,6 +603,40 @@ TEST_P(FamilyChancesBruteForce, EveryChanceAndPairJointAgrees)
     }
 }
 
+// A move of Why for a counted clutch or a proven het is the chance of a
+// collection without that record.
+TEST_P(FamilyChancesBruteForce, WhyMovesAreTheChancesWithoutTheRecord)
+{
+    std::vector<THypotheticalAnimal> extra;
+    const TCollection collection = RandomFamily(GetParam(), extra);
+    const TFamilyChances chances(collection);
+    for (const auto& animal : collection.Animals) {
+        for (int gene = 0; gene < 2; ++gene) {
+            const auto why = chances.Why(animal.Id, gene);
+            if (why.Now.Kind != TAnswerKind::Exact) {
+                continue;
+            }
+            EXPECT_LE(why.Moves.size(), kMaxWhyRecords);
+            for (const auto& move : why.Moves) {
+                EXPECT_NE(move.Without, why.Now.Chance);
+                TCollection without = collection;
+                if (move.Record.Kind == TRecordNote::TKind::BabyCount) {
+                    without.Clutches[static_cast<std::size_t>(move.Record.Clutch - 1)]
+                        .Babies[static_cast<std::size_t>(move.Record.Entry)]
+                        .Count = 0;
+                } else if (move.Record.Kind == TRecordNote::TKind::ProvenHet) {
+                    auto& hets = without.Animals[static_cast<std::size_t>(move.Record.Animal - 1)].Hets;
+                    std::erase_if(hets, [&](const THetClaim& claim) { return claim.Gene == gene; });
+                } else {
+                    continue;
+                }
+                const TFamilyChances reckoned(without);
+                EXPECT_EQ(Exact(reckoned.HetChance(animal.Id, gene)), move.Without) << move.Record.Phrase;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, FamilyChancesBruteForce, testing::Range(std::uint32_t{1}, std::uint32_t{41}));
 
 }  // namespace

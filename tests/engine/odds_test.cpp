@@ -63,7 +63,7 @@ Request RequestOf(const Parents& parents)
 {
     Request request;
     const auto fill = [](const std::array<Box, kGeneCount>& boxes, TTraitSet& visual, TTraitSet& het,
-                         std::array<THetCertainty, kGeneCount>& certainty) {
+                         THetChances& certainty) {
         for (unsigned g = 0; g < kGeneCount; ++g) {
             switch (boxes.at(g)) {
             case Box::Normal:
@@ -76,11 +76,11 @@ Request RequestOf(const Parents& parents)
                 break;
             case Box::Het66:
                 het.Include(g);
-                certainty.at(g) = THetCertainty::TwoThirds;
+                certainty.at(g) = CertaintyChance(THetCertainty::TwoThirds);
                 break;
             case Box::Het50:
                 het.Include(g);
-                certainty.at(g) = THetCertainty::Half;
+                certainty.at(g) = CertaintyChance(THetCertainty::Half);
                 break;
             }
         }
@@ -283,11 +283,44 @@ TEST(OddsInput, AGeneInBothSetsOfAParentCountsAsVisual)
     selection.FemaleHet.Include(kAmel);
     selection.MaleVisual.Include(kAmel);
     THetCertainties certainties;
-    certainties.Female[kAmel] = THetCertainty::Half;
+    certainties.Female[kAmel] = CertaintyChance(THetCertainty::Half);
     const TOddsResult odds = CalcOdds(selection, certainties);
     ASSERT_EQ(odds.Phenotypes.size(), 1U);
     EXPECT_EQ(odds.Phenotypes[0].Looks, "Amel");
     EXPECT_EQ(odds.Phenotypes[0].AtLeastOne, 1.0);
+}
+
+// A chance reckoned from a family, not one of the keeper's labels: a 3/5 het
+// female by a het male gives visual babies with 3/5 x 1/2 x 1/2 and a
+// normal-looking baby carries with (3/10 + 1/2 - 2 x 3/20) / (17/20).
+TEST(OddsInput, AnyExactChanceOfAHet)
+{
+    TSelection selection;
+    selection.FemaleHet.Include(kAmel);
+    selection.MaleHet.Include(kAmel);
+    THetCertainties certainties;
+    certainties.Female[kAmel] = TFraction(3, 5);
+    const TOddsResult odds = CalcOdds(selection, certainties);
+    ASSERT_EQ(odds.Phenotypes.size(), 2U);
+    EXPECT_EQ(odds.Phenotypes[0].Chance, TFraction(17, 20));
+    ASSERT_EQ(odds.Phenotypes[0].Hets.size(), 1U);
+    EXPECT_EQ(odds.Phenotypes[0].Hets[0].Chance, TFraction(10, 17));
+    EXPECT_EQ(odds.Phenotypes[1].Chance, TFraction(3, 20));
+}
+
+TEST(OddsInput, AHetChanceBeyondZeroToOneIsRefused)
+{
+    TSelection selection;
+    selection.MaleHet.Include(kHypo);
+    for (const TFraction& chance : {TFraction(3, 2), TFraction(-1, 3)}) {
+        THetCertainties certainties;
+        certainties.Male[kHypo] = chance;
+        EXPECT_THROW((void)CalcOdds(selection, certainties), std::invalid_argument) << chance.Text();
+    }
+    // Read only for a het gene: any value elsewhere is ignored.
+    THetCertainties certainties;
+    certainties.Male[kAmel] = TFraction(7);
+    EXPECT_NO_THROW((void)CalcOdds(selection, certainties));
 }
 
 // --- Agreement with the Punnett tally -------------------------------------

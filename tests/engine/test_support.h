@@ -51,12 +51,10 @@ inline TTraitSet Traits(std::initializer_list<unsigned> traits)
 inline TSelection Select(std::initializer_list<unsigned> femaleVisual, std::initializer_list<unsigned> femaleHet,
                          std::initializer_list<unsigned> maleVisual, std::initializer_list<unsigned> maleHet)
 {
-    TSelection selection;
-    selection.FemaleVisual = Traits(femaleVisual);
-    selection.FemaleHet = Traits(femaleHet);
-    selection.MaleVisual = Traits(maleVisual);
-    selection.MaleHet = Traits(maleHet);
-    return selection;
+    return {.MaleVisual = Traits(maleVisual),
+            .MaleHet = Traits(maleHet),
+            .FemaleVisual = Traits(femaleVisual),
+            .FemaleHet = Traits(femaleHet)};
 }
 
 // Every row of the grid, cells joined by tabs, row 0 first.

@@ -2,8 +2,8 @@
 // they were, a killed writer leaves the last whole command, and a file that
 // cannot be written or is busy says so in one line.
 
+#include <csignal>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/types.h>
 #include <sys/wait.h>

@@ -2,8 +2,8 @@
 // A temporary folder per test and small builders of records, so that store
 // tests read as the keeper's actions.
 
+#include <cstdlib>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>

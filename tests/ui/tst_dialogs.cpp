@@ -253,7 +253,7 @@ private slots:
         TfrmMain window;
         TfrmAbout about(&window);
         TfrmDisclaimer disclaimer(&window);
-        TfrmOdds odds(&window);
+        TfrmOdds odds(&window, ".");
         for (const QWidget* form : {static_cast<QWidget*>(&window), static_cast<QWidget*>(&about),
                                     static_cast<QWidget*>(&disclaimer), static_cast<QWidget*>(&odds)}) {
             QVERIFY2(!form->windowIcon().isNull(), qPrintable(form->objectName()));

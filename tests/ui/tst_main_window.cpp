@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "engine/catalogue.h"
@@ -45,6 +46,25 @@ QList<QStringList> GridRows(const TfrmMain& window)
         rows << row;
     }
     return rows;
+}
+
+TTraitSet Genes(std::initializer_list<unsigned> genes)
+{
+    TTraitSet set;
+    for (const unsigned gene : genes) {
+        set.Include(gene);
+    }
+    return set;
+}
+
+// The four sets in the order a keeper fills them in: female, then male.
+TSelection Select(std::initializer_list<unsigned> femaleVisual, std::initializer_list<unsigned> femaleHet,
+                  std::initializer_list<unsigned> maleVisual, std::initializer_list<unsigned> maleHet)
+{
+    return {.MaleVisual = Genes(maleVisual),
+            .MaleHet = Genes(maleHet),
+            .FemaleVisual = Genes(femaleVisual),
+            .FemaleHet = Genes(femaleHet)};
 }
 
 }  // namespace
@@ -476,10 +496,13 @@ private slots:
 
     void percentageUsesTheLocalesDecimalSeparator()
     {
-        // The C library's setting counts; Qt's default locale does not.
+        // The C library's setting counts; Qt's default locale does not. The
+        // program reads it once, when its window is built.
         const TEnvironmentOverride numeric({{"LC_ALL", ""}, {"LC_NUMERIC", "de_DE.UTF-8"}});
         QLocale::setDefault(QLocale(QLocale::French, QLocale::Switzerland));
-        TfrmMain& w = *window_;
+        TfrmMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         ClickItem(w, "rgResult2", 1);
         ClickBoxes(w, {"cbHetFemale1", "cbHetMale1"});
         QCOMPARE(MemoLines(w).mid(3), QStringList({"25,00%  normal ", "50,00%   het. Amel", "25,00%   Amel"}));
@@ -562,6 +585,86 @@ private slots:
         QCOMPARE(w.CalculationCount(), before + 2);
         QCOMPARE(MemoLines(w), report);
         QCOMPARE(GridRows(w), square);
+    }
+
+    // --- setting a whole pair ----------------------------------------------
+
+    void setSelectionEndsAsTickingBoxByBox_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<TSelection>("selection");
+        QTest::newRow("nothing to nothing") << QStringList() << TSelection{};
+        QTest::newRow("one het female") << QStringList() << Select({}, {0}, {}, {});
+        QTest::newRow("parents kept apart") << QStringList() << Select({0, 1}, {6}, {5}, {0, 8});
+        QTest::newRow("a gene in both sets ends het") << QStringList() << Select({2}, {2, 3}, {7}, {7});
+        QTest::newRow("all nine on both")
+            << QStringList() << Select({}, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {});
+        QTest::newRow("over a combo") << QStringList({"cbFemale13", "cbHetMale9"}) << Select({}, {}, {3}, {1});
+        QTest::newRow("over a cross to nothing") << QStringList({"cbHetFemale1", "cbMale1"}) << TSelection{};
+    }
+    void setSelectionEndsAsTickingBoxByBox()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(TSelection, selection);
+        TfrmMain& set = *window_;
+        ClickBoxes(set, before);
+        const int calculations = set.CalculationCount();
+        set.SetSelection(selection);
+        QCOMPARE(set.CalculationCount(), calculations + 1);
+
+        // The same start, then every ticked box unticked and every box of the
+        // selection ticked, one click each, in slot order.
+        TfrmMain ticked;
+        ClickBoxes(ticked, before);
+        QStringList clicks;
+        for (std::size_t slot = 0; slot < kBoxCount; ++slot) {
+            const QString name = QString::fromStdString(BoxName(BoxAtSlot(slot)));
+            if (Box(ticked, name)->isChecked()) {
+                clicks << name;
+            }
+        }
+        for (std::size_t slot = 0; slot < kBoxCount; ++slot) {
+            const TBoxId box = BoxAtSlot(slot);
+            const auto gene = static_cast<unsigned>(TraitOfBox(box));
+            const bool female = box.Parent == TParent::Female;
+            const TTraitSet visual = female ? selection.FemaleVisual : selection.MaleVisual;
+            const TTraitSet het = female ? selection.FemaleHet : selection.MaleHet;
+            if ((box.Kind == TBoxKind::Visual ? visual : het).Contains(gene)) {
+                clicks << QString::fromStdString(BoxName(box));
+            }
+        }
+        ClickBoxes(ticked, clicks);
+        QCOMPARE(TickedBoxes(set), TickedBoxes(ticked));
+        QCOMPARE(set.BoxSelection(), ticked.BoxSelection());
+        QCOMPARE(MemoLines(set), MemoLines(ticked));
+        if (selection == TSelection{} && !before.isEmpty()) {
+            // Two normal parents leave the labels and the square of the last
+            // cross calculated: for the clicks that is a half-way one.
+            return;
+        }
+        QCOMPARE(LabelText(set, "lbFemale"), LabelText(ticked, "lbFemale"));
+        QCOMPARE(LabelText(set, "lbMale"), LabelText(ticked, "lbMale"));
+        QCOMPARE(GridRows(set), GridRows(ticked));
+    }
+
+    // A follower hears of each event that changed the gene boxes once, with
+    // the selection the calculation used.
+    void followersHearOncePerEvent()
+    {
+        TfrmMain& w = *window_;
+        QSignalSpy spy(&w, &TfrmMain::selectionChanged);
+        ClickBox(w, "cbHetFemale15");  // Pewter: three boxes, four calculations
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).value<TSelection>(), w.BoxSelection());
+        ClickItem(w, "rgResult2", 1);  // the report changes, the boxes do not
+        ClickButton(w, "btnCalc");
+        QCOMPARE(spy.count(), 1);
+        w.SetSelection(Select({0}, {}, {}, {6}));
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(spy.at(1).at(0).value<TSelection>(), Select({0}, {}, {}, {6}));
+        ClickButton(w, "btnClear");
+        QCOMPARE(spy.count(), 3);
+        QCOMPARE(spy.at(2).at(0).value<TSelection>(), TSelection{});
     }
 
 private:

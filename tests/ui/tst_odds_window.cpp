@@ -204,8 +204,8 @@ private slots:
         PickCertainty(Certainty(odds, "cmbHetMale1"), 2);
         QCOMPARE(Rows(odds),
                  QStringList({"normal 11/12 45.45% het Amel, 50.00% het Anery A", "Amel 1/12 50.00% het Anery A"}));
-        QCOMPARE(odds.Certainties().Female[0], THetCertainty::TwoThirds);
-        QCOMPARE(odds.Certainties().Male[0], THetCertainty::Half);
+        QCOMPARE(odds.Certainties().Female[0], TFraction(2, 3));
+        QCOMPARE(odds.Certainties().Male[0], TFraction(1, 2));
 
         // A tick elsewhere keeps them; unticking the box forgets.
         ClickBox(*window_, "cbMale7");
@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(ShownCertainties(odds), QStringList({"cmbHetFemale1=66 %", "cmbHetFemale2=100 %"}));
         ClickBox(*window_, "cbHetMale1");
         QCOMPARE(Certainty(odds, "cmbHetMale1")->currentText(), QStringLiteral("100 %"));
-        QCOMPARE(odds.Certainties().Male[0], THetCertainty::Certain);
+        QCOMPARE(odds.Certainties().Male[0], TFraction(1));
 
         // A visual tick unticks the het box: forgotten too.
         ClickBox(*window_, "cbFemale1");
