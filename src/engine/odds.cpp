@@ -338,6 +338,12 @@ TOddsResult CalcPairOdds(const TPairGenotypes& parents, int clutch)
     return result;
 }
 
+std::string LooksName(TTraitSet shows)
+{
+    RequireGenes(shows);
+    return LooksNames({shows}).front();
+}
+
 std::string PercentText(const TFraction& chance, std::string_view decimalSeparator)
 {
     if (chance < TFraction(0) || chance > TFraction(1)) {

@@ -120,6 +120,10 @@ using TPairGenotypes = std::array<TGeneJoint, kGeneCount>;
 // IndependentParents.
 [[nodiscard]] TOddsResult CalcPairOdds(const TPairGenotypes& parents, int clutch = kDefaultClutch);
 
+// The name of a look as the folded phenotype report gives it ("Snow",
+// "Amel, Hypo", "normal"); shows holds genes 0..8.
+[[nodiscard]] std::string LooksName(TTraitSet shows);
+
 // A chance as a percentage with two decimals, rounded as the report's
 // percentages are: "66.67". As with AtLeastOneText, a chance above zero never
 // reads "0.00" ("<0.01" instead) and one short of certainty never "100.00".

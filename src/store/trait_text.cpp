@@ -42,13 +42,7 @@ std::string ShownTrait(const TTraitWord& word)
 
 std::string LooksText(TLooks looks)
 {
-    // The odds of two animals that both show exactly these genes have one
-    // look, named as the odds name every look.
-    TSelection both;
-    both.FemaleVisual = looks;
-    both.MaleVisual = looks;
-    const TOddsResult odds = CalcOdds(both, THetCertainties{}, kMinClutch);
-    return odds.Phenotypes.at(0).Looks;
+    return LooksName(looks);
 }
 
 std::string HetsText(const std::vector<THetClaim>& hets)
