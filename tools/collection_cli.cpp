@@ -108,7 +108,10 @@ struct CommandLine {
 
 std::string Quoted(std::string_view word)
 {
-    return "\"" + Printable(word) + "\"";
+    std::string text(1, '"');
+    text += Printable(word);
+    text += '"';
+    return text;
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string_view>& args)

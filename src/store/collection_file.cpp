@@ -35,7 +35,10 @@ struct TFileProblem {
 
 std::string Member(std::string_view name)
 {
-    return "\"" + std::string(name) + "\"";
+    std::string text(1, '"');
+    text += name;
+    text += '"';
+    return text;
 }
 
 // The members of one JSON object, read by name; a member nobody asked for

@@ -31,7 +31,10 @@ namespace {
 
 std::string Quoted(const std::filesystem::path& file)
 {
-    return "\"" + file.string() + "\"";
+    std::string text(1, '"');
+    text += file.string();
+    text += '"';
+    return text;
 }
 
 // --- The file before SQLite opens it ---

@@ -15,9 +15,14 @@ bool FolderIsWritable(const std::filesystem::path& file)
     return ::access(folder.c_str(), W_OK) == 0;
 }
 
+// Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on
+// "\"" + text, a replace at the front of a temporary.
 std::string Quoted(const std::filesystem::path& file)
 {
-    return "\"" + file.string() + "\"";
+    std::string text(1, '"');
+    text += file.string();
+    text += '"';
+    return text;
 }
 
 }  // namespace

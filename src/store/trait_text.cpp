@@ -35,7 +35,10 @@ std::vector<int> GenesOf(int trait)
 
 std::string ShownTrait(const TTraitWord& word)
 {
-    return "\"" + Printable(word.Text) + "\"";
+    std::string text(1, '"');
+    text += Printable(word.Text);
+    text += '"';
+    return text;
 }
 
 }  // namespace
