@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "collection_cli.h"
 
 namespace {
 
@@ -51,6 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
+    // The collection commands read and write named files; the collection
+    // file's own fuzzer feeds the store instead.
+    if (clutchcast::cli::IsCollectionCommand(args)) {
+        return 0;
+    }
     std::ostringstream outStream;
     std::ostringstream errStream;
     const int status = clutchcast::cli::Run(args, outStream, errStream, ".");

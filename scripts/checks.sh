@@ -3,7 +3,7 @@
 #   0. clang-format (.clang-format): every tracked C++ file as it formats;
 #   1. clang-tidy (.clang-tidy) over every translation unit of ours;
 #   2. cppcheck over the same units;
-#   3. the command-line fuzzer (fuzz/) for a bounded time.
+#   3. the command-line and collection-file fuzzers (fuzz/) for a bounded time.
 # Our code is src/, tools/, tests/, bench/ and fuzz/; build directories,
 # generated files and Qt and GoogleTest headers are left out. The window's
 # directories are checked as soon as they exist and Qt 6 is installed
@@ -50,7 +50,7 @@ echo "== configure and build the fuzzer"
 CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCLUTCHCAST_FUZZ=ON -DCLUTCHCAST_BUILD_UI=OFF -DCLUTCHCAST_BUILD_TESTS=OFF \
   -DCLUTCHCAST_BUILD_BENCH=OFF >/dev/null
-cmake --build "$fuzz_dir" -j "$jobs" --target cli_fuzzer
+cmake --build "$fuzz_dir" -j "$jobs" --target cli_fuzzer collection_file_fuzzer
 
 # clang-tidy's progress lines and colour codes, without its findings lost.
 quiet() {
@@ -98,6 +98,19 @@ if ! (cd "$work" && "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=5 -rss_li
   failed+=(fuzz)
 else
   grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|#[0-9]+.*DONE)' "$work/fuzz.log" || true
+fi
+
+collection_seconds=$(( (fuzz_seconds + 1) / 2 ))
+echo "== fuzzing the collection file for ${collection_seconds}s"
+fuzzer=$(find "$root/$fuzz_dir" -name collection_file_fuzzer -type f -perm -u+x | head -n 1)
+mkdir -p "$work/collection_corpus"
+if ! (cd "$work" && "$fuzzer" -max_total_time="$collection_seconds" -timeout=5 -rss_limit_mb=2048 \
+  -print_final_stats=1 collection_corpus "$root/fuzz/collection_corpus" >collection_fuzz.log 2>&1); then
+  tail -n 60 "$work/collection_fuzz.log"
+  cp "$work"/crash-* "$work"/timeout-* "$work"/oom-* "$fuzz_dir"/ 2>/dev/null || true
+  failed+=(collection-fuzz)
+else
+  grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|#[0-9]+.*DONE)' "$work/collection_fuzz.log" || true
 fi
 
 if ((${#failed[@]})); then

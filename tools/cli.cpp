@@ -24,6 +24,7 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: clutchcast-cli [--female WORDS] [--male WORDS] [--perc] [--combos] [--phenotype] [--grid] [--]\n"
     "       clutchcast-cli [--female WORDS] [--male WORDS] --odds|--json [--clutch N] [--]\n"
+    "       clutchcast-cli [--collection FILE] COMMAND ...   (the keeper's collection; see \"clutchcast-cli help\")\n"
     "       clutchcast-cli --help | --version\n"
     "  WORDS: comma-separated trait words, e.g. \"Amel, het Caramel\"; \"het \" before a word\n"
     "         means the het box; \"normal\" is no trait and empty items are skipped.\n"
