@@ -17,6 +17,7 @@
 #include "cli.h"
 #include "engine/family_chances.h"
 #include "engine/odds.h"
+#include "engine/pairing_planner.h"
 #include "engine/trait_words.h"
 #include "odds_output.h"
 #include "store/collection_file.h"
@@ -61,7 +62,7 @@ std::vector<OptionSpec> With(std::vector<OptionSpec> options, std::initializer_l
     return options;
 }
 
-const std::array<CommandSpec, 11> kCommands = {
+const std::array<CommandSpec, 13> kCommands = {
     CommandSpec{"add", 1, 1, kAnimalOptions,
                 "add NAME --sex S [--looks WORDS] [--hets WORDS] [--dam NAME --sire NAME] [--hatched YEAR] "
                 "[--status S] [--notes TEXT]"},
@@ -82,6 +83,8 @@ const std::array<CommandSpec, 11> kCommands = {
                 2,
                 {{"--clutch", true}, {"--odds", false}, {"--json", false}},
                 "pair FEMALE MALE [--clutch N] [--odds | --json]"},
+    CommandSpec{"plan", 1, 1, {{"--clutch", true}, {"--json", false}}, "plan TARGET [--clutch N] [--json]"},
+    CommandSpec{"prove", 2, 2, {{"--clutch", true}, {"--json", false}}, "prove NAME TRAIT [--clutch N] [--json]"},
     CommandSpec{"help", 0, 0, {}, "help"},
 };
 
@@ -796,6 +799,164 @@ int Pair(const Context& context)
                                                          : OddsTable(odds, clutch.has_value(), context.separator));
 }
 
+int ClutchOption(const Context& context)
+{
+    const auto value = context.line.Value("--clutch");
+    return value ? ParseWhole(*value, "clutch size", kMinClutch, kMaxClutch) : kDefaultClutch;
+}
+
+std::string SexText(TSex sex)
+{
+    return sex == TSex::Female ? "female" : "male";
+}
+
+int Plan(const Context& context)
+{
+    const int clutch = ClutchOption(context);
+    TTarget target;
+    try {
+        target = ReadTarget(context.line.words[0]);
+    } catch (const std::runtime_error& error) {
+        throw CommandError{error.what()};
+    }
+    const TCollection collection = context.store.Load();
+    const TFamilyChances chances(collection);
+    const TPlanResult plan = PlanPairings(collection, chances, target, clutch);
+    const auto partnerName = [&](const THoldbackPlan& step) {
+        return step.Partner ? NameOf(collection, step.Partner) : std::string("sibling holdback");
+    };
+    if (context.line.Has("--json")) {
+        ordered_json pairings = ordered_json::array();
+        for (const TDirectPairing& pairing : plan.Pairings) {
+            pairings.push_back({{"female", NameOf(collection, pairing.Female)},
+                                {"male", NameOf(collection, pairing.Male)},
+                                {"probability", pairing.Chance.Text()},
+                                {"at_least_one", pairing.AtLeastOne}});
+        }
+        ordered_json plans = ordered_json::array();
+        for (const THoldbackPlan& step : plan.Plans) {
+            ordered_json item = {
+                {"female", NameOf(collection, step.Female)},
+                {"male", NameOf(collection, step.Male)},
+                {"holdback", {{"sex", SexText(step.HoldbackSex)}, {"looks", LooksName(step.HoldbackLooks)}}},
+                {"partner", partnerName(step)}};
+            if (!step.Partner) {
+                item["partner_looks"] = LooksName(step.PartnerLooks);
+            }
+            item["probability"] = step.Chance.Text();
+            item["holdback_chance"] = step.HoldbackChance;
+            plans.push_back(item);
+        }
+        ordered_json document = {
+            {"target", target.Words}, {"clutch", clutch}, {"pairings", pairings}, {"plans", plans}};
+        if (!plan.NotReckoned.empty()) {
+            document["not_reckoned"] = plan.NotReckoned;
+        }
+        return Write(context.out, JsonText(document));
+    }
+    const auto atLeastOne = [&](double chance, bool sure) {
+        TPhenotypeOdds look;
+        look.Chance = sure ? TFraction(1) : TFraction(1, 2);
+        look.AtLeastOne = chance;
+        return AtLeastOneText(look, context.separator) + "%";
+    };
+    std::string text;
+    if (plan.Pairings.empty()) {
+        text += "No pairing of the kept animals gives " + target.Words + " directly.\n";
+    } else {
+        std::vector<std::vector<std::string>> rows = {{"%", "Chance", "At least one", "Female", "Male"}};
+        for (const TDirectPairing& pairing : plan.Pairings) {
+            rows.push_back({ChanceText(pairing.Chance, context.separator), pairing.Chance.Text(),
+                            atLeastOne(pairing.AtLeastOne, pairing.Chance.IsOne()), NameOf(collection, pairing.Female),
+                            NameOf(collection, pairing.Male)});
+        }
+        text += Table(rows);
+    }
+    if (!plan.Plans.empty()) {
+        text += "\nTwo generations (a holdback from the first pairing, clutch of " + std::to_string(clutch) + "):\n";
+        std::vector<std::vector<std::string>> rows = {
+            {"%", "Chance", "First pairing", "Holdback", "Holdback chance", "Partner"}};
+        for (const THoldbackPlan& step : plan.Plans) {
+            std::string partner = partnerName(step);
+            if (!step.Partner) {
+                partner += " (" + LooksName(step.PartnerLooks) + ")";
+            }
+            rows.push_back({ChanceText(step.Chance, context.separator), step.Chance.Text(),
+                            NameOf(collection, step.Female) + " \u00d7 " + NameOf(collection, step.Male),
+                            SexText(step.HoldbackSex) + ", " + LooksName(step.HoldbackLooks),
+                            atLeastOne(step.HoldbackChance, false), partner});
+        }
+        text += Table(rows);
+    }
+    for (const std::string& line : plan.NotReckoned) {
+        text += "Not reckoned: " + line + "\n";
+    }
+    return Write(context.out, text);
+}
+
+int Prove(const Context& context)
+{
+    const int clutch = ClutchOption(context);
+    const TAnimal animal = FindAnimal(context.store, context.line.words[0]);
+    const std::string_view traitWord = context.line.words[1];
+    std::vector<TTraitWord> words;
+    try {
+        words = ReadTraitWords(traitWord, "prove");
+    } catch (const std::runtime_error& error) {
+        throw CommandError{error.what()};
+    }
+    if (words.size() != 1 || words[0].HasPercentage || ComboParts(words[0].Trait)) {
+        throw CommandError{"prove takes one gene, such as \"Amel\": not " + Quoted(traitWord)};
+    }
+    const int gene = words[0].Trait;
+    const TCollection collection = context.store.Load();
+    const TFamilyChances chances(collection);
+    TProofResult proof;
+    try {
+        proof = ProveHet(collection, chances, animal.Id, gene, clutch);
+    } catch (const TPlanningError& error) {
+        throw CommandError{error.what()};
+    }
+    const std::string trait(TraitName.at(static_cast<std::size_t>(gene)));
+    const auto eggs = [](const std::optional<int>& count) { return count ? ordered_json(*count) : ordered_json(); };
+    if (context.line.Has("--json")) {
+        ordered_json mates = ordered_json::array();
+        for (const TProofMate& mate : proof.Mates) {
+            mates.push_back({{"mate", NameOf(collection, mate.Mate)},
+                             {"proof_chance", mate.ProofChance},
+                             {"eggs_95", eggs(mate.Eggs95)},
+                             {"eggs_99", eggs(mate.Eggs99)},
+                             {"after_none", mate.AfterNone.Text()}});
+        }
+        return Write(context.out, JsonText({{"animal", animal.Name},
+                                            {"trait", trait},
+                                            {"probability", proof.Chance.Text()},
+                                            {"clutch", clutch},
+                                            {"mates", mates}}));
+    }
+    std::string text = animal.Name + ": " + ChanceText(proof.Chance, context.separator) + " (" + proof.Chance.Text() +
+                       ") het " + trait + "\n";
+    if (proof.Mates.empty()) {
+        text += "No kept mate can show whether " + animal.Name + " carries " + trait + ".\n";
+        return Write(context.out, text);
+    }
+    const auto eggText = [](const std::optional<int>& count) {
+        return count ? std::to_string(*count) : std::string("-");
+    };
+    std::vector<std::vector<std::string>> rows = {
+        {"Proof in " + std::to_string(clutch), "Eggs for 95%", "Eggs for 99%", "If none shows", "Mate"}};
+    for (const TProofMate& mate : proof.Mates) {
+        TPhenotypeOdds look;
+        look.Chance = TFraction(1, 2);
+        look.AtLeastOne = mate.ProofChance;
+        rows.push_back({AtLeastOneText(look, context.separator) + "%", eggText(mate.Eggs95), eggText(mate.Eggs99),
+                        ChanceText(mate.AfterNone, context.separator) + " (" + mate.AfterNone.Text() + ")",
+                        NameOf(collection, mate.Mate)});
+    }
+    text += Table(rows);
+    return Write(context.out, text);
+}
+
 constexpr std::string_view kCommandUsage =
     "usage: clutchcast-cli [--collection FILE] COMMAND ...\n"
     "  add NAME --sex S [--looks WORDS] [--hets WORDS] [--dam NAME --sire NAME]\n"
@@ -804,6 +965,7 @@ constexpr std::string_view kCommandUsage =
     "  clutch DAM SIRE [--laid YYYY-MM-DD] [--eggs N] [--babies \"8 normal; 2 Amel, Hypo\"]\n"
     "  clutches [--json]     list [--json]     show NAME [--json]\n"
     "  pair FEMALE MALE [--clutch N] [--odds | --json]\n"
+    "  plan TARGET [--clutch N] [--json]      prove NAME TRAIT [--clutch N] [--json]\n"
     "  import FILE           export [FILE]\n"
     "The collection is $XDG_DATA_HOME/clutchcast/collection.sqlite unless --collection names another.\n"
     "Exit status: 0 done; 1 the output could not be written; 2 bad arguments or a record\n"
@@ -839,6 +1001,12 @@ int Dispatch(const Context& context)
     }
     if (name == "show") {
         return Show(context);
+    }
+    if (name == "plan") {
+        return Plan(context);
+    }
+    if (name == "prove") {
+        return Prove(context);
     }
     return Pair(context);
 }

@@ -1049,6 +1049,85 @@ TPairJoint TFamilyChances::PairJoint(TAnimalId first, TAnimalId second, int gene
     return joint;
 }
 
+TAnimalsJoint TFamilyChances::Joint(const std::vector<TAnimalId>& animals, int gene) const
+{
+    CheckGene(gene);
+    const auto genotypes = static_cast<std::size_t>(ModelOfGene(gene).GenotypeCount());
+    TAnimalsJoint joint;
+    joint.Gene = gene;
+    joint.Genotypes = static_cast<int>(genotypes);
+    std::vector<int> members;
+    for (const TAnimalId id : animals) {
+        members.push_back(impl_->MemberOf(id));
+    }
+    // Per family its members' joint; the whole is their product.
+    std::vector<mpz_class> cells(1, 1);
+    std::vector<std::size_t> order;  // the asked positions in the order cells runs
+    std::vector<bool> done(members.size(), false);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (done[i]) {
+            continue;
+        }
+        const int familyIndex = impl_->FamilyOf[static_cast<std::size_t>(members[i])];
+        std::vector<int> part;
+        for (std::size_t j = i; j < members.size(); ++j) {
+            if (!done[j] && impl_->FamilyOf[static_cast<std::size_t>(members[j])] == familyIndex) {
+                done[j] = true;
+                part.push_back(members[j]);
+                order.push_back(j);
+            }
+        }
+        const auto& family = impl_->Family(gene, familyIndex);
+        if (family.Kind != TAnswerKind::Exact) {
+            joint.Kind = family.Kind;
+            joint.ClashRecords = family.ClashRecords;
+            joint.Message = family.Message;
+            return joint;
+        }
+        const auto partCells = impl_->JointCells(family, gene, part);
+        if (!partCells) {
+            joint.Kind = TAnswerKind::TooTangled;
+            joint.Message = std::string(TraitName[static_cast<std::size_t>(gene)]) +
+                            ": the family is too intertwined to reckon exactly";
+            return joint;
+        }
+        std::vector<mpz_class> product;
+        product.reserve(cells.size() * partCells->size());
+        for (const auto& x : cells) {
+            for (const auto& y : *partCells) {
+                product.push_back(x * y);
+            }
+        }
+        cells = std::move(product);
+    }
+    const mpz_class total = std::accumulate(cells.begin(), cells.end(), mpz_class(0));
+    // Back to the asked order: digit k of a cell of cells is the animal at
+    // position order[k].
+    joint.Chances.assign(cells.size(), TFraction(0));
+    const std::size_t n = members.size();
+    std::vector<std::size_t> digit(n, 0);
+    for (const auto& cell : cells) {
+        std::size_t index = 0;
+        std::vector<std::size_t> asked(n, 0);
+        for (std::size_t k = 0; k < n; ++k) {
+            asked[order[k]] = digit[k];
+        }
+        for (std::size_t k = 0; k < n; ++k) {
+            index = index * genotypes + asked[k];
+        }
+        if (sgn(cell) != 0) {
+            joint.Chances[index] = Ratio(cell, total);
+        }
+        for (std::size_t k = n; k-- > 0;) {
+            if (++digit[k] < genotypes) {
+                break;
+            }
+            digit[k] = 0;
+        }
+    }
+    return joint;
+}
+
 TPairJoint TFamilyChances::ChildPartnerJoint(TAnimalId dam, TAnimalId sire, TAnimalId partner, int gene,
                                              std::optional<bool> showsGene) const
 {

@@ -112,6 +112,17 @@ struct TPairJoint {
     }
 };
 
+// The joint chance of several animals' genotypes for one gene: Chances over
+// [first][second]...[last], the last animal counting fastest.
+struct TAnimalsJoint {
+    TAnswerKind Kind = TAnswerKind::Exact;
+    int Gene = kNoTrait;
+    int Genotypes = 0;
+    std::vector<TFraction> Chances;  // Exact only
+    std::vector<TRecordNote> ClashRecords;
+    std::string Message;
+};
+
 struct TWhyRecord {
     TRecordNote Record;
     TFraction Without;  // the chance if this record were not there
@@ -152,6 +163,10 @@ public:
     [[nodiscard]] std::vector<THetChance> AllHetChances() const;
     // The joint chance of the two animals' genotypes for gene.
     [[nodiscard]] TPairJoint PairJoint(TAnimalId first, TAnimalId second, int gene) const;
+    // The joint of any animals' genotypes (an animal may be listed twice; it
+    // then takes one genotype); animals of different families are
+    // independent. From the calibrated families, as PairJoint.
+    [[nodiscard]] TAnimalsJoint Joint(const std::vector<TAnimalId>& animals, int gene) const;
     // The joint of a baby of dam x sire not yet hatched (and not in the
     // family) with partner: what a planner pairs it with. When showsGene is
     // given, the baby is known to show the gene or not, and that evidence

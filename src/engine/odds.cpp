@@ -103,60 +103,16 @@ double AtLeastOneOf(double x, int n)
 
 double ClutchChance(TTraitSet shows, const std::array<TGeneOdds, kGeneCount>& genes, int clutch)
 {
-    // Per gene the points that leave p above zero, each with its weight and
-    // its factor of p (a for a shown gene, 1 - a for an unshown one). A gene
-    // with one such point multiplies every term: its weight into shownCarry,
-    // its factor into base. The others are enumerated.
-    double shownCarry = 1.0;
-    double base = 1.0;
-    struct TChoice {
-        double weight;
-        double factor;
-    };
-    std::array<std::vector<TChoice>, kGeneCount> uncertain;
-    std::size_t k = 0;
+    // Per gene the points with their factor of p: a for a shown gene, 1 - a
+    // for an unshown one.
+    std::vector<TClutchLaw> laws(kGeneCount);
     for (unsigned g = 0; g < kGeneCount; ++g) {
-        std::vector<TChoice> choices;
         for (const TGeneOdds::TPoint& point : genes[g].Points) {
-            if (shows.Contains(g) && !point.VisualChance.IsZero()) {
-                choices.push_back({point.Weight.ToDouble(), point.VisualChance.ToDouble()});
-            } else if (!shows.Contains(g) && !point.VisualChance.IsOne()) {
-                choices.push_back({point.Weight.ToDouble(), (TFraction(1) - point.VisualChance).ToDouble()});
-            }
-        }
-        if (choices.empty()) {
-            return 0.0;
-        }
-        if (choices.size() == 1) {
-            shownCarry *= choices[0].weight;
-            base *= choices[0].factor;
-        } else {
-            uncertain[k++] = std::move(choices);
+            const TFraction factor = shows.Contains(g) ? point.VisualChance : TFraction(1) - point.VisualChance;
+            laws[g].push_back({point.Weight.ToDouble(), factor.ToDouble()});
         }
     }
-
-    // Every combination of the enumerated genes' points, the first gene
-    // counting fastest: its weight and the per-egg chance of the look.
-    double sum = 0.0;
-    std::array<std::size_t, kGeneCount> digit{};
-    while (true) {
-        double weight = 1.0;
-        double perEgg = base;
-        for (std::size_t i = 0; i < k; ++i) {
-            const TChoice& choice = uncertain[i][digit[i]];
-            weight *= choice.weight;
-            perEgg *= choice.factor;
-        }
-        sum += weight * AtLeastOneOf(perEgg, clutch);
-        std::size_t i = 0;
-        while (i < k && ++digit[i] == uncertain[i].size()) {
-            digit[i++] = 0;
-        }
-        if (i == k) {
-            break;
-        }
-    }
-    return shownCarry * sum;
+    return AtLeastOneInClutch(laws, clutch);
 }
 
 // Names every look as the report does with combos folded and phenotypes
@@ -251,6 +207,63 @@ THetChances AllCertain()
     THetChances chances;
     chances.fill(1);
     return chances;
+}
+
+double AtLeastOneInClutch(const std::vector<TClutchLaw>& laws, int clutch)
+{
+    if (clutch < kMinClutch || clutch > kMaxClutch) {
+        throw std::out_of_range("A clutch holds 1 to 100 eggs, not " + std::to_string(clutch));
+    }
+    // Per law the points that leave p above zero. A law with one such point
+    // multiplies every term: its weight into shownCarry, its factor into
+    // base. The others are enumerated.
+    double shownCarry = 1.0;
+    double base = 1.0;
+    std::vector<const TClutchLaw*> uncertain;
+    std::vector<TClutchLaw> kept(laws.size());
+    for (std::size_t g = 0; g < laws.size(); ++g) {
+        for (const TClutchPoint& point : laws[g]) {
+            if (point.Weight < 0.0 || point.Factor < 0.0 || point.Factor > 1.0) {
+                throw std::invalid_argument("A clutch law's weight below zero or factor outside 0 to 1");
+            }
+            if (point.Weight > 0.0 && point.Factor > 0.0) {
+                kept[g].push_back(point);
+            }
+        }
+        if (kept[g].empty()) {
+            return 0.0;
+        }
+        if (kept[g].size() == 1) {
+            shownCarry *= kept[g][0].Weight;
+            base *= kept[g][0].Factor;
+        } else {
+            uncertain.push_back(&kept[g]);
+        }
+    }
+
+    // Every combination of the enumerated laws' points, the first law
+    // counting fastest: its weight and the per-egg chance.
+    const std::size_t k = uncertain.size();
+    double sum = 0.0;
+    std::vector<std::size_t> digit(k, 0);
+    while (true) {
+        double weight = 1.0;
+        double perEgg = base;
+        for (std::size_t i = 0; i < k; ++i) {
+            const TClutchPoint& choice = (*uncertain[i])[digit[i]];
+            weight *= choice.Weight;
+            perEgg *= choice.Factor;
+        }
+        sum += weight * AtLeastOneOf(perEgg, clutch);
+        std::size_t i = 0;
+        while (i < k && ++digit[i] == uncertain[i]->size()) {
+            digit[i++] = 0;
+        }
+        if (i == k) {
+            break;
+        }
+    }
+    return shownCarry * sum;
 }
 
 TPairGenotypes IndependentParents(const TSelection& selection, const THetCertainties& certainties)

@@ -77,6 +77,26 @@ struct TPhenotypeOdds {
 // by brute force. Every term is positive and f is evaluated without
 // cancellation near 0 and 1, so the sum keeps the relative accuracy of a
 // double (about 1e-15).
+// One point of a gene's law for the clutch reckoning: the chance of the
+// parents' genotypes that give it, and the factor those genotypes put on the
+// per-egg chance of the baby wanted (a or 1 - a for a look; any factor from 0
+// to 1 for other wants, such as "carries the gene" or "is a male").
+struct TClutchPoint {
+    double Weight = 0;
+    double Factor = 0;
+};
+using TClutchLaw = std::vector<TClutchPoint>;
+
+// The chance of at least one wanted baby in a clutch, averaged over the
+// parents' true genotypes as described above: per-egg chance p = the product
+// of one factor per law, the laws independent. Points of weight or factor
+// zero are dropped; a law left with one point multiplies every term, the
+// others are enumerated (so keep them few: at most four points per gene, a
+// few genes). The odds' "at least one" and the planner's chances are this.
+// std::out_of_range for a clutch as in CalcOdds; std::invalid_argument for a
+// negative weight or a factor outside 0..1.
+[[nodiscard]] double AtLeastOneInClutch(const std::vector<TClutchLaw>& laws, int clutch);
+
 struct TOddsResult {
     int Clutch = kDefaultClutch;
     // Higher chance first; equal chances: fewer shown genes first, then by

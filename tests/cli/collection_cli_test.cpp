@@ -169,6 +169,77 @@ TEST_F(CollectionCommands, EditRenamesAndKeepsLinks)
     EXPECT_EQ(show["dam"], "Apricot");
 }
 
+TEST_F(CollectionCommands, PlanFindsSnowThroughSiblingHoldbacks)
+{
+    Ok({"add", "Ember", "--sex", "female", "--looks", "Anery A"});
+    Ok({"add", "Bolt", "--sex", "male", "--looks", "Amel"});
+    const nlohmann::json plan = Json({"plan", " Snow ", "--json"});
+    EXPECT_EQ(plan["target"], "Snow");
+    EXPECT_EQ(plan["clutch"], 15);
+    EXPECT_TRUE(plan["pairings"].empty());
+    ASSERT_EQ(plan["plans"].size(), 1U);
+    const nlohmann::json& best = plan["plans"][0];
+    EXPECT_EQ(best["female"], "Ember");
+    EXPECT_EQ(best["male"], "Bolt");
+    EXPECT_EQ(best["holdback"], nlohmann::json({{"sex", "male"}, {"looks", "normal"}}));
+    EXPECT_EQ(best["partner"], "sibling holdback");
+    EXPECT_EQ(best["partner_looks"], "normal");
+    EXPECT_EQ(best["probability"], "1/16");
+    EXPECT_GT(best["holdback_chance"].get<double>(), 0.99);
+}
+
+TEST_F(CollectionCommands, PlanListsDirectPairingsAsTheOddsDo)
+{
+    Ok({"add", "Peach", "--sex", "female", "--hets", "66% het Amel"});
+    Ok({"add", "Bolt", "--sex", "male", "--looks", "Amel"});
+    const nlohmann::json plan = Json({"plan", "Amel", "--clutch", "10", "--json"});
+    ASSERT_EQ(plan["pairings"].size(), 1U);
+    EXPECT_EQ(plan["pairings"][0]["probability"], LookChance("Peach", "Bolt", "Amel"));
+    const nlohmann::json odds = Json({"pair", "Peach", "Bolt", "--clutch", "10", "--json"});
+    for (const auto& phenotype : odds["phenotypes"]) {
+        if (phenotype["looks"] == "Amel") {
+            EXPECT_EQ(plan["pairings"][0]["at_least_one"], phenotype["at_least_one"]);
+        }
+    }
+    const Result table = Cli({"plan", "Amel", "--clutch", "10"});
+    EXPECT_EQ(table.status, kExitOk) << table.err;
+    EXPECT_EQ(table.out.substr(0, table.out.find('\n')), "%       Chance  At least one  Female  Male");
+}
+
+TEST_F(CollectionCommands, ProveTellsTheEggsAndTheChanceAfterNone)
+{
+    Ok({"add", "Peach", "--sex", "female", "--hets", "66% het Amel"});
+    Ok({"add", "Bolt", "--sex", "male", "--looks", "Amel"});
+    Ok({"add", "Rex", "--sex", "male", "--hets", "het Amel"});
+    Ok({"add", "Old", "--sex", "male", "--looks", "Amel", "--status", "sold"});
+    const nlohmann::json proof = Json({"prove", "Peach", "Amel", "--clutch", "10", "--json"});
+    EXPECT_EQ(proof["animal"], "Peach");
+    EXPECT_EQ(proof["trait"], "Amel");
+    EXPECT_EQ(proof["probability"], "2/3");
+    EXPECT_EQ(proof["clutch"], 10);
+    ASSERT_EQ(proof["mates"].size(), 2U);
+    EXPECT_EQ(proof["mates"][0]["mate"], "Bolt");
+    EXPECT_NEAR(proof["mates"][0]["proof_chance"].get<double>(), 2.0 / 3 * (1 - 1.0 / 1024), 1e-12);
+    EXPECT_EQ(proof["mates"][0]["eggs_95"], 5);
+    EXPECT_EQ(proof["mates"][0]["eggs_99"], 7);
+    EXPECT_EQ(proof["mates"][0]["after_none"], "1/513");
+    EXPECT_EQ(proof["mates"][1]["mate"], "Rex");
+    EXPECT_EQ(proof["mates"][1]["eggs_95"], 11);
+    EXPECT_EQ(proof["mates"][1]["eggs_99"], 17);
+}
+
+TEST_F(CollectionCommands, ProveRefusesAShowingAnimalAndAMissingMate)
+{
+    Ok({"add", "Peach", "--sex", "female", "--looks", "Amel"});
+    Ok({"add", "Ann", "--sex", "female", "--hets", "50% het Amel"});
+    const Result shows = Cli({"prove", "Peach", "Amel"});
+    EXPECT_EQ(shows.status, kExitUsage);
+    EXPECT_EQ(shows.err, "clutchcast-cli: Peach shows Amel: nothing to prove (see clutchcast-cli help)\n");
+    const Result alone = Cli({"prove", "Ann", "Amel"});
+    EXPECT_EQ(alone.status, kExitUsage);
+    EXPECT_NE(alone.err.find("no active male"), std::string::npos) << alone.err;
+}
+
 struct BadRow {
     std::string name;
     std::vector<std::string_view> args;
@@ -215,6 +286,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadRow{"UnknownOption", {"list", "--csv"}, kExitUsage, "unknown option for list: --csv"},
         BadRow{"RepeatedOption", {"list", "--json", "--json"}, kExitUsage, "more than once"},
         BadRow{"MissingArgument", {"pair", "Peach"}, kExitUsage, "usage: pair FEMALE MALE"},
+        BadRow{"PlanUnknownTargetWord", {"plan", "Snwo"}, kExitUsage, "\"Snwo\""},
+        BadRow{"PlanNoGene", {"plan", "normal"}, kExitUsage, "names no gene"},
+        BadRow{"ProveUnknownTrait", {"prove", "Peach", "Amle"}, kExitUsage, "\"Amle\""},
+        BadRow{"ProveTwoGenes", {"prove", "Peach", "Snow"}, kExitUsage, "one gene"},
+        BadRow{"ProveNameNotInTheCollection", {"prove", "Nobody", "Amel"}, kExitUsage, "no animal named \"Nobody\""},
         BadRow{"ImportOfAMissingFile", {"import", "/nonexistent/file.json"}, kExitUsage, "cannot read"}),
     [](const auto& info) { return info.param.name; });
 

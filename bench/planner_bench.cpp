@@ -1,0 +1,82 @@
+// The planner on the large generated program (about 1,000 animals, 12
+// seasons): a two-gene target over every kept female and male with both
+// generations, and proving a het. Each iteration starts from a fresh
+// TFamilyChances, as the companion does.
+#include <benchmark/benchmark.h>
+
+#include "breeding_program.h"
+#include "engine/family_chances.h"
+#include "engine/pairing_planner.h"
+
+namespace {
+
+using namespace clutchcast;
+
+const TCollection& Program()
+{
+    static const TCollection program = MakeBreedingProgram(1, LargeProgram());
+    return program;
+}
+
+void BM_Plan(benchmark::State& state)
+{
+    const TCollection& program = Program();
+    const TTarget target = ReadTarget(state.range(0) == 0 ? "Snow" : "Amel, het Hypo");
+    std::size_t pairings = 0;
+    std::size_t plans = 0;
+    for (auto _ : state) {
+        const TFamilyChances chances(program);
+        const TPlanResult result = PlanPairings(program, chances, target, kDefaultClutch);
+        pairings = result.Pairings.size();
+        plans = result.Plans.size();
+        benchmark::DoNotOptimize(result.Plans.data());
+    }
+    std::size_t females = 0;
+    std::size_t males = 0;
+    for (const TAnimal& animal : program.Animals) {
+        if (animal.Status == TStatus::Active || animal.Status == TStatus::Holdback) {
+            (animal.Sex == TSex::Female ? females : males) += 1;
+        }
+    }
+    state.counters["females"] = static_cast<double>(females);
+    state.counters["males"] = static_cast<double>(males);
+    state.counters["pairings"] = static_cast<double>(pairings);
+    state.counters["plans"] = static_cast<double>(plans);
+}
+BENCHMARK(BM_Plan)->ArgName("target")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The last kept female that may carry Amel without showing it.
+TAnimalId PossibleHet(const TCollection& program, const TFamilyChances& chances)
+{
+    for (auto animal = program.Animals.rbegin(); animal != program.Animals.rend(); ++animal) {
+        if (animal->Sex == TSex::Female && animal->Status == TStatus::Active && !animal->Looks.Contains(0)) {
+            const TGeneAnswer answer = chances.HetChance(animal->Id, 0);
+            if (answer.Kind == TAnswerKind::Exact && !answer.Chance.IsZero() && !answer.Chance.IsOne()) {
+                return animal->Id;
+            }
+        }
+    }
+    return program.Animals.back().Id;
+}
+
+void BM_Prove(benchmark::State& state)
+{
+    const TCollection& program = Program();
+    const TAnimalId animal = [&] {
+        const TFamilyChances chances(program);
+        return PossibleHet(program, chances);
+    }();
+    std::size_t mates = 0;
+    for (auto _ : state) {
+        const TFamilyChances chances(program);
+        const TProofResult result = ProveHet(program, chances, animal, 0, kDefaultClutch);
+        mates = result.Mates.size();
+        benchmark::DoNotOptimize(result.Mates.data());
+    }
+    state.counters["mates"] = static_cast<double>(mates);
+}
+BENCHMARK(BM_Prove)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,694 @@
+#include "engine/pairing_planner.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <tuple>
+#include <utility>
+
+#include "engine/gene_model.h"
+#include "engine/trait_words.h"
+
+namespace clutchcast {
+
+namespace {
+
+constexpr int kCopies = kGenotypeCount;  // 0, 1 or 2 copies
+constexpr std::size_t kCells = kCopies * kCopies;
+
+// Bounds are doubles of exact values; a little slack keeps rounding from
+// dropping a candidate that ties.
+constexpr double kSlack = 1e-9;
+
+bool Kept(const TAnimal& animal)
+{
+    return animal.Status == TStatus::Active || animal.Status == TStatus::Holdback;
+}
+
+// How often dam x sire of these copies make a baby of child copies, out of 4.
+int Mendel(int dam, int sire, int child)
+{
+    return SimpleRecessiveModel().Transmission(dam, sire, child);
+}
+
+// Out of 4: a baby of h copies fits the look for the gene (shows: 2 copies).
+int LookWeight(int dam, int sire, bool shows)
+{
+    return shows ? Mendel(dam, sire, 2) : Mendel(dam, sire, 0) + Mendel(dam, sire, 1);
+}
+
+// The baby's chance per gene from its parents' copies: must show or carry.
+TFraction Meets(bool show, int f, int m)
+{
+    const TFraction pf(f, 2);
+    const TFraction pm(m, 2);
+    return show ? pf * pm : TFraction(1) - (TFraction(1) - pf) * (TFraction(1) - pm);
+}
+
+double MeetsDouble(bool show, int f, int m)
+{
+    const double pf = f / 2.0;
+    const double pm = m / 2.0;
+    return show ? pf * pm : 1.0 - (1.0 - pf) * (1.0 - pm);
+}
+
+// A law for the clutch reckoning from weights over the parents' copies and
+// a factor per cell; equal factors merged, so a gene has at most a few points.
+TClutchLaw LawOf(const std::array<double, kCells>& weights, const std::array<double, kCells>& factors)
+{
+    TClutchLaw law;
+    for (std::size_t c = 0; c < kCells; ++c) {
+        if (weights.at(c) <= 0.0) {
+            continue;
+        }
+        const auto same = std::find_if(law.begin(), law.end(),
+                                       [&](const TClutchPoint& point) { return point.Factor == factors.at(c); });
+        if (same != law.end()) {
+            same->Weight += weights.at(c);
+        } else {
+            law.push_back({weights.at(c), factors.at(c)});
+        }
+    }
+    return law;
+}
+
+struct TTargetGene {
+    int Gene = kNoTrait;
+    bool Show = false;  // must show; otherwise must carry
+};
+
+std::vector<TTargetGene> GenesOf(const TTarget& target)
+{
+    std::vector<TTargetGene> genes;
+    for (int g = 0; g < kGeneCount; ++g) {
+        if (target.Shows.Contains(static_cast<unsigned>(g))) {
+            genes.push_back({g, true});
+        } else if (target.Carries.Contains(static_cast<unsigned>(g))) {
+            genes.push_back({g, false});
+        }
+    }
+    return genes;
+}
+
+// One animal as far as one target gene goes: the most copies it can have and
+// its expected share of the mutant allele, from its own chance.
+struct TMarginal {
+    int MaxCopies = 0;
+    double Half = 0;  // E[copies / 2]
+};
+
+// One gene of a first pairing A x B: the pair joint, exact and as doubles.
+struct TPairGene {
+    std::array<TFraction, kCells> Joint;
+    std::array<double, kCells> Weight{};
+};
+
+// The first pairing's holdback of one look, for all target genes.
+struct TLook {
+    TTraitSet Shows;                // target genes it shows
+    std::vector<TFraction> Chance;  // per target gene: P(look | pair)
+    std::vector<double> Half;       // per target gene: E[h/2 | look]
+    std::vector<int> MaxCopies;     // per target gene
+    std::vector<double> Raise;      // per target gene: max P(look | a, b) / P(look)
+    double HoldbackChance = 0;      // at least one of this look and one sex
+};
+
+struct TPairWork {
+    std::size_t Female = 0;  // index into the collection
+    std::size_t Male = 0;
+    std::vector<TPairGene> Genes;
+    std::vector<TLook> Looks;
+};
+
+bool ShowsIn(const TLook& look, const TTargetGene& gene)
+{
+    return look.Shows.Contains(static_cast<unsigned>(gene.Gene));
+}
+
+// Best first; ties: the holdback's chance, then a fixed order of names and looks.
+struct TRankedPlan {
+    THoldbackPlan Plan;
+    std::string FemaleName, MaleName, PartnerName;
+};
+
+bool PlanFirst(const TRankedPlan& x, const TRankedPlan& y)
+{
+    if (x.Plan.Chance != y.Plan.Chance) {
+        return x.Plan.Chance > y.Plan.Chance;
+    }
+    if (x.Plan.HoldbackChance != y.Plan.HoldbackChance) {
+        return x.Plan.HoldbackChance > y.Plan.HoldbackChance;
+    }
+    const auto key = [](const TRankedPlan& p) {
+        return std::make_tuple(std::cref(p.FemaleName), std::cref(p.MaleName), p.Plan.HoldbackSex != TSex::Male,
+                               p.Plan.HoldbackLooks.Bits(), p.Plan.Partner.has_value(), std::cref(p.PartnerName),
+                               p.Plan.PartnerLooks.Bits());
+    };
+    return key(x) < key(y);
+}
+
+// The top plans, kMaxPlans at most, and the chance a new one must reach.
+class TTopPlans {
+public:
+    explicit TTopPlans(TFraction floor) : floor_(std::move(floor)), floorDouble_(floor_.ToDouble()) { }
+    // The least chance worth reckoning exactly, as a double.
+    [[nodiscard]] double Threshold() const
+    {
+        return plans_.size() < kMaxPlans ? floorDouble_ : plans_.back().Plan.Chance.ToDouble();
+    }
+    void Offer(TRankedPlan plan)
+    {
+        if (plan.Plan.Chance <= floor_) {
+            return;
+        }
+        if (plans_.size() == kMaxPlans && !PlanFirst(plan, plans_.back())) {
+            return;
+        }
+        plans_.insert(std::upper_bound(plans_.begin(), plans_.end(), plan, PlanFirst), std::move(plan));
+        if (plans_.size() > kMaxPlans) {
+            plans_.pop_back();
+        }
+    }
+    [[nodiscard]] std::vector<THoldbackPlan> Plans() const
+    {
+        std::vector<THoldbackPlan> plans;
+        for (const auto& plan : plans_) {
+            plans.push_back(plan.Plan);
+        }
+        return plans;
+    }
+
+private:
+    TFraction floor_;
+    double floorDouble_;
+    std::vector<TRankedPlan> plans_;
+};
+
+}  // namespace
+
+TTarget ReadTarget(std::string_view words)
+{
+    const auto without = [](TTraitSet set, int gene) {
+        TTraitSet rest;
+        for (int g = 0; g < kGeneCount; ++g) {
+            if (g != gene && set.Contains(static_cast<unsigned>(g))) {
+                rest.Include(static_cast<unsigned>(g));
+            }
+        }
+        return rest;
+    };
+    TTarget target;
+    target.Words = std::string(Trimmed(words));
+    for (const TTraitWord& word : ReadTraitWords(words, "the target")) {
+        if (word.HasPercentage) {
+            throw TPlanningError("a target names genes to show or carry, not a chance: \"" + Printable(word.Text) +
+                                 "\"");
+        }
+        std::vector<int> genes = {word.Trait};
+        if (const auto parts = ComboParts(word.Trait)) {
+            genes = {parts->First, parts->Second};
+        }
+        for (const int gene : genes) {
+            if (word.Kind == TBoxKind::Visual) {
+                target.Carries = without(target.Carries, gene);
+                target.Shows.Include(static_cast<unsigned>(gene));
+            } else {
+                target.Shows = without(target.Shows, gene);
+                target.Carries.Include(static_cast<unsigned>(gene));
+            }
+        }
+    }
+    if (target.Shows.IsEmpty() && target.Carries.IsEmpty()) {
+        throw TPlanningError("the target \"" + Printable(target.Words) + "\" names no gene");
+    }
+    return target;
+}
+
+TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& chances, const TTarget& target,
+                         int clutch)
+{
+    if (clutch < kMinClutch || clutch > kMaxClutch) {
+        throw std::out_of_range("A clutch holds 1 to 100 eggs, not " + std::to_string(clutch));
+    }
+    const std::vector<TTargetGene> genes = GenesOf(target);
+    const std::size_t k = genes.size();
+    const auto& animals = collection.Animals;
+    std::vector<std::size_t> females;
+    std::vector<std::size_t> males;
+    for (std::size_t i = 0; i < animals.size(); ++i) {
+        if (Kept(animals[i])) {
+            if (animals[i].Sex == TSex::Female) {
+                females.push_back(i);
+            } else if (animals[i].Sex == TSex::Male) {
+                males.push_back(i);
+            }
+        }
+    }
+    TPlanResult result;
+    std::set<std::string> notReckoned;
+
+    // Each kept animal's own chances for the target genes.
+    std::vector<std::vector<std::optional<TMarginal>>> marginal(animals.size());
+    for (const std::vector<std::size_t>* side : {&females, &males}) {
+        for (const std::size_t i : *side) {
+            for (const TTargetGene& gene : genes) {
+                std::optional<TMarginal> own;
+                if (animals[i].Looks.Contains(static_cast<unsigned>(gene.Gene))) {
+                    own = TMarginal{2, 1.0};
+                } else {
+                    const TGeneAnswer answer = chances.HetChance(animals[i].Id, gene.Gene);
+                    if (answer.Kind == TAnswerKind::Exact) {
+                        own = TMarginal{answer.Chance.IsZero() ? 0 : 1, answer.Chance.ToDouble() / 2.0};
+                    } else {
+                        notReckoned.insert(answer.Message);
+                    }
+                }
+                marginal[i].push_back(own);
+            }
+        }
+    }
+
+    // The first pairings: one pair joint per gene gives the direct chance,
+    // the holdbacks' looks and the sibling plans.
+    std::vector<TPairWork> pairs;
+    for (const std::size_t f : females) {
+        for (const std::size_t m : males) {
+            TPairWork pair{f, m, {}, {}};
+            bool exact = true;
+            for (const TTargetGene& gene : genes) {
+                const TPairJoint joint = chances.PairJoint(animals[f].Id, animals[m].Id, gene.Gene);
+                if (joint.Kind != TAnswerKind::Exact) {
+                    notReckoned.insert(joint.Message);
+                    exact = false;
+                    break;
+                }
+                TPairGene pairGene;
+                for (std::size_t c = 0; c < kCells; ++c) {
+                    pairGene.Joint.at(c) = joint.Chances.at(c);
+                    pairGene.Weight.at(c) = joint.Chances.at(c).ToDouble();
+                }
+                pair.Genes.push_back(std::move(pairGene));
+            }
+            if (!exact) {
+                continue;
+            }
+            TFraction chance = 1;
+            std::vector<TClutchLaw> laws;
+            for (std::size_t i = 0; i < k; ++i) {
+                TFraction perGene;
+                std::array<double, kCells> factors{};
+                for (int d = 0; d < kCopies; ++d) {
+                    for (int s = 0; s < kCopies; ++s) {
+                        const auto c = static_cast<std::size_t>(d * kCopies + s);
+                        factors.at(c) = MeetsDouble(genes[i].Show, d, s);
+                        if (!pair.Genes[i].Joint.at(c).IsZero()) {
+                            perGene += pair.Genes[i].Joint.at(c) * Meets(genes[i].Show, d, s);
+                        }
+                    }
+                }
+                chance *= perGene;
+                laws.push_back(LawOf(pair.Genes[i].Weight, factors));
+            }
+            if (!chance.IsZero()) {
+                result.Pairings.push_back({animals[f].Id, animals[m].Id, chance, AtLeastOneInClutch(laws, clutch)});
+            }
+            pairs.push_back(std::move(pair));
+        }
+    }
+    std::map<TAnimalId, std::string> names;
+    for (const TAnimal& animal : animals) {
+        names.emplace(animal.Id, animal.Name);
+    }
+    std::sort(result.Pairings.begin(), result.Pairings.end(), [&](const TDirectPairing& x, const TDirectPairing& y) {
+        if (x.Chance != y.Chance) {
+            return x.Chance > y.Chance;
+        }
+        if (x.AtLeastOne != y.AtLeastOne) {
+            return x.AtLeastOne > y.AtLeastOne;
+        }
+        const auto name = [&](TAnimalId id) -> const std::string& { return names.at(id); };
+        return std::make_pair(name(x.Female), name(x.Male)) < std::make_pair(name(y.Female), name(y.Male));
+    });
+    TTopPlans top(result.Pairings.empty() ? TFraction(0) : result.Pairings.front().Chance);
+
+    // A pair of which neither animal can carry a gene the baby must show
+    // cannot give a holdback that helps.
+    std::erase_if(pairs, [&](const TPairWork& pair) {
+        for (std::size_t i = 0; i < k; ++i) {
+            if (!genes[i].Show) {
+                continue;
+            }
+            bool carrier = false;
+            for (std::size_t c = 1; c < kCells; ++c) {
+                carrier = carrier || pair.Genes[i].Weight.at(c) > 0.0;
+            }
+            if (!carrier) {
+                return true;
+            }
+        }
+        return false;
+    });
+
+    // The holdbacks' looks of every pair.
+    const std::size_t lookCount = std::size_t{1} << k;
+    for (TPairWork& pair : pairs) {
+        for (std::size_t mask = 0; mask < lookCount; ++mask) {
+            TLook look;
+            std::vector<TClutchLaw> laws;
+            bool possible = true;
+            for (std::size_t i = 0; i < k && possible; ++i) {
+                const bool shows = ((mask >> i) & 1U) != 0U;
+                if (shows) {
+                    look.Shows.Include(static_cast<unsigned>(genes[i].Gene));
+                }
+                TFraction chance;
+                double half = 0;
+                double most = 0;
+                int maxCopies = 0;
+                std::array<double, kCells> factors{};
+                for (int d = 0; d < kCopies; ++d) {
+                    for (int s = 0; s < kCopies; ++s) {
+                        const auto c = static_cast<std::size_t>(d * kCopies + s);
+                        const int fits = LookWeight(d, s, shows);
+                        factors.at(c) = fits / 4.0;
+                        const TFraction& weight = pair.Genes[i].Joint.at(c);
+                        if (weight.IsZero() || fits == 0) {
+                            continue;
+                        }
+                        chance += weight * TFraction(fits, 4);
+                        most = std::max(most, fits / 4.0);
+                        for (int h = 0; h < kCopies; ++h) {
+                            if ((h == 2) == shows && Mendel(d, s, h) > 0) {
+                                half += pair.Genes[i].Weight.at(c) * Mendel(d, s, h) / 4.0 * h / 2.0;
+                                maxCopies = std::max(maxCopies, h);
+                            }
+                        }
+                    }
+                }
+                if (chance.IsZero()) {
+                    possible = false;
+                    break;
+                }
+                const double p = chance.ToDouble();
+                look.Chance.push_back(chance);
+                look.Half.push_back(half / p);
+                look.MaxCopies.push_back(maxCopies);
+                look.Raise.push_back(most / p);
+                laws.push_back(LawOf(pair.Genes[i].Weight, factors));
+            }
+            if (!possible) {
+                continue;
+            }
+            laws.push_back({{1.0, 0.5}});  // the holdback's sex
+            look.HoldbackChance = AtLeastOneInClutch(laws, clutch);
+            pair.Looks.push_back(std::move(look));
+        }
+    }
+
+    const auto plan = [&](const TPairWork& pair, const TLook& look, TSex sex) {
+        TRankedPlan ranked;
+        ranked.Plan.Female = animals[pair.Female].Id;
+        ranked.Plan.Male = animals[pair.Male].Id;
+        ranked.Plan.HoldbackSex = sex;
+        ranked.Plan.HoldbackLooks = look.Shows;
+        ranked.Plan.HoldbackChance = look.HoldbackChance;
+        ranked.FemaleName = animals[pair.Female].Name;
+        ranked.MaleName = animals[pair.Male].Name;
+        return ranked;
+    };
+
+    // Sibling plans: a male holdback of one look with a female sibling of
+    // another, both babies of the pair joint.
+    for (const TPairWork& pair : pairs) {
+        for (const TLook& male : pair.Looks) {
+            for (const TLook& female : pair.Looks) {
+                TFraction chance = 1;
+                for (std::size_t i = 0; i < k && !chance.IsZero(); ++i) {
+                    TFraction num;
+                    TFraction den;
+                    for (std::size_t c = 0; c < kCells; ++c) {
+                        const TFraction& weight = pair.Genes[i].Joint.at(c);
+                        if (weight.IsZero()) {
+                            continue;
+                        }
+                        const int d = static_cast<int>(c) / kCopies;
+                        const int s = static_cast<int>(c) % kCopies;
+                        mpq_class n = 0;
+                        mpq_class both = 0;
+                        for (int h = 0; h < kCopies; ++h) {
+                            if ((h == 2) != ShowsIn(male, genes[i])) {
+                                continue;
+                            }
+                            for (int h2 = 0; h2 < kCopies; ++h2) {
+                                if ((h2 == 2) != ShowsIn(female, genes[i])) {
+                                    continue;
+                                }
+                                const mpq_class w = Mendel(d, s, h) * Mendel(d, s, h2);
+                                both += w;
+                                n += w * Meets(genes[i].Show, h, h2).Value();
+                            }
+                        }
+                        num += weight * TFraction(n);
+                        den += weight * TFraction(both);
+                    }
+                    chance *= den.IsZero() ? TFraction(0) : num / den;
+                }
+                if (chance.ToDouble() < top.Threshold() * (1 - kSlack)) {
+                    continue;
+                }
+                TRankedPlan ranked = plan(pair, male, TSex::Male);
+                ranked.Plan.PartnerLooks = female.Shows;
+                ranked.Plan.Chance = chance;
+                top.Offer(std::move(ranked));
+            }
+        }
+    }
+
+    // Partners from the collection: bound every (pair, partner), then reckon
+    // exactly by falling bound.
+    struct TCandidate {
+        double Bound;
+        std::uint32_t Pair;
+        std::uint32_t Partner;  // index into the collection
+    };
+    std::vector<TCandidate> candidates;
+    for (std::size_t p = 0; p < pairs.size(); ++p) {
+        const TPairWork& pair = pairs[p];
+        for (const std::vector<std::size_t>* side : {&females, &males}) {
+            for (const std::size_t c : *side) {
+                double best = 0;
+                for (const TLook& look : pair.Looks) {
+                    double bound = 1;
+                    for (std::size_t i = 0; i < k && bound > 0; ++i) {
+                        const auto& own = marginal[c][i];
+                        if (!own) {
+                            bound = 0;
+                            break;
+                        }
+                        const double partnerHalf = std::min(own->MaxCopies / 2.0, own->Half * look.Raise[i]);
+                        if (genes[i].Show) {
+                            bound *=
+                                std::min(own->MaxCopies / 2.0 * look.Half[i], look.MaxCopies[i] / 2.0 * partnerHalf);
+                        } else {
+                            bound *= std::min(1.0, look.Half[i] + partnerHalf);
+                        }
+                    }
+                    best = std::max(best, bound);
+                }
+                if (best > 0 && best >= top.Threshold() * (1 - kSlack)) {
+                    candidates.push_back({best, static_cast<std::uint32_t>(p), static_cast<std::uint32_t>(c)});
+                }
+            }
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const TCandidate& x, const TCandidate& y) { return x.Bound > y.Bound; });
+    for (const TCandidate& candidate : candidates) {
+        if (candidate.Bound < top.Threshold() * (1 - kSlack)) {
+            break;
+        }
+        const TPairWork& pair = pairs[candidate.Pair];
+        const TAnimal& partner = animals[candidate.Partner];
+        const TSex sex = partner.Sex == TSex::Female ? TSex::Male : TSex::Female;
+        // Per gene the joint of dam, sire and partner: [d][s][p].
+        std::vector<std::array<TFraction, kCells * kCopies>> trio(k);
+        bool exact = true;
+        for (std::size_t i = 0; i < k && exact; ++i) {
+            const TPairGene& pairGene = pair.Genes[i];
+            if (candidate.Partner == pair.Female || candidate.Partner == pair.Male) {
+                const bool dam = candidate.Partner == pair.Female;
+                for (std::size_t c = 0; c < kCells; ++c) {
+                    const std::size_t copies = dam ? c / kCopies : c % kCopies;
+                    trio[i].at(c * kCopies + copies) = pairGene.Joint.at(c);
+                }
+                continue;
+            }
+            const TAnimalsJoint joint =
+                chances.Joint({animals[pair.Female].Id, animals[pair.Male].Id, partner.Id}, genes[i].Gene);
+            if (joint.Kind != TAnswerKind::Exact) {
+                notReckoned.insert(joint.Message);
+                exact = false;
+                break;
+            }
+            std::copy(joint.Chances.begin(), joint.Chances.end(), trio[i].begin());
+        }
+        if (!exact) {
+            continue;
+        }
+        for (const TLook& look : pair.Looks) {
+            TFraction chance = 1;
+            for (std::size_t i = 0; i < k && !chance.IsZero(); ++i) {
+                const bool shows = ShowsIn(look, genes[i]);
+                mpq_class num = 0;
+                mpq_class den = 0;
+                for (std::size_t cell = 0; cell < kCells * kCopies; ++cell) {
+                    const TFraction& weight = trio[i].at(cell);
+                    if (weight.IsZero()) {
+                        continue;
+                    }
+                    const int d = static_cast<int>(cell / kCells);
+                    const int s = static_cast<int>(cell / kCopies % kCopies);
+                    const int c = static_cast<int>(cell % kCopies);
+                    for (int h = 0; h < kCopies; ++h) {
+                        const int w = Mendel(d, s, h);
+                        if ((h == 2) != shows || w == 0) {
+                            continue;
+                        }
+                        den += weight.Value() * w;
+                        num += weight.Value() * w * Meets(genes[i].Show, h, c).Value();
+                    }
+                }
+                chance *= sgn(den) == 0 ? TFraction(0) : TFraction(mpq_class(num / den));
+            }
+            if (chance.ToDouble() < top.Threshold() * (1 - kSlack)) {
+                continue;
+            }
+            TRankedPlan ranked = plan(pair, look, sex);
+            ranked.Plan.Partner = partner.Id;
+            ranked.PartnerName = partner.Name;
+            ranked.Plan.Chance = chance;
+            top.Offer(std::move(ranked));
+        }
+    }
+    result.Plans = top.Plans();
+    result.NotReckoned.assign(notReckoned.begin(), notReckoned.end());
+    return result;
+}
+
+TProofResult ProveHet(const TCollection& collection, const TFamilyChances& chances, TAnimalId animalId, int gene,
+                      int clutch)
+{
+    if (clutch < kMinClutch || clutch > kMaxClutch) {
+        throw std::out_of_range("A clutch holds 1 to 100 eggs, not " + std::to_string(clutch));
+    }
+    const auto found = std::find_if(collection.Animals.begin(), collection.Animals.end(),
+                                    [animalId](const TAnimal& a) { return a.Id == animalId; });
+    if (found == collection.Animals.end()) {
+        throw std::invalid_argument("No animal with the id " + std::to_string(animalId));
+    }
+    const TAnimal& animal = *found;
+    const std::string trait(TraitName.at(static_cast<std::size_t>(gene)));
+    if (animal.Looks.Contains(static_cast<unsigned>(gene))) {
+        throw TPlanningError(animal.Name + " shows " + trait + ": nothing to prove");
+    }
+    if (animal.Sex == TSex::Unknown) {
+        throw TPlanningError(animal.Name + " has no sex recorded: no mate can be chosen");
+    }
+    const TSex mateSex = animal.Sex == TSex::Female ? TSex::Male : TSex::Female;
+    const TGeneAnswer own = chances.HetChance(animal.Id, gene);
+    if (own.Kind != TAnswerKind::Exact) {
+        throw TPlanningError(own.Message);
+    }
+    TProofResult result;
+    result.Animal = animal.Id;
+    result.Gene = gene;
+    result.Chance = own.Chance;
+    result.Clutch = clutch;
+    bool anyMate = false;
+    std::vector<std::pair<const TAnimal*, TProofMate>> mates;
+    for (const TAnimal& mate : collection.Animals) {
+        if (!Kept(mate) || mate.Sex != mateSex) {
+            continue;
+        }
+        anyMate = true;
+        const TPairJoint joint = chances.PairJoint(animal.Id, mate.Id, gene);
+        if (joint.Kind != TAnswerKind::Exact) {
+            continue;
+        }
+        // A baby of x and m copies shows the gene with (x/2)(m/2).
+        TClutchLaw all;
+        TClutchLaw ifHet;
+        TFraction hetWeight;
+        TFraction hetNone;
+        TFraction anyNone;
+        for (int x = 0; x < kCopies; ++x) {
+            for (int m = 0; m < kCopies; ++m) {
+                const TFraction& weight = joint.At(x, m);
+                if (weight.IsZero()) {
+                    continue;
+                }
+                const TFraction shows = TFraction(x, 2) * TFraction(m, 2);
+                all.push_back({weight.ToDouble(), shows.ToDouble()});
+                TFraction none = 1;
+                for (int egg = 0; egg < clutch; ++egg) {
+                    none *= TFraction(1) - shows;
+                }
+                anyNone += weight * none;
+                if (x == 1) {
+                    hetWeight += weight;
+                    hetNone += weight * none;
+                    ifHet.push_back({weight.ToDouble(), shows.ToDouble()});
+                }
+            }
+        }
+        TProofMate proof;
+        proof.Mate = mate.Id;
+        proof.ProofChance = AtLeastOneInClutch({all}, clutch);
+        if (proof.ProofChance <= 0.0) {
+            continue;
+        }
+        proof.AfterNone = hetNone / anyNone;
+        // The eggs for a certainty if it is het: the mate's own law given that.
+        double ceiling = 0;
+        for (TClutchPoint& point : ifHet) {
+            point.Weight /= hetWeight.ToDouble();
+            if (point.Factor > 0.0) {
+                ceiling += point.Weight;
+            }
+        }
+        const auto eggsFor = [&](double certainty) -> std::optional<int> {
+            if (ceiling < certainty) {
+                return std::nullopt;
+            }
+            for (int eggs = kMinClutch; eggs <= kMaxClutch; ++eggs) {
+                if (AtLeastOneInClutch({ifHet}, eggs) >= certainty) {
+                    return eggs;
+                }
+            }
+            return std::nullopt;
+        };
+        proof.Eggs95 = eggsFor(0.95);
+        proof.Eggs99 = eggsFor(0.99);
+        mates.emplace_back(&mate, std::move(proof));
+    }
+    if (!anyMate) {
+        throw TPlanningError("no active " + std::string(mateSex == TSex::Female ? "female" : "male") +
+                             " in the collection to pair " + animal.Name + " with");
+    }
+    std::stable_sort(mates.begin(), mates.end(), [](const auto& x, const auto& y) {
+        if (x.second.ProofChance != y.second.ProofChance) {
+            return x.second.ProofChance > y.second.ProofChance;
+        }
+        return x.first->Name < y.first->Name;
+    });
+    for (auto& [mate, proof] : mates) {
+        result.Mates.push_back(std::move(proof));
+    }
+    return result;
+}
+
+}  // namespace clutchcast

@@ -1,0 +1,296 @@
+// The planner from first principles (the examples a keeper checks by hand),
+// the direct chances against the pair odds, and the two-generation chances
+// against the family chances with the holdback added as a hypothetical baby.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "breeding_program.h"
+#include "engine/family_chances.h"
+#include "engine/odds.h"
+#include "engine/pairing_planner.h"
+#include "engine/trait_words.h"
+
+namespace clutchcast {
+namespace {
+
+constexpr int kAmel = 0;
+constexpr int kAnery = 1;
+
+TAnimal Animal(TAnimalId id, std::string name, TSex sex, std::initializer_list<int> shows = {},
+               std::vector<THetClaim> hets = {})
+{
+    TAnimal animal;
+    animal.Id = id;
+    animal.Name = std::move(name);
+    animal.Sex = sex;
+    for (const int gene : shows) {
+        animal.Looks.Include(static_cast<unsigned>(gene));
+    }
+    animal.Hets = std::move(hets);
+    return animal;
+}
+
+TEST(PairingPlanner, AnAmelMaleAndAnAneryFemaleGiveSnowOnlyThroughSiblings)
+{
+    TCollection collection;
+    collection.Animals = {Animal(1, "Ember", TSex::Female, {kAnery}), Animal(2, "Bolt", TSex::Male, {kAmel})};
+    const TFamilyChances chances(collection);
+    const TPlanResult plan = PlanPairings(collection, chances, ReadTarget("Snow"), 15);
+    EXPECT_TRUE(plan.Pairings.empty());
+    ASSERT_FALSE(plan.Plans.empty());
+    const THoldbackPlan& best = plan.Plans.front();
+    EXPECT_EQ(best.Female, 1);
+    EXPECT_EQ(best.Male, 2);
+    EXPECT_EQ(best.HoldbackSex, TSex::Male);
+    EXPECT_TRUE(best.HoldbackLooks.IsEmpty());
+    EXPECT_FALSE(best.Partner.has_value());
+    EXPECT_TRUE(best.PartnerLooks.IsEmpty());
+    EXPECT_EQ(best.Chance, TFraction(1, 16));
+    // Every baby is normal-looking; a male among 15 eggs: 1 - 2^-15.
+    EXPECT_NEAR(best.HoldbackChance, 1 - std::pow(0.5, 15), 1e-12);
+    // Back to a parent: the son (surely het Anery) x his Anery mother shows
+    // Anery in half, never Amel: no Snow. The only plan is the siblings'.
+    EXPECT_EQ(plan.Plans.size(), 1U);
+}
+
+TEST(PairingPlanner, APairBackBeatsTheSiblingsAndTheDirectPairing)
+{
+    // Bolt is Amel; Peach carries nothing known: no Amel directly.
+    TCollection collection;
+    collection.Animals = {Animal(1, "Peach", TSex::Female), Animal(2, "Bolt", TSex::Male, {kAmel})};
+    const TFamilyChances chances(collection);
+    const TPlanResult plan = PlanPairings(collection, chances, ReadTarget("Amel"), 10);
+    EXPECT_TRUE(plan.Pairings.empty());
+    ASSERT_EQ(plan.Plans.size(), 2U);
+    // A daughter (surely het) back to her father: 1/2; two siblings: 1/4.
+    EXPECT_EQ(plan.Plans[0].HoldbackSex, TSex::Female);
+    EXPECT_EQ(plan.Plans[0].Partner, std::optional<TAnimalId>(2));
+    EXPECT_EQ(plan.Plans[0].Chance, TFraction(1, 2));
+    EXPECT_FALSE(plan.Plans[1].Partner.has_value());
+    EXPECT_EQ(plan.Plans[1].Chance, TFraction(1, 4));
+}
+
+TEST(PairingPlanner, DirectPairingsRankAndMatchThePairOdds)
+{
+    TCollection collection;
+    collection.Animals = {Animal(1, "Peach", TSex::Female, {}, {{kAmel, THetCertainty::TwoThirds}}),
+                          Animal(2, "Ann", TSex::Female, {kAmel}), Animal(3, "Bolt", TSex::Male, {kAmel}),
+                          Animal(4, "Rex", TSex::Male, {}, {{kAmel, THetCertainty::Certain}})};
+    collection.Animals[1].Status = TStatus::Holdback;
+    const TFamilyChances chances(collection);
+    const TPlanResult plan = PlanPairings(collection, chances, ReadTarget("Amel"), 10);
+    ASSERT_EQ(plan.Pairings.size(), 4U);
+    EXPECT_EQ(plan.Pairings[0].Chance, TFraction(1));     // Ann x Bolt
+    EXPECT_EQ(plan.Pairings[1].Chance, TFraction(1, 2));  // Ann x Rex
+    EXPECT_EQ(plan.Pairings[2].Chance, TFraction(1, 3));  // Peach x Bolt
+    EXPECT_NEAR(plan.Pairings[2].AtLeastOne, 2.0 / 3 * (1 - std::pow(0.5, 10)), 1e-12);
+    EXPECT_EQ(plan.Pairings[3].Chance, TFraction(1, 6));  // Peach x Rex
+    EXPECT_TRUE(plan.Plans.empty());                      // nothing beats certainty
+}
+
+TEST(PairingPlanner, SoldAnimalsCountAsEvidenceButAreNotOffered)
+{
+    TCollection collection;
+    collection.Animals = {Animal(1, "Peach", TSex::Female, {}, {{kAmel, THetCertainty::TwoThirds}}),
+                          Animal(2, "Red", TSex::Male, {kAmel}), Animal(3, "Bolt", TSex::Male, {kAmel})};
+    collection.Animals[1].Status = TStatus::Sold;
+    TClutch clutch;
+    clutch.Id = 1;
+    clutch.Dam = 1;
+    clutch.Sire = 2;
+    clutch.Babies = {{TLooks{}, 10}};
+    collection.Clutches = {clutch};
+    const TFamilyChances chances(collection);
+    const TPlanResult plan = PlanPairings(collection, chances, ReadTarget("Amel"), 15);
+    ASSERT_EQ(plan.Pairings.size(), 1U);
+    EXPECT_EQ(plan.Pairings[0].Male, 3);
+    EXPECT_EQ(plan.Pairings[0].Chance, TFraction(1, 1026));
+}
+
+struct TTargetRow {
+    std::string name;
+    std::string words;
+    unsigned shows;
+    unsigned carries;
+};
+
+class TargetWords : public testing::TestWithParam<TTargetRow> { };
+
+TEST_P(TargetWords, NameGenesToShowAndToCarry)
+{
+    const TTarget target = ReadTarget(GetParam().words);
+    EXPECT_EQ(target.Shows.Bits(), GetParam().shows);
+    EXPECT_EQ(target.Carries.Bits(), GetParam().carries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Planner, TargetWords,
+                         testing::Values(TTargetRow{"Combo", "Snow", 0b11U, 0U},
+                                         TTargetRow{"VisualAndHet", " Amel, het Hypo ", 0b1U, 0b1000000U},
+                                         TTargetRow{"LaterWordWins", "Amel, het Amel", 0U, 0b1U}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(PairingPlanner, BadTargetsSayWhy)
+{
+    EXPECT_THROW(static_cast<void>(ReadTarget("Amle")), TTraitWordError);
+    EXPECT_THROW(static_cast<void>(ReadTarget("normal")), TPlanningError);
+    EXPECT_THROW(static_cast<void>(ReadTarget("66% het Amel")), TPlanningError);
+}
+
+struct TProveRow {
+    std::string name;
+    THetClaim mateClaim;  // gene -1: the mate shows Amel
+    double proof;
+    std::optional<int> eggs95;
+    std::optional<int> eggs99;
+    TFraction afterNone;
+};
+
+class ProveHetRows : public testing::TestWithParam<TProveRow> { };
+
+TEST_P(ProveHetRows, ASixtySixPercentFemaleWithOneMate)
+{
+    const TProveRow& row = GetParam();
+    TCollection collection;
+    collection.Animals = {Animal(1, "Peach", TSex::Female, {}, {{kAmel, THetCertainty::TwoThirds}}),
+                          row.mateClaim.Gene < 0 ? Animal(2, "Bolt", TSex::Male, {kAmel})
+                                                 : Animal(2, "Bolt", TSex::Male, {}, {row.mateClaim})};
+    const TFamilyChances chances(collection);
+    const TProofResult proof = ProveHet(collection, chances, 1, kAmel, 10);
+    EXPECT_EQ(proof.Chance, TFraction(2, 3));
+    ASSERT_EQ(proof.Mates.size(), 1U);
+    EXPECT_NEAR(proof.Mates[0].ProofChance, row.proof, 1e-12);
+    EXPECT_EQ(proof.Mates[0].Eggs95, row.eggs95);
+    EXPECT_EQ(proof.Mates[0].Eggs99, row.eggs99);
+    EXPECT_EQ(proof.Mates[0].AfterNone, row.afterNone);
+}
+
+// (3/4)^10 = 59049/1048576: after none 2 x 59049 / (1048576 + 2 x 59049).
+INSTANTIATE_TEST_SUITE_P(
+    Planner, ProveHetRows,
+    testing::Values(TProveRow{"AmelMate", {-1}, 2.0 / 3 * (1 - 1.0 / 1024), 5, 7, TFraction(1, 513)},
+                    TProveRow{"ProvenHetMate",
+                              {kAmel, THetCertainty::Certain},
+                              2.0 / 3 * (1 - std::pow(0.75, 10)),
+                              11,
+                              17,
+                              TFraction(118098, 1166674)},
+                    TProveRow{"PossibleHetMate",
+                              {kAmel, THetCertainty::TwoThirds},
+                              4.0 / 9 * (1 - std::pow(0.75, 10)),
+                              std::nullopt,
+                              std::nullopt,
+                              TFraction(2 * (1048576 + 2 * 59049), 3 * 1048576 + 2 * (1048576 + 2 * 59049))}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(PairingPlanner, ProvingRefusesWhatCannotBeProven)
+{
+    TCollection collection;
+    collection.Animals = {Animal(1, "Peach", TSex::Female, {kAmel}), Animal(2, "Ann", TSex::Female, {}, {})};
+    const TFamilyChances chances(collection);
+    try {
+        static_cast<void>(ProveHet(collection, chances, 1, kAmel, 10));
+        ADD_FAILURE();
+    } catch (const TPlanningError& error) {
+        EXPECT_STREQ(error.what(), "Peach shows Amel: nothing to prove");
+    }
+    EXPECT_THROW(static_cast<void>(ProveHet(collection, chances, 2, kAmel, 10)), TPlanningError);
+}
+
+// The chance per egg that a baby of the two meets the target, from the pair
+// odds: the sum over the looks that meet it (must-carry genes through the
+// looks' possible hets).
+TFraction FromPairOdds(const TFamilyChances& chances, TAnimalId female, TAnimalId male, const TTarget& target)
+{
+    TPairGenotypes parents;
+    for (int gene = 0; gene < kGeneCount; ++gene) {
+        const TPairJoint joint = chances.PairJoint(female, male, gene);
+        for (int f = 0; f < 3; ++f) {
+            for (int m = 0; m < 3; ++m) {
+                parents.at(static_cast<std::size_t>(gene)).At(f, m) = joint.At(f, m);
+            }
+        }
+    }
+    TFraction sum;
+    for (const TPhenotypeOdds& look : CalcPairOdds(parents).Phenotypes) {
+        if ((look.Shows.Bits() & target.Shows.Bits()) != target.Shows.Bits()) {
+            continue;
+        }
+        TFraction chance = look.Chance;
+        for (int gene = 0; gene < kGeneCount; ++gene) {
+            if (target.Carries.Contains(static_cast<unsigned>(gene)) &&
+                !look.Shows.Contains(static_cast<unsigned>(gene))) {
+                TFraction het;
+                for (const TPossibleHet& possible : look.Hets) {
+                    if (possible.Gene == gene) {
+                        het = possible.Chance;
+                    }
+                }
+                chance *= het;
+            }
+        }
+        sum += chance;
+    }
+    return sum;
+}
+
+class PlannerOnPrograms : public testing::TestWithParam<std::uint32_t> { };
+
+TEST_P(PlannerOnPrograms, EveryChanceAgreesWithTheFamilyChances)
+{
+    TBreedingOptions options = SmallProgram();
+    options.Seasons = 4;
+    const TCollection collection = MakeBreedingProgram(GetParam(), options);
+    const TFamilyChances chances(collection);
+    for (const char* words : {"Amel, het Anery A", "Snow"}) {
+        const TTarget target = ReadTarget(words);
+        const TPlanResult plan = PlanPairings(collection, chances, target, 15);
+        for (const TDirectPairing& pairing : plan.Pairings) {
+            EXPECT_EQ(pairing.Chance, FromPairOdds(chances, pairing.Female, pairing.Male, target)) << words;
+        }
+        for (const THoldbackPlan& step : plan.Plans) {
+            // The holdback (and a sibling) as hypothetical babies of the pair.
+            constexpr TAnimalId kHoldback = 1000000;
+            std::vector<THypotheticalAnimal> extra;
+            TTraitSet known;
+            for (int g = 0; g < kGeneCount; ++g) {
+                if (target.Shows.Contains(static_cast<unsigned>(g)) ||
+                    target.Carries.Contains(static_cast<unsigned>(g))) {
+                    known.Include(static_cast<unsigned>(g));
+                }
+            }
+            extra.push_back({kHoldback, "H", step.HoldbackSex, step.Female, step.Male, known, step.HoldbackLooks});
+            TAnimalId partner = step.Partner.value_or(kHoldback + 1);
+            if (!step.Partner) {
+                extra.push_back({kHoldback + 1, "S", TSex::Female, step.Female, step.Male, known, step.PartnerLooks});
+            }
+            const TFamilyChances view(collection, extra);
+            TFraction expected = 1;
+            for (int g = 0; g < kGeneCount; ++g) {
+                if (!known.Contains(static_cast<unsigned>(g))) {
+                    continue;
+                }
+                const bool show = target.Shows.Contains(static_cast<unsigned>(g));
+                const TPairJoint joint = view.PairJoint(kHoldback, partner, g);
+                TFraction perGene;
+                for (int h = 0; h < 3; ++h) {
+                    for (int p = 0; p < 3; ++p) {
+                        const TFraction pass = show ? TFraction(h, 2) * TFraction(p, 2)
+                                                    : TFraction(1) - TFraction(2 - h, 2) * TFraction(2 - p, 2);
+                        perGene += joint.At(h, p) * pass;
+                    }
+                }
+                expected *= perGene;
+            }
+            EXPECT_EQ(step.Chance, expected) << words;
+            EXPECT_GT(step.Chance, plan.Pairings.empty() ? TFraction(0) : plan.Pairings.front().Chance);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PlannerOnPrograms, testing::Range(std::uint32_t{1}, std::uint32_t{5}));
+
+}  // namespace
+}  // namespace clutchcast
