@@ -67,9 +67,7 @@ int CertaintyItem(const TFraction& chance)
 }  // namespace
 
 TfrmOdds::TfrmOdds(QWidget* owner, std::string decimalSeparator)
-    : TForm(owner),
-      model_(new TOddsModel(this)),
-      sortModel_(new TOddsSortModel(model_, this)),
+    : TForm(owner), model_(new TOddsModel(this)), sortModel_(new TOddsSortModel(model_, this)),
       decimalSeparator_(std::move(decimalSeparator))
 {
     // A tool window of the main window: the window manager keeps it above
