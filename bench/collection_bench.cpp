@@ -12,6 +12,8 @@
 
 #include "breeding_program.h"
 #include "cli.h"
+#include "engine/family_chances.h"
+#include "engine/odds.h"
 #include "store/collection_file.h"
 #include "store/collection_store.h"
 
@@ -106,6 +108,67 @@ void BM_PairOddsOfRelatedAnimals(benchmark::State& state)
     RunCommand(state, {"pair", LateAnimal(TSex::Female).Name, LateAnimal(TSex::Male).Name, "--json", "--clutch", "15"});
 }
 BENCHMARK(BM_PairOddsOfRelatedAnimals)->Unit(benchmark::kMillisecond);
+
+// The engine's share of the commands, from the collection as the store loads
+// it: each iteration starts from a fresh TFamilyChances, as a command does.
+const TCollection& LoadedProgram()
+{
+    static const TCollection collection = TCollectionStore(ProgramStore()).Load();
+    return collection;
+}
+
+TAnimalId IdOf(const TCollection& collection, const std::string& name)
+{
+    for (const TAnimal& animal : collection.Animals) {
+        if (animal.Name == name) {
+            return animal.Id;
+        }
+    }
+    return 0;
+}
+
+void BM_PairOddsEngine(benchmark::State& state)
+{
+    const TCollection& collection = LoadedProgram();
+    const TAnimalId female = IdOf(collection, LateAnimal(TSex::Female).Name);
+    const TAnimalId male = IdOf(collection, LateAnimal(TSex::Male).Name);
+    for (auto _ : state) {
+        const TFamilyChances chances(collection);
+        TPairGenotypes parents;
+        for (int gene = 0; gene < kGeneCount; ++gene) {
+            const TPairJoint joint = chances.PairJoint(female, male, gene);
+            for (int f = 0; f < kGenotypeCount; ++f) {
+                for (int m = 0; m < kGenotypeCount; ++m) {
+                    parents.at(static_cast<std::size_t>(gene)).At(f, m) = joint.At(f, m);
+                }
+            }
+        }
+        const TOddsResult odds = CalcPairOdds(parents, 15);
+        benchmark::DoNotOptimize(&odds);
+    }
+}
+BENCHMARK(BM_PairOddsEngine)->Unit(benchmark::kMillisecond);
+
+// Why for every gene the late holdback does not show, as show asks it.
+void BM_WhyAllGenesEngine(benchmark::State& state)
+{
+    const TCollection& collection = LoadedProgram();
+    const TAnimal& late = LateAnimal(TSex::Female);
+    const TAnimalId animal = IdOf(collection, late.Name);
+    std::size_t moves = 0;
+    for (auto _ : state) {
+        const TFamilyChances chances(collection);
+        moves = 0;
+        for (int gene = 0; gene < kGeneCount; ++gene) {
+            if (!late.Looks.Contains(static_cast<unsigned>(gene))) {
+                moves += chances.Why(animal, gene).Moves.size();
+            }
+        }
+        benchmark::DoNotOptimize(moves);
+    }
+    state.counters["moves"] = static_cast<double>(moves);
+}
+BENCHMARK(BM_WhyAllGenesEngine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace clutchcast

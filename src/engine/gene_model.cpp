@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "engine/catalogue.h"
 
@@ -9,6 +11,10 @@ namespace clutchcast {
 
 int TGeneModel::Transmission(int dam, int sire, int child) const
 {
+    const int n = GenotypeCount();
+    if (!Transmissions.empty() && dam >= 0 && dam < n && sire >= 0 && sire < n && child >= 0 && child < n) {
+        return Transmissions[static_cast<std::size_t>((dam * n + sire) * n + child)];
+    }
     int weight = 0;
     const auto& damGametes = Gametes.at(static_cast<std::size_t>(dam));
     const auto& sireGametes = Gametes.at(static_cast<std::size_t>(sire));
@@ -20,6 +26,21 @@ int TGeneModel::Transmission(int dam, int sire, int child) const
         }
     }
     return weight;
+}
+
+void TGeneModel::Complete()
+{
+    const int n = GenotypeCount();
+    Transmissions.clear();
+    std::vector<int> table;
+    for (int dam = 0; dam < n; ++dam) {
+        for (int sire = 0; sire < n; ++sire) {
+            for (int child = 0; child < n; ++child) {
+                table.push_back(Transmission(dam, sire, child));
+            }
+        }
+    }
+    Transmissions = std::move(table);
 }
 
 const TGeneModel& SimpleRecessiveModel()
@@ -39,6 +60,7 @@ const TGeneModel& SimpleRecessiveModel()
         m.PriorClaimed[static_cast<std::size_t>(THetCertainty::Certain)] = {0, 6, 0};
         m.PriorClaimed[static_cast<std::size_t>(THetCertainty::TwoThirds)] = {2, 4, 0};
         m.PriorClaimed[static_cast<std::size_t>(THetCertainty::Half)] = {3, 3, 0};
+        m.Complete();
         return m;
     }();
     return model;

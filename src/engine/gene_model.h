@@ -38,7 +38,12 @@ struct TGeneModel {
     std::vector<int> PriorUnclaimed;
     std::array<std::vector<int>, 3> PriorClaimed;
 
+    // [dam][sire][child]: Transmission worked out once, as the reckoning asks
+    // it for every animal; filled by Complete.
+    std::vector<int> Transmissions;
+
     [[nodiscard]] int GenotypeCount() const { return static_cast<int>(Shows.size()); }
+    void Complete();
     // How often a dam and a sire of these genotypes make a baby of genotype
     // child, out of GameteScale squared.
     [[nodiscard]] int Transmission(int dam, int sire, int child) const;

@@ -1,6 +1,8 @@
 #include "engine/pedigree_peeling.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <limits>
 #include <set>
 #include <stdexcept>
@@ -11,13 +13,21 @@ namespace clutchcast::peeling {
 
 namespace {
 
-// For every cell of a table over hostVars, the cell of a table over subVars
-// (a subset) that agrees with it; cells run with the last variable fastest.
-std::vector<std::size_t> IndexMap(const std::vector<int>& hostVars, const std::vector<int>& subVars,
-                                  const TDomains& domains)
+// Calls visit(cell, sub) for every cell of a table over hostVars with the
+// cell of a table over subVars (a subset) that agrees with it; cells run with
+// the last variable fastest. No map is built: tables are small and many.
+template <class TVisit>
+void ForEachCell(const std::vector<int>& hostVars, const std::vector<int>& subVars, const TDomains& domains,
+                 TVisit&& visit)
 {
+    constexpr std::size_t kInline = 32;
     const std::size_t n = hostVars.size();
-    std::vector<std::size_t> stride(n, 0);
+    if (n > kInline) {
+        throw std::logic_error("A table over too many variables");
+    }
+    std::array<std::size_t, kInline> stride{};
+    std::array<int, kInline> size{};
+    std::array<int, kInline> digit{};
     std::size_t step = 1;
     for (std::size_t i = subVars.size(); i-- > 0;) {
         const auto at = std::lower_bound(hostVars.begin(), hostVars.end(), subVars[i]);
@@ -28,16 +38,15 @@ std::vector<std::size_t> IndexMap(const std::vector<int>& hostVars, const std::v
         step *= static_cast<std::size_t>(domains[static_cast<std::size_t>(subVars[i])]);
     }
     std::size_t cells = 1;
-    for (const int var : hostVars) {
-        cells *= static_cast<std::size_t>(domains[static_cast<std::size_t>(var)]);
+    for (std::size_t i = 0; i < n; ++i) {
+        size[i] = domains[static_cast<std::size_t>(hostVars[i])];
+        cells *= static_cast<std::size_t>(size[i]);
     }
-    std::vector<std::size_t> map(cells);
-    std::vector<int> digit(n, 0);
     std::size_t sub = 0;
     for (std::size_t cell = 0; cell < cells; ++cell) {
-        map[cell] = sub;
+        visit(cell, sub);
         for (std::size_t i = n; i-- > 0;) {
-            if (++digit[i] < domains[static_cast<std::size_t>(hostVars[i])]) {
+            if (++digit[i] < size[i]) {
                 sub += stride[i];
                 break;
             }
@@ -45,7 +54,6 @@ std::vector<std::size_t> IndexMap(const std::vector<int>& hostVars, const std::v
             digit[i] = 0;
         }
     }
-    return map;
 }
 
 std::vector<int> UnionOf(const std::vector<int>& a, const std::vector<int>& b)
@@ -68,31 +76,73 @@ std::optional<std::vector<TStep>> MinFillOrder(const std::vector<std::vector<int
                                                const std::vector<int>& eliminable, const TDomains& domains,
                                                std::size_t maxCells, std::size_t& largest)
 {
-    std::vector<std::set<int>> adjacent(domains.size());
+    // The graph as a bit matrix over the variables that take part: the fill
+    // of every candidate is asked at every step, so a link test must be cheap.
+    std::vector<int> local(domains.size(), -1);
+    std::vector<int> global;
+    const auto take = [&](int var) {
+        auto& slot = local[static_cast<std::size_t>(var)];
+        if (slot < 0) {
+            slot = static_cast<int>(global.size());
+            global.push_back(var);
+        }
+        return static_cast<std::size_t>(slot);
+    };
+    for (const auto& scope : scopes) {
+        for (const int var : scope) {
+            take(var);
+        }
+    }
+    for (const int var : eliminable) {
+        take(var);
+    }
+    const std::size_t n = global.size();
+    const std::size_t words = (n + 63) / 64;
+    std::vector<std::uint64_t> bits(n * words, 0);
+    const auto linked = [&](std::size_t a, std::size_t b) {
+        return ((bits[a * words + b / 64] >> (b % 64)) & 1U) != 0;
+    };
+    const auto link = [&](std::size_t a, std::size_t b) { bits[a * words + b / 64] |= std::uint64_t{1} << (b % 64); };
     for (const auto& scope : scopes) {
         for (const int a : scope) {
             for (const int b : scope) {
                 if (a != b) {
-                    adjacent[static_cast<std::size_t>(a)].insert(b);
+                    link(take(a), take(b));
                 }
             }
         }
     }
+    const auto neighbours = [&](std::size_t v, std::vector<std::size_t>& into) {
+        into.clear();
+        for (std::size_t w = 0; w < words; ++w) {
+            for (std::uint64_t word = bits[v * words + w]; word != 0; word &= word - 1) {
+                into.push_back(w * 64 + static_cast<std::size_t>(__builtin_ctzll(word)));
+            }
+        }
+    };
     std::set<int> left(eliminable.begin(), eliminable.end());
     std::vector<TStep> order;
     order.reserve(left.size());
+    std::vector<std::size_t> near;
+    std::vector<int> clique;
     while (!left.empty()) {
         int best = -1;
         auto bestScore = std::make_tuple(std::numeric_limits<std::size_t>::max(), std::size_t{0}, 0);
         for (const int var : left) {
-            const auto& near = adjacent[static_cast<std::size_t>(var)];
+            neighbours(take(var), near);
             std::size_t fill = 0;
-            for (auto a = near.begin(); a != near.end(); ++a) {
-                for (auto b = std::next(a); b != near.end(); ++b) {
-                    fill += adjacent[static_cast<std::size_t>(*a)].count(*b) == 0 ? 1U : 0U;
+            for (std::size_t i = 0; i < near.size(); ++i) {
+                for (std::size_t j = i + 1; j < near.size(); ++j) {
+                    fill += linked(near[i], near[j]) ? 0U : 1U;
                 }
             }
-            std::vector<int> clique(near.begin(), near.end());
+            if (fill > std::get<0>(bestScore)) {
+                continue;
+            }
+            clique.clear();
+            for (const std::size_t other : near) {
+                clique.push_back(global[other]);
+            }
             clique.push_back(var);
             const auto score = std::make_tuple(fill, CellCount(clique, domains, maxCells), var);
             if (best < 0 || score < bestScore) {
@@ -104,17 +154,21 @@ std::optional<std::vector<TStep>> MinFillOrder(const std::vector<std::vector<int
         if (std::get<1>(bestScore) > maxCells) {
             return std::nullopt;
         }
-        auto& near = adjacent[static_cast<std::size_t>(best)];
-        for (const int a : near) {
-            for (const int b : near) {
-                if (a != b) {
-                    adjacent[static_cast<std::size_t>(a)].insert(b);
-                }
+        const std::size_t gone = take(best);
+        neighbours(gone, near);
+        std::vector<int> names;
+        for (const std::size_t a : near) {
+            for (std::size_t w = 0; w < words; ++w) {
+                bits[a * words + w] |= bits[gone * words + w];
             }
-            adjacent[static_cast<std::size_t>(a)].erase(best);
+            bits[a * words + a / 64] &= ~(std::uint64_t{1} << (a % 64));
+            bits[a * words + gone / 64] &= ~(std::uint64_t{1} << (gone % 64));
+            names.push_back(global[a]);
         }
-        order.push_back({best, std::vector<int>(near.begin(), near.end())});
-        near.clear();
+        std::fill(bits.begin() + static_cast<std::ptrdiff_t>(gone * words),
+                  bits.begin() + static_cast<std::ptrdiff_t>((gone + 1) * words), 0);
+        std::sort(names.begin(), names.end());
+        order.push_back({best, std::move(names)});
         left.erase(best);
     }
     return order;
@@ -166,10 +220,8 @@ void MultiplyInto(TTable& host, const TTable& factor, const TDomains& domains)
         }
         return;
     }
-    const auto map = IndexMap(host.Vars, factor.Vars, domains);
-    for (std::size_t i = 0; i < host.Cells.size(); ++i) {
-        host.Cells[i] *= factor.Cells[map[i]];
-    }
+    ForEachCell(host.Vars, factor.Vars, domains,
+                [&](std::size_t cell, std::size_t sub) { host.Cells[cell] *= factor.Cells[sub]; });
 }
 
 TTable SumOnto(const TTable& table, const std::vector<int>& keep, const TDomains& domains)
@@ -178,10 +230,8 @@ TTable SumOnto(const TTable& table, const std::vector<int>& keep, const TDomains
         return table;
     }
     TTable sum = Filled(keep, domains, 0);
-    const auto map = IndexMap(table.Vars, keep, domains);
-    for (std::size_t i = 0; i < table.Cells.size(); ++i) {
-        sum.Cells[map[i]] += table.Cells[i];
-    }
+    ForEachCell(table.Vars, keep, domains,
+                [&](std::size_t cell, std::size_t sub) { sum.Cells[sub] += table.Cells[cell]; });
     return sum;
 }
 
@@ -315,45 +365,106 @@ std::optional<TCliqueTree> TCliqueTree::Build(const TDomains& domains, std::vect
     return tree;
 }
 
+void TCliqueTree::SendUp(std::size_t i)
+{
+    auto& clique = cliques_[i];
+    TTable product = clique.Potential;
+    for (const int child : clique.Children) {
+        MultiplyInto(product, cliques_[static_cast<std::size_t>(child)].Up, domains_);
+    }
+    clique.Up = SumOnto(product, clique.Separator, domains_);
+}
+
+void TCliqueTree::ForgetDown()
+{
+    const std::size_t n = cliques_.size();
+    down_.assign(n, {});
+    belief_.assign(n, {});
+    spread_.assign(n, 0);
+    rest_.assign(n, {});
+}
+
 void TCliqueTree::Calibrate()
 {
     const std::size_t n = cliques_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        auto& clique = cliques_[i];
-        TTable product = clique.Potential;
-        for (const int child : clique.Children) {
-            MultiplyInto(product, cliques_[static_cast<std::size_t>(child)].Up, domains_);
-        }
-        clique.Up = SumOnto(product, clique.Separator, domains_);
+        SendUp(i);
     }
     rootOfClique_.assign(n, -1);
     for (std::size_t i = n; i-- > 0;) {
-        auto& clique = cliques_[i];
-        rootOfClique_[i] =
-            clique.Parent < 0 ? static_cast<int>(i) : rootOfClique_[static_cast<std::size_t>(clique.Parent)];
-        TTable base = clique.Potential;
-        if (clique.Parent >= 0) {
-            MultiplyInto(base, clique.Down, domains_);
-        }
-        const std::size_t m = clique.Children.size();
-        // prefix[k]: base times the first k children's messages; suffix[k]:
-        // the messages of children k.. (suffix[m] is all ones).
-        std::vector<TTable> suffix(m + 1);
-        suffix[m] = Filled(clique.Vars, domains_, 1);
-        for (std::size_t k = m; k-- > 0;) {
-            suffix[k] = suffix[k + 1];
-            MultiplyInto(suffix[k], cliques_[static_cast<std::size_t>(clique.Children[k])].Up, domains_);
-        }
-        TTable prefix = std::move(base);
-        for (std::size_t k = 0; k < m; ++k) {
-            auto& child = cliques_[static_cast<std::size_t>(clique.Children[k])];
-            TTable without = prefix;
-            MultiplyInto(without, suffix[k + 1], domains_);
-            child.Down = SumOnto(without, child.Separator, domains_);
-            MultiplyInto(prefix, child.Up, domains_);
-        }
-        clique.Belief = std::move(prefix);
+        const int parent = cliques_[i].Parent;
+        rootOfClique_[i] = parent < 0 ? static_cast<int>(i) : rootOfClique_[static_cast<std::size_t>(parent)];
     }
+    ForgetDown();
+}
+
+void TCliqueTree::Spread(int c) const
+{
+    std::vector<int> path;
+    for (int at = c; at >= 0 && spread_[static_cast<std::size_t>(at)] == 0;
+         at = cliques_[static_cast<std::size_t>(at)].Parent) {
+        path.push_back(at);
+    }
+    for (auto at = path.rbegin(); at != path.rend(); ++at) {
+        SpreadOne(static_cast<std::size_t>(*at));
+    }
+}
+
+void TCliqueTree::SpreadOne(std::size_t i) const
+{
+    const auto& clique = cliques_[i];
+    TTable base = clique.Potential;
+    if (clique.Parent >= 0) {
+        MultiplyInto(base, down_[i], domains_);
+    }
+    const std::size_t m = clique.Children.size();
+    // prefix: base times the first k children's messages; suffix[k]: the
+    // messages of children k.. (suffix[m] is all ones).
+    std::vector<TTable> suffix(m + 1);
+    suffix[m] = Filled(clique.Vars, domains_, 1);
+    for (std::size_t k = m; k-- > 0;) {
+        suffix[k] = suffix[k + 1];
+        MultiplyInto(suffix[k], cliques_[static_cast<std::size_t>(clique.Children[k])].Up, domains_);
+    }
+    TTable prefix = std::move(base);
+    for (std::size_t k = 0; k < m; ++k) {
+        const auto child = static_cast<std::size_t>(clique.Children[k]);
+        TTable without = prefix;
+        MultiplyInto(without, suffix[k + 1], domains_);
+        down_[child] = SumOnto(without, cliques_[child].Separator, domains_);
+        MultiplyInto(prefix, cliques_[child].Up, domains_);
+    }
+    belief_[i] = std::move(prefix);
+    spread_[i] = 1;
+}
+
+const TTable& TCliqueTree::DownOf(int c) const
+{
+    Spread(cliques_.at(static_cast<std::size_t>(c)).Parent);
+    return down_[static_cast<std::size_t>(c)];
+}
+
+const TTable& TCliqueTree::BeliefOf(int c) const
+{
+    Spread(c);
+    return belief_.at(static_cast<std::size_t>(c));
+}
+
+const TTable& TCliqueTree::RestOf(int c) const
+{
+    auto& rest = rest_.at(static_cast<std::size_t>(c));
+    if (!rest.Cells.empty()) {
+        return rest;
+    }
+    const auto& clique = cliques_[static_cast<std::size_t>(c)];
+    rest = Filled(clique.Vars, domains_, 1);
+    if (clique.Parent >= 0) {
+        MultiplyInto(rest, DownOf(c), domains_);
+    }
+    for (const int child : clique.Children) {
+        MultiplyInto(rest, cliques_[static_cast<std::size_t>(child)].Up, domains_);
+    }
+    return rest;
 }
 
 TTable TCliqueTree::BeliefOnto(int anchor, const std::vector<int>& vars) const
@@ -363,7 +474,7 @@ TTable TCliqueTree::BeliefOnto(int anchor, const std::vector<int>& vars) const
 
 TTable TCliqueTree::CliqueBeliefOnto(int clique, const std::vector<int>& vars) const
 {
-    return SumOnto(cliques_.at(static_cast<std::size_t>(clique)).Belief, vars, domains_);
+    return SumOnto(BeliefOf(clique), vars, domains_);
 }
 
 std::optional<int> TCliqueTree::CliqueHolding(const std::vector<int>& vars) const
@@ -393,7 +504,14 @@ const mpz_class& TCliqueTree::TreeTotal(int variable) const
 
 TCliqueTree TCliqueTree::HeldAt(int variable, int state) const
 {
-    TCliqueTree held = *this;
+    TCliqueTree held;
+    held.domains_ = domains_;
+    held.cliques_ = cliques_;
+    held.cliqueOfVar_ = cliqueOfVar_;
+    held.rootOfClique_ = rootOfClique_;
+    held.tables_ = tables_;
+    held.homeOfTable_ = homeOfTable_;
+    held.ForgetDown();
     TTable indicator = Filled({variable}, domains_, 0);
     indicator.Cells.at(static_cast<std::size_t>(state)) = 1;
     const int home = cliqueOfVar_.at(static_cast<std::size_t>(variable));
@@ -402,13 +520,19 @@ TCliqueTree TCliqueTree::HeldAt(int variable, int state) const
     clique.Tables.push_back(static_cast<int>(held.tables_.size()));
     held.tables_.push_back(std::move(indicator));
     held.homeOfTable_.push_back(home);
-    held.Calibrate();
+    // Only the messages up from the held clique to its root change.
+    for (int c = home; c >= 0; c = held.cliques_[static_cast<std::size_t>(c)].Parent) {
+        held.SendUp(static_cast<std::size_t>(c));
+    }
     return held;
 }
 
 mpz_class TCliqueTree::TotalReplacing(int table, const TTable* replacement) const
 {
-    const auto& clique = cliques_.at(static_cast<std::size_t>(homeOfTable_.at(static_cast<std::size_t>(table))));
+    const int home = homeOfTable_.at(static_cast<std::size_t>(table));
+    const auto& clique = cliques_[static_cast<std::size_t>(home)];
+    // The clique's own tables hold small numbers and the messages big ones:
+    // the tables are multiplied first, then each cell once by the messages.
     TTable product = Filled(clique.Vars, domains_, 1);
     for (const int t : clique.Tables) {
         if (t != table) {
@@ -417,13 +541,12 @@ mpz_class TCliqueTree::TotalReplacing(int table, const TTable* replacement) cons
             MultiplyInto(product, *replacement, domains_);
         }
     }
-    if (clique.Parent >= 0) {
-        MultiplyInto(product, clique.Down, domains_);
+    const TTable& rest = RestOf(home);
+    mpz_class total = 0;
+    for (std::size_t i = 0; i < product.Cells.size(); ++i) {
+        mpz_addmul(total.get_mpz_t(), product.Cells[i].get_mpz_t(), rest.Cells[i].get_mpz_t());
     }
-    for (const int child : clique.Children) {
-        MultiplyInto(product, cliques_[static_cast<std::size_t>(child)].Up, domains_);
-    }
-    return Total(product);
+    return total;
 }
 
 bool TCliqueTree::SameTree(int variable, int table) const
@@ -517,7 +640,7 @@ std::optional<TTable> TCliqueTree::JointReplacing(const std::vector<int>& vars, 
                 }
             }
             if (static_cast<int>(c) == top && clique.Parent >= 0) {
-                tables.push_back(clique.Down);
+                tables.push_back(DownOf(top));
             }
         }
         auto part = Eliminate(std::move(tables), group, domains_, maxCells);

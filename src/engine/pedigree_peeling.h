@@ -100,9 +100,7 @@ private:
         int Parent = -1;
         std::vector<int> Children;
         TTable Potential;
-        TTable Up;    // to the parent, over Separator
-        TTable Down;  // from the parent, over Separator
-        TTable Belief;
+        TTable Up;                // to the parent, over Separator
         std::vector<int> Tables;  // the tables placed here
     };
     TDomains domains_;
@@ -111,8 +109,23 @@ private:
     std::vector<int> rootOfClique_;
     std::vector<TTable> tables_;
     std::vector<int> homeOfTable_;
+    // The messages down and the beliefs are sent when first needed, from the
+    // root along the path to the clique asked: one query pays for its path,
+    // not for the whole tree. Per clique, the product of the messages into it
+    // likewise, for TotalReplacing.
+    mutable std::vector<TTable> down_;    // from the parent, over Separator
+    mutable std::vector<TTable> belief_;  // once spread
+    mutable std::vector<char> spread_;
+    mutable std::vector<TTable> rest_;
 
     void Calibrate();
+    void SendUp(std::size_t clique);
+    void ForgetDown();
+    void Spread(int clique) const;
+    void SpreadOne(std::size_t clique) const;
+    [[nodiscard]] const TTable& DownOf(int clique) const;
+    [[nodiscard]] const TTable& BeliefOf(int clique) const;
+    [[nodiscard]] const TTable& RestOf(int clique) const;
 };
 
 }  // namespace clutchcast::peeling
