@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "breeding_program.h"
@@ -127,6 +128,24 @@ TAnimalId IdOf(const TCollection& collection, const std::string& name)
     return 0;
 }
 
+// The pair odds from the family's joint chances: PairJoint for the nine
+// genes, then CalcPairOdds.
+TOddsResult PairOdds(const TFamilyChances& chances, TAnimalId female, TAnimalId male)
+{
+    TPairGenotypes parents;
+    for (int gene = 0; gene < kGeneCount; ++gene) {
+        const TPairJoint joint = chances.PairJoint(female, male, gene);
+        for (int f = 0; f < kGenotypeCount; ++f) {
+            for (int m = 0; m < kGenotypeCount; ++m) {
+                parents.at(static_cast<std::size_t>(gene)).At(f, m) = joint.At(f, m);
+            }
+        }
+    }
+    return CalcPairOdds(parents, 15);
+}
+
+// From the loaded collection, the family reckoned afresh: what one `pair`
+// command does after reading the file.
 void BM_PairOddsEngine(benchmark::State& state)
 {
     const TCollection& collection = LoadedProgram();
@@ -134,20 +153,37 @@ void BM_PairOddsEngine(benchmark::State& state)
     const TAnimalId male = IdOf(collection, LateAnimal(TSex::Male).Name);
     for (auto _ : state) {
         const TFamilyChances chances(collection);
-        TPairGenotypes parents;
-        for (int gene = 0; gene < kGeneCount; ++gene) {
-            const TPairJoint joint = chances.PairJoint(female, male, gene);
-            for (int f = 0; f < kGenotypeCount; ++f) {
-                for (int m = 0; m < kGenotypeCount; ++m) {
-                    parents.at(static_cast<std::size_t>(gene)).At(f, m) = joint.At(f, m);
-                }
-            }
-        }
-        const TOddsResult odds = CalcPairOdds(parents, 15);
+        const TOddsResult odds = PairOdds(chances, female, male);
         benchmark::DoNotOptimize(&odds);
     }
 }
 BENCHMARK(BM_PairOddsEngine)->Unit(benchmark::kMillisecond);
+
+// Once every animal's chances are reckoned (as a list or the collection
+// window has them), one more pair is a query on the reckoned families.
+void BM_PairOddsAfterChances(benchmark::State& state)
+{
+    const TCollection& collection = LoadedProgram();
+    const TFamilyChances chances(collection);
+    benchmark::DoNotOptimize(chances.AllHetChances().size());
+    // Every pair of the last season's holdbacks, one pair per iteration.
+    std::vector<std::pair<TAnimalId, TAnimalId>> pairs;
+    for (const TAnimal& female : collection.Animals) {
+        for (const TAnimal& male : collection.Animals) {
+            if (female.Sex == TSex::Female && male.Sex == TSex::Male && female.Status == TStatus::Holdback &&
+                male.Status == TStatus::Holdback && female.Hatched == male.Hatched && pairs.size() < 64) {
+                pairs.emplace_back(female.Id, male.Id);
+            }
+        }
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const auto [female, male] = pairs.at(next++ % pairs.size());
+        const TOddsResult odds = PairOdds(chances, female, male);
+        benchmark::DoNotOptimize(&odds);
+    }
+}
+BENCHMARK(BM_PairOddsAfterChances)->Unit(benchmark::kMillisecond);
 
 // Why for every gene the late holdback does not show, as show asks it.
 void BM_WhyAllGenesEngine(benchmark::State& state)
