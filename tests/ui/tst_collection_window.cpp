@@ -17,7 +17,9 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -120,9 +122,9 @@ void PressOk(QDialog* dialog)
     QTest::mouseClick(In<QDialogButtonBox>(dialog, {})->button(QDialogButtonBox::Ok), Qt::LeftButton);
 }
 
-// Runs drive on the next modal dialog once its loop runs, then triggers the
-// action that opens it. drive must leave the dialog closed.
-void WithDialog(QAction* action, std::function<void(QDialog*)> drive)
+// Runs drive on the next modal dialog once its loop runs, after open (a key
+// press, an action) opened it.
+void WithDialog(const std::function<void()>& open, const std::function<void(QDialog*)>& drive)
 {
     bool ran = false;
     QTimer::singleShot(0, [&] {
@@ -134,8 +136,13 @@ void WithDialog(QAction* action, std::function<void(QDialog*)> drive)
             dialog->reject();
         }
     });
-    action->trigger();
+    open();
     QVERIFY(ran);
+}
+
+void WithDialog(QAction* action, const std::function<void(QDialog*)>& drive)
+{
+    WithDialog([action] { action->trigger(); }, drive);
 }
 
 // The row of the named animal as the table shows it.
@@ -500,6 +507,84 @@ private slots:
         Action(window, "actOpen")->trigger();
         QCOMPARE(messages_.size(), 2);
         QCOMPARE(window->File(), fresh);
+    }
+
+    void theKeysEditTheTablesRows()
+    {
+        TfrmCollection* window = Open();
+        AddFamily(window);
+        RecordNormalBabies(window, 10);
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+        auto* animals = In<QTableView>(window, QStringLiteral("tvAnimals"));
+
+        // Insert: a new animal; with parents it takes proven hets only, and
+        // a proven Hypo het of two animals without Hypo is a clash.
+        WithDialog([&] { QTest::keyClick(animals, Qt::Key_Insert); },
+                   [&](QDialog* dialog) {
+                       Fill(dialog, Entry(QStringLiteral("Kid"), QStringLiteral("male"), {}, {},
+                                          QStringLiteral("Peach"), QStringLiteral("Bolt")));
+                       QVERIFY(!In<QComboBox>(dialog, QStringLiteral("cmbHet1"))->isVisible());
+                       Click(In<QCheckBox>(dialog, QStringLiteral("cbProven%1").arg(TraitNumber("Hypo"))));
+                       PressOk(dialog);
+                       QVERIFY(!dialog->isVisible());
+                   });
+        QCOMPARE(Hets(window, QStringLiteral("Kid")), QStringLiteral("het Amel, Hypo: records clash"));
+        QVERIFY(Hets(window, QStringLiteral("Peach")).endsWith(QStringLiteral("Hypo: records clash")));
+
+        // Delete asks, and a parent stays: the store says why.
+        window->SelectAnimal(window->Collection().Animals.at(3).Id);  // Bolt
+        animals->setFocus();
+        QTest::keyClick(animals, Qt::Key_Delete);
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_.constFirst().contains(QStringLiteral("Bolt")), qPrintable(messages_.constFirst()));
+        QCOMPARE(window->Collection().Animals.size(), std::size_t{5});
+        window->SelectAnimal(window->Collection().Animals.at(4).Id);  // Kid
+        QTest::keyClick(animals, Qt::Key_Delete);
+        QCOMPARE(window->Collection().Animals.size(), std::size_t{4});
+        QVERIFY(Hets(window, QStringLiteral("Peach")) == QStringLiteral("0.19% het Amel"));
+
+        // Enter edits the selected animal; a sold one can be hidden.
+        window->SelectAnimal(window->Collection().Animals.at(0).Id);  // Rose
+        WithDialog([&] { QTest::keyClick(animals, Qt::Key_Return); },
+                   [&](QDialog* dialog) {
+                       QCOMPARE(In<QLineEdit>(dialog, QStringLiteral("edName"))->text(), QStringLiteral("Rose"));
+                       auto* status = In<QComboBox>(dialog, QStringLiteral("cmbStatus"));
+                       status->setCurrentIndex(status->findText(QStringLiteral("sold")));
+                       PressOk(dialog);
+                   });
+        QCOMPARE(AnimalRow(window, QStringLiteral("Rose")).value(5), QStringLiteral("sold"));
+        auto* shown = In<QComboBox>(window, QStringLiteral("cmbShown"));
+        shown->setCurrentIndex(1);
+        QVERIFY(AnimalRow(window, QStringLiteral("Rose")).isEmpty());
+        QCOMPARE(animals->model()->rowCount(), 3);
+        shown->setCurrentIndex(0);
+
+        // The clutch: Enter edits it (two Amel babies prove Peach a het),
+        // Delete removes it (and Peach is a 2/3 het again).
+        In<QTabWidget>(window, QStringLiteral("tabs"))->setCurrentIndex(1);
+        auto* clutches = In<QTableView>(window, QStringLiteral("tvClutches"));
+        clutches->setFocus();
+        clutches->setCurrentIndex(clutches->model()->index(0, 0));
+        WithDialog([&] { QTest::keyClick(clutches, Qt::Key_Return); },
+                   [&](QDialog* dialog) {
+                       QCOMPARE(In<QTableWidget>(dialog, QStringLiteral("tvBabies"))->rowCount(), 1);
+                       Click(In<QCheckBox>(dialog, QStringLiteral("cbBabyLook1")));
+                       In<QSpinBox>(dialog, QStringLiteral("seCount"))->setValue(2);
+                       QTest::mouseClick(In<QPushButton>(dialog, QStringLiteral("btnAddBabies")), Qt::LeftButton);
+                       PressOk(dialog);
+                   });
+        QCOMPARE(clutches->model()->index(0, clutchcast::ui::TClutchTableModel::Babies).data().toString(),
+                 QStringLiteral("10 normal; 2 Amel"));
+        QCOMPARE(Hets(window, QStringLiteral("Peach")), QStringLiteral("het Amel"));
+        clutches->setCurrentIndex(clutches->model()->index(0, 0));
+        QCOMPARE(In<QTabWidget>(window, QStringLiteral("tabs"))->currentIndex(), 1);  // a reload stays on the tab
+        window->activateWindow();
+        clutches->setFocus();
+        QTRY_VERIFY(clutches->hasFocus());
+        QTest::keyClick(clutches, Qt::Key_Delete);
+        QCOMPARE(clutches->model()->rowCount(), 0);
+        QCOMPARE(Hets(window, QStringLiteral("Peach")), QStringLiteral("66.67% het Amel"));
     }
 
     void tabReachesEveryControlAndComesBack()

@@ -332,8 +332,9 @@ void TfrmCollection::Show(TCollection collection)
     animals_->SetRows(BuildAnimalRows(collection_, chances_.get(), decimalSeparator_));
     clutches_->SetRows(BuildClutchRows(collection_));
     shown_ = true;
-    if (current != 0 && animals_->RowOf(current) >= 0) {
-        SelectAnimal(current);
+    // The same row again, on whichever tab the keeper is, if the filter shows it.
+    if (const int row = animals_->RowOf(current); current != 0 && row >= 0) {
+        tvAnimals->setCurrentIndex(filter_->mapFromSource(animals_->index(row, 0)));
     }
     const auto& rows = clutches_->Rows();
     const auto clutch = std::find_if(rows.begin(), rows.end(),
