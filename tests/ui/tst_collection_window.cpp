@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -507,6 +508,13 @@ private slots:
         Action(window, "actOpen")->trigger();
         QCOMPARE(messages_.size(), 2);
         QCOMPARE(window->File(), fresh);
+
+        // Remembered but no longer a collection: the default one, and why.
+        QSettings().setValue(QStringLiteral("collection/file"), stranger);
+        TfrmCollection fallback(nullptr, ".");
+        QCOMPARE(fallback.File(), DefaultFile());
+        QVERIFY(!fallback.statusBar()->currentMessage().isEmpty());
+        QVERIFY(QFile(stranger).size() > 0);
     }
 
     void theKeysEditTheTablesRows()

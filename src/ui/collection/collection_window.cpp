@@ -95,14 +95,20 @@ TfrmCollection::TfrmCollection(QWidget* parent, std::string decimalSeparator, TS
     }
 
     const QString remembered = QSettings().value(kFileSetting).toString();
+    QString problem;
     if (!remembered.isEmpty()) {
-        store_ = OpenStore(remembered, true);
+        store_ = OpenStore(remembered, &problem);
     }
     if (!store_) {
         store_ = std::make_unique<TCollectionStore>(DefaultCollectionPath(), options_);
     }
     setWindowTitle(QStringLiteral("Collection \u2014 ") + QFileInfo(File()).fileName());
     Reload();
+    if (!problem.isEmpty()) {
+        // The last collection may be on a disk not mounted today: say so, and
+        // keep remembering it.
+        statusBar()->showMessage(problem);
+    }
     resize(fontMetrics().averageCharWidth() * 140, fontMetrics().height() * 36);
 }
 
@@ -270,16 +276,14 @@ QString TfrmCollection::File() const
     return PathText(store_->File());
 }
 
-std::unique_ptr<TCollectionStore> TfrmCollection::OpenStore(const QString& path, bool quiet)
+std::unique_ptr<TCollectionStore> TfrmCollection::OpenStore(const QString& path, QString* problem)
 {
     auto store = std::make_unique<TCollectionStore>(std::filesystem::path(path.toStdString()), options_);
     try {
         // Refuses a file that is no collection of ours, or of a newer version.
         static_cast<void>(store->Load());
     } catch (const std::exception& error) {
-        if (!quiet) {
-            Warn(QString::fromUtf8(error.what()));
-        }
+        *problem = QString::fromUtf8(error.what());
         return nullptr;
     }
     return store;
@@ -287,8 +291,10 @@ std::unique_ptr<TCollectionStore> TfrmCollection::OpenStore(const QString& path,
 
 bool TfrmCollection::OpenFile(const QString& path)
 {
-    std::unique_ptr<TCollectionStore> store = OpenStore(path, false);
+    QString problem;
+    std::unique_ptr<TCollectionStore> store = OpenStore(path, &problem);
     if (!store) {
+        Warn(problem);
         return false;
     }
     store_ = std::move(store);

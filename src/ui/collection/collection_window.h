@@ -80,8 +80,9 @@ protected:
 private:
     void BuildActions();
     void BuildLayout();
-    // The store for path: nothing when its file cannot be read (the message shown).
-    std::unique_ptr<TCollectionStore> OpenStore(const QString& path, bool quiet);
+    // The store for path: nothing when its file cannot be read as a
+    // collection, with the reason in problem.
+    std::unique_ptr<TCollectionStore> OpenStore(const QString& path, QString* problem);
     void Show(TCollection collection);
     void Watch();
     void ShowCard();
