@@ -16,6 +16,7 @@
 #include "atomic_file.h"
 #include "cli.h"
 #include "engine/family_chances.h"
+#include "engine/family_texts.h"
 #include "engine/odds.h"
 #include "engine/pairing_planner.h"
 #include "engine/trait_words.h"
@@ -312,11 +313,6 @@ std::vector<TBabyCount> ReadBabies(std::string_view text)
 
 // --- Texts ---------------------------------------------------------------------
 
-std::string ChanceText(const TFraction& chance, std::string_view separator)
-{
-    return PercentText(chance, separator) + "%";
-}
-
 const TAnimal* ById(const TCollection& collection, std::optional<TAnimalId> id)
 {
     if (!id) {
@@ -333,18 +329,6 @@ std::string NameOf(const TCollection& collection, std::optional<TAnimalId> id)
     return animal == nullptr ? std::string() : animal->Name;
 }
 
-std::string BabiesText(const std::vector<TBabyCount>& babies)
-{
-    std::string text;
-    for (const TBabyCount& baby : babies) {
-        if (!text.empty()) {
-            text += "; ";
-        }
-        text += std::to_string(baby.Count) + " " + LooksText(baby.Looks);
-    }
-    return text;
-}
-
 std::string ClutchTitle(const TCollection& collection, const TClutch& clutch)
 {
     std::string text = NameOf(collection, clutch.Dam) + " \u00d7 " + NameOf(collection, clutch.Sire);
@@ -352,20 +336,6 @@ std::string ClutchTitle(const TCollection& collection, const TClutch& clutch)
         text += ", " + *clutch.Laid;
     }
     return text;
-}
-
-// The keeper's line for one gene's answer: "0.19% het Amel", "het Hypo",
-// "Amel: <why the records clash>".
-std::string AnswerText(const TGeneAnswer& answer, std::string_view separator)
-{
-    const std::string name(TraitName.at(static_cast<std::size_t>(answer.Gene)));
-    if (answer.Kind != TAnswerKind::Exact) {
-        return name + ": " + answer.Message;
-    }
-    if (answer.Chance.IsOne()) {
-        return "het " + name;
-    }
-    return ChanceText(answer.Chance, separator) + " het " + name;
 }
 
 ordered_json AnswerJson(const TGeneAnswer& answer)
@@ -597,31 +567,13 @@ int List(const Context& context)
     for (const TAnimal& animal : collection.Animals) {
         std::string hetText;
         for (const TGeneAnswer& answer : hetsOf(animal.Id)) {
-            hetText += (hetText.empty() ? "" : ", ") + AnswerText(answer, context.separator);
+            hetText += (hetText.empty() ? "" : ", ") + HetAnswerText(answer, context.separator);
         }
         rows.push_back({animal.Name, std::string(SexWord(animal.Sex)), LooksText(animal.Looks), hetText,
                         animal.Hatched ? std::to_string(*animal.Hatched) : "", std::string(StatusWord(animal.Status)),
                         NameOf(collection, animal.Dam), NameOf(collection, animal.Sire)});
     }
     return Write(context.out, Table(rows));
-}
-
-// The genes worth telling about: those it may carry, those its claims or
-// parents alone said it may carry, and those whose records clash.
-bool InPlay(const TWhy& why)
-{
-    const auto open = [](const TGeneAnswer& answer) {
-        return answer.Kind != TAnswerKind::Exact || !answer.Chance.IsZero();
-    };
-    return open(why.Before) || open(why.Now);
-}
-
-std::string WhyChanceText(const TGeneAnswer& answer, std::string_view separator)
-{
-    if (answer.Kind != TAnswerKind::Exact) {
-        return answer.Message;
-    }
-    return ChanceText(answer.Chance, separator) + " (" + answer.Chance.Text() + ")";
 }
 
 ordered_json WhyChanceJson(const TGeneAnswer& answer)
@@ -663,7 +615,7 @@ int Show(const Context& context)
     for (int gene = 0; gene < kGeneCount; ++gene) {
         if (!animal.Looks.Contains(static_cast<unsigned>(gene))) {
             TWhy why = chances.Why(animal.Id, gene);
-            if (InPlay(why)) {
+            if (GeneInPlay(why)) {
                 genes.push_back(std::move(why));
             }
         }

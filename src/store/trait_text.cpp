@@ -109,4 +109,16 @@ std::vector<THetClaim> ReadHetsText(std::string_view words, std::string_view whe
     return hets;
 }
 
+std::string BabiesText(const std::vector<TBabyCount>& babies)
+{
+    std::string text;
+    for (const TBabyCount& baby : babies) {
+        if (!text.empty()) {
+            text += "; ";
+        }
+        text += std::to_string(baby.Count) + " " + LooksText(baby.Looks);
+    }
+    return text;
+}
+
 }  // namespace clutchcast

@@ -19,6 +19,9 @@ namespace clutchcast {
 // "66% het Anery A, het Hypo" in gene order; empty for none.
 [[nodiscard]] std::string HetsText(const std::vector<THetClaim>& hets);
 
+// A clutch's counted babies: "8 normal; 2 Amel, Hypo"; empty for none.
+[[nodiscard]] std::string BabiesText(const std::vector<TBabyCount>& babies);
+
 // A bad word, naming it and where it stood: `unknown trait word in looks: "Amle"`.
 class TTraitTextError : public std::runtime_error {
 public:

@@ -13,6 +13,7 @@
 #include "engine/decimal_separator.h"
 #include "engine/trait_boxes.h"
 #include "ui/about_form.h"
+#include "ui/collection/collection_window.h"
 #include "ui/disclaimer_form.h"
 #include "ui/odds_form.h"
 #include "ui/save_and_copy.h"
@@ -213,6 +214,7 @@ void TfrmMain::BuildLayout()
     btnCalc = button("btnCalc", 67, QStringLiteral("Calc"));
     btnClear = button("btnClear", 96, QStringLiteral("Clear"));
     btnOdds = button("btnOdds", 125, QStringLiteral("Odds\u2026"));
+    btnCollection = button("btnCollection", 154, QStringLiteral("Collection\u2026"));
 }
 
 void TfrmMain::BuildTraitColumn(QWidget* column, TParent parent)
@@ -281,6 +283,7 @@ void TfrmMain::WireEvents()
     btnCalc->OnClick = [this](QObject* sender) { btnCalcClick(sender); };
     btnClear->OnClick = [this](QObject* sender) { btnClearClick(sender); };
     btnOdds->OnClick = [this](QObject* sender) { btnOddsClick(sender); };
+    btnCollection->OnClick = [this](QObject* sender) { btnCollectionClick(sender); };
 }
 
 void TfrmMain::FormCreate(QObject* /*Sender*/)
@@ -434,6 +437,16 @@ void TfrmMain::btnOddsClick(QObject* /*Sender*/)
     frmOdds_->show();
     frmOdds_->raise();
     frmOdds_->activateWindow();
+}
+
+void TfrmMain::btnCollectionClick(QObject* /*Sender*/)
+{
+    if (frmCollection_ == nullptr) {
+        frmCollection_ = new TfrmCollection(this, decimalSeparator_);
+    }
+    frmCollection_->show();
+    frmCollection_->raise();
+    frmCollection_->activateWindow();
 }
 
 void TfrmMain::RefreshViews()

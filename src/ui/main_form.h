@@ -20,6 +20,7 @@
 namespace clutchcast::ui {
 
 class TfrmOdds;
+class TfrmCollection;
 
 class TfrmMain : public TForm {
     Q_OBJECT
@@ -46,6 +47,7 @@ public:
     void btnAboutClick(QObject* Sender);
     void btnDisclaimerClick(QObject* Sender);
     void btnOddsClick(QObject* Sender);
+    void btnCollectionClick(QObject* Sender);
 
     // How many calculations have run since the window was built.
     [[nodiscard]] int CalculationCount() const { return calculationCount_; }
@@ -106,6 +108,7 @@ private:
     TButton* btnCalc = nullptr;
     TButton* btnClear = nullptr;
     TButton* btnOdds = nullptr;
+    TButton* btnCollection = nullptr;
     // The 64 trait check boxes by slot (BoxSlot), filled while they are built.
     std::array<TCheckBox*, kBoxCount> traitBoxes_{};
 
@@ -117,6 +120,8 @@ private:
 
     // Built on the first press of btnOdds and kept, with its certainties.
     TfrmOdds* frmOdds_ = nullptr;
+    // Built on the first press of btnCollection and kept, with its file open.
+    TfrmCollection* frmCollection_ = nullptr;
     // What followers were last told.
     TSelection shownSelection_;
     std::string decimalSeparator_;

@@ -194,6 +194,8 @@ private slots:
                                   << "Panel6" << QRect(17, 96, 72, 25);
         QTest::newRow("btnOdds") << "btnOdds"
                                  << "Panel6" << QRect(17, 125, 72, 25);
+        QTest::newRow("btnCollection") << "btnCollection"
+                                       << "Panel6" << QRect(17, 154, 72, 25);
         QTest::newRow("cbFemale1") << "cbFemale1"
                                    << "Panel4" << QRect(24, 5, 136, 17);
         QTest::newRow("cbHetFemale2") << "cbHetFemale2"
@@ -265,7 +267,7 @@ private slots:
         for (int i = 0; i < window_->ComponentCount(); ++i) {
             names << window_->Components(i)->objectName();
         }
-        QCOMPARE(names.size(), 19 + 64);
+        QCOMPARE(names.size(), 20 + 64);
         QCOMPARE(names.mid(0, 11), QStringList({"Panel1", "mmResult", "Panel3", "rgResult2", "rgResult1", "rgResult3",
                                                 "rgResult4", "stResult", "Panel2", "Panel4", "lbFemale"}));
         const QStringList column = {"1", "2", "4", "5", "6", "7", "8", "3", "9", "10", "11", "12", "13", "14", "15"};
@@ -286,7 +288,8 @@ private slots:
         QCOMPARE(names.mid(11, 32), female);
         QCOMPARE(names.mid(43, 2), QStringList({"Panel5", "lbMale"}));
         QCOMPARE(names.mid(45, 32), male);
-        QCOMPARE(names.mid(77), QStringList({"Panel6", "btnAbout", "btnDisclaimer", "btnCalc", "btnClear", "btnOdds"}));
+        QCOMPARE(names.mid(77), QStringList({"Panel6", "btnAbout", "btnDisclaimer", "btnCalc", "btnClear", "btnOdds",
+                                             "btnCollection"}));
 
         // Tab moves through the female boxes in the same order.
         QCheckBox* first = Box(*window_, "cbFemale1");

@@ -22,6 +22,27 @@ TSaveFileNameAsker& Asker()
     return asker;
 }
 
+TOpenFileNameAsker& OpenAsker()
+{
+    static TOpenFileNameAsker asker;
+    return asker;
+}
+
+TQuestionAsker& QuestionAsker()
+{
+    static TQuestionAsker asker;
+    return asker;
+}
+
+QString StartFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) {
+        folder = QDir::homePath();
+    }
+    return folder;
+}
+
 TMessageShower& Shower()
 {
     static TMessageShower shower;
@@ -40,18 +61,38 @@ void SetMessageShower(TMessageShower shower)
     Shower() = std::move(shower);
 }
 
+void SetOpenFileNameAsker(TOpenFileNameAsker asker)
+{
+    OpenAsker() = std::move(asker);
+}
+
+void SetQuestionAsker(TQuestionAsker asker)
+{
+    QuestionAsker() = std::move(asker);
+}
+
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedName, const QString& filter)
 {
     if (Asker()) {
         return Asker()(parent, caption, suggestedName, filter);
     }
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists()) {
-        folder = QDir::homePath();
-    }
-    QFileDialog dialog(parent, caption, QDir(folder).filePath(suggestedName), filter);
+    QFileDialog dialog(parent, caption, QDir(StartFolder()).filePath(suggestedName), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before it replaces a file
     dialog.setDefaultSuffix(QFileInfo(suggestedName).suffix());
+    if (ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& filter)
+{
+    if (OpenAsker()) {
+        return OpenAsker()(parent, caption, filter);
+    }
+    QFileDialog dialog(parent, caption, StartFolder(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
     if (ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
@@ -70,6 +111,19 @@ void ShowMessage(QWidget* parent, TMessageKind kind, const QString& text)
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.setWindowIcon(look::AppIcon());
     ShowModal(box);
+}
+
+bool AskQuestion(QWidget* parent, const QString& text)
+{
+    if (QuestionAsker()) {
+        return QuestionAsker()(parent, text);
+    }
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Clutchcast"), text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowIcon(look::AppIcon());
+    return ShowModal(box) == QMessageBox::Yes;
 }
 
 }  // namespace clutchcast::ui

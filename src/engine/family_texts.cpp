@@ -1,0 +1,64 @@
+#include "engine/family_texts.h"
+
+#include <cstddef>
+
+#include "engine/catalogue.h"
+#include "engine/odds.h"
+
+namespace clutchcast {
+
+namespace {
+
+std::string GeneName(const TGeneAnswer& answer)
+{
+    return std::string(TraitName.at(static_cast<std::size_t>(answer.Gene)));
+}
+
+}  // namespace
+
+std::string ChanceText(const TFraction& chance, std::string_view decimalSeparator)
+{
+    return PercentText(chance, decimalSeparator) + "%";
+}
+
+std::string HetAnswerText(const TGeneAnswer& answer, std::string_view decimalSeparator)
+{
+    if (answer.Kind != TAnswerKind::Exact) {
+        return answer.Message;
+    }
+    if (answer.Chance.IsOne()) {
+        return "het " + GeneName(answer);
+    }
+    return ChanceText(answer.Chance, decimalSeparator) + " het " + GeneName(answer);
+}
+
+std::string HetAnswerShortText(const TGeneAnswer& answer, std::string_view decimalSeparator)
+{
+    switch (answer.Kind) {
+    case TAnswerKind::Clash:
+        return GeneName(answer) + ": records clash";
+    case TAnswerKind::TooTangled:
+        return GeneName(answer) + ": too tangled to reckon";
+    case TAnswerKind::Exact:
+        break;
+    }
+    return HetAnswerText(answer, decimalSeparator);
+}
+
+std::string WhyChanceText(const TGeneAnswer& answer, std::string_view decimalSeparator)
+{
+    if (answer.Kind != TAnswerKind::Exact) {
+        return answer.Message;
+    }
+    return ChanceText(answer.Chance, decimalSeparator) + " (" + answer.Chance.Text() + ")";
+}
+
+bool GeneInPlay(const TWhy& why)
+{
+    const auto open = [](const TGeneAnswer& answer) {
+        return answer.Kind != TAnswerKind::Exact || !answer.Chance.IsZero();
+    };
+    return open(why.Before) || open(why.Now);
+}
+
+}  // namespace clutchcast

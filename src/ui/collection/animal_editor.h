@@ -1,0 +1,72 @@
+#pragma once
+// The dialog that adds or edits one animal. OK hands the record to the store;
+// a record the store refuses (or cannot write) leaves the dialog open with the
+// reason beside the buttons, so that nothing typed is lost.
+
+#include <QDialog>
+
+#include <array>
+#include <optional>
+
+#include "engine/catalogue.h"
+#include "engine/collection.h"
+
+class QCheckBox;
+class QComboBox;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QSpinBox;
+class QStackedWidget;
+
+namespace clutchcast {
+class TCollectionStore;
+}
+
+namespace clutchcast::ui {
+
+class TLooksPicker;
+
+class TAnimalEditor : public QDialog {
+    Q_OBJECT
+public:
+    // animal: the stored animal to edit, or nothing for a new one. collection
+    // names the possible parents; both must outlive the dialog.
+    TAnimalEditor(TCollectionStore& store, const TCollection& collection, const std::optional<TAnimal>& animal,
+                  QWidget* parent = nullptr);
+
+    // The id of the animal written, once OK succeeded.
+    [[nodiscard]] TAnimalId SavedId() const { return savedId_; }
+
+private:
+    void BuildLayout();
+    void Fill(const TAnimal& animal);
+    void Save();
+    // The record as the fields stand; std::runtime_error naming a parent the
+    // collection does not hold.
+    [[nodiscard]] TAnimal Record() const;
+    // Founder claims or proven hets, after the parents; a shown gene takes no claim.
+    void UpdateHets();
+
+    TCollectionStore& store_;
+    const TCollection& collection_;
+    TAnimal original_;
+
+    QLineEdit* edName = nullptr;
+    QComboBox* cmbSex = nullptr;
+    TLooksPicker* looks_ = nullptr;
+    QStackedWidget* stHets = nullptr;
+    std::array<QComboBox*, kGeneCount> certaintyLists_{};  // cmbHet1..9: a founder's claims
+    std::array<QCheckBox*, kGeneCount> provenBoxes_{};     // cbProven1..9: an animal with parents
+    QComboBox* cmbDam = nullptr;
+    QComboBox* cmbSire = nullptr;
+    QSpinBox* seHatched = nullptr;
+    QComboBox* cmbStatus = nullptr;
+    QPlainTextEdit* mmNotes = nullptr;
+    QLabel* lbError = nullptr;
+    QDialogButtonBox* buttons_ = nullptr;
+    TAnimalId savedId_ = 0;
+};
+
+}  // namespace clutchcast::ui

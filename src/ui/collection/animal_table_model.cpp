@@ -1,0 +1,147 @@
+#include "ui/collection/animal_table_model.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/family_chances.h"
+#include "engine/family_texts.h"
+#include "store/record_words.h"
+#include "store/trait_text.h"
+
+namespace clutchcast::ui {
+
+namespace {
+
+QString Text(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+std::vector<TAnimalRow> BuildAnimalRows(const TCollection& collection, const TFamilyChances* chances,
+                                        std::string_view decimalSeparator)
+{
+    std::map<TAnimalId, const TAnimal*> byId;
+    for (const TAnimal& animal : collection.Animals) {
+        byId.emplace(animal.Id, &animal);
+    }
+    const auto nameOf = [&byId](std::optional<TAnimalId> id) {
+        const auto found = id ? byId.find(*id) : byId.end();
+        return found == byId.end() ? QString() : Text(found->second->Name);
+    };
+    std::map<TAnimalId, std::pair<QString, QString>> hets;  // short, whole
+    if (chances != nullptr) {
+        for (const THetChance& het : chances->AllHetChances()) {
+            if (het.Answer.Kind == TAnswerKind::Exact && het.Answer.Chance.IsZero()) {
+                continue;
+            }
+            auto& [shortText, wholeText] = hets[het.Animal];
+            const QString separator = shortText.isEmpty() ? QString() : QStringLiteral(", ");
+            shortText += separator + Text(HetAnswerShortText(het.Answer, decimalSeparator));
+            wholeText += (wholeText.isEmpty() ? QString() : QStringLiteral("\n")) +
+                         Text(HetAnswerText(het.Answer, decimalSeparator));
+        }
+    }
+    std::vector<TAnimalRow> rows;
+    rows.reserve(collection.Animals.size());
+    for (const TAnimal& animal : collection.Animals) {
+        TAnimalRow row;
+        row.Id = animal.Id;
+        row.Status = animal.Status;
+        row.Name = Text(animal.Name);
+        row.Sex = Text(SexWord(animal.Sex));
+        row.Looks = Text(LooksText(animal.Looks));
+        if (const auto found = hets.find(animal.Id); found != hets.end()) {
+            row.Hets = found->second.first;
+            row.HetsWhole = found->second.second;
+        }
+        row.Hatched = animal.Hatched;
+        row.StatusText = Text(StatusWord(animal.Status));
+        row.Dam = nameOf(animal.Dam);
+        row.Sire = nameOf(animal.Sire);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void TAnimalTableModel::SetRows(std::vector<TAnimalRow> rows)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+int TAnimalTableModel::RowOf(TAnimalId id) const
+{
+    const auto found = std::find_if(rows_.begin(), rows_.end(), [id](const TAnimalRow& row) { return row.Id == id; });
+    return found == rows_.end() ? -1 : static_cast<int>(found - rows_.begin());
+}
+
+int TAnimalTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int TAnimalTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant TAnimalTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        return {};
+    }
+    const TAnimalRow& row = rows_.at(static_cast<std::size_t>(index.row()));
+    if (role == IdRole) {
+        return QVariant::fromValue<qint64>(row.Id);
+    }
+    if (role == StatusRole) {
+        return static_cast<int>(row.Status);
+    }
+    if (role == SortRole && index.column() == Hatched) {
+        return row.Hatched.value_or(0);
+    }
+    if (role == Qt::ToolTipRole && index.column() == Hets && !row.HetsWhole.isEmpty()) {
+        return row.HetsWhole;
+    }
+    if (role != Qt::DisplayRole && role != SortRole) {
+        return {};
+    }
+    switch (index.column()) {
+    case Name:
+        return row.Name;
+    case Sex:
+        return row.Sex;
+    case Looks:
+        return row.Looks;
+    case Hets:
+        return row.Hets;
+    case Hatched:
+        return row.Hatched ? QString::number(*row.Hatched) : QString();
+    case Status:
+        return row.StatusText;
+    case Dam:
+        return row.Dam;
+    case Sire:
+        return row.Sire;
+    default:
+        return {};
+    }
+}
+
+QVariant TAnimalTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    static const std::array<const char*, ColumnCount> kHeadings = {"Name",    "Sex",    "Looks", "Possible hets",
+                                                                   "Hatched", "Status", "Dam",   "Sire"};
+    if (section < 0 || section >= ColumnCount) {
+        return {};
+    }
+    return QString::fromLatin1(kHeadings.at(static_cast<std::size_t>(section)));
+}
+
+}  // namespace clutchcast::ui

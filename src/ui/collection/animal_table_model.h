@@ -1,0 +1,67 @@
+#pragma once
+// The collection's animals as the window's table shows them: one row struct
+// per animal, built once per reload from the stored records and the family
+// chances, and a model over the vector of rows.
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/collection.h"
+
+namespace clutchcast {
+class TFamilyChances;
+}
+
+namespace clutchcast::ui {
+
+struct TAnimalRow {
+    TAnimalId Id = 0;
+    TStatus Status = TStatus::Active;
+    QString Name;
+    QString Sex;
+    QString Looks;
+    QString Hets;       // "het Hypo, 0.19% het Amel"; a clash or tangle in a few words
+    QString HetsWhole;  // the same with each clash's whole message, for the tooltip
+    std::optional<int> Hatched;
+    QString StatusText;
+    QString Dam;
+    QString Sire;
+};
+
+// Every animal in collection order. chances may be null when the family
+// chances cannot be reckoned (a file edited by hand): the hets stay empty.
+[[nodiscard]] std::vector<TAnimalRow> BuildAnimalRows(const TCollection& collection, const TFamilyChances* chances,
+                                                      std::string_view decimalSeparator);
+
+class TAnimalTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum TColumn { Name, Sex, Looks, Hets, Hatched, Status, Dam, Sire, ColumnCount };
+    // The animal's id; the raw hatch year for sorting; the status for filtering.
+    static constexpr int IdRole = Qt::UserRole;
+    static constexpr int SortRole = Qt::UserRole + 1;
+    static constexpr int StatusRole = Qt::UserRole + 2;
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // One reset for the whole table.
+    void SetRows(std::vector<TAnimalRow> rows);
+    [[nodiscard]] const std::vector<TAnimalRow>& Rows() const { return rows_; }
+    // The row of an animal, or -1.
+    [[nodiscard]] int RowOf(TAnimalId id) const;
+
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
+                                      int role = Qt::DisplayRole) const override;
+
+private:
+    std::vector<TAnimalRow> rows_;
+};
+
+}  // namespace clutchcast::ui

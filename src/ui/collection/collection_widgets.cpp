@@ -1,0 +1,70 @@
+#include "ui/collection/collection_widgets.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QLabel>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace clutchcast::ui {
+
+QComboBox* AnimalPicker(QWidget* parent, const QString& objectName, const TCollection& collection, TSex sex,
+                        TAnimalId skip)
+{
+    auto* picker = new QComboBox(parent);
+    picker->setObjectName(objectName);
+    picker->setEditable(true);
+    picker->setInsertPolicy(QComboBox::NoInsert);
+    picker->addItem(QString());
+    for (const TAnimal& animal : collection.Animals) {
+        if (animal.Sex == sex && animal.Id != skip) {
+            picker->addItem(QString::fromStdString(animal.Name), QVariant::fromValue<qint64>(animal.Id));
+        }
+    }
+    picker->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    picker->completer()->setFilterMode(Qt::MatchContains);
+    picker->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    picker->setCurrentIndex(0);
+    return picker;
+}
+
+QString AnimalName(const TCollection& collection, std::optional<TAnimalId> id)
+{
+    if (!id) {
+        return {};
+    }
+    const auto found = std::find_if(collection.Animals.begin(), collection.Animals.end(),
+                                    [id](const TAnimal& animal) { return animal.Id == *id; });
+    return found == collection.Animals.end() ? QString() : QString::fromStdString(found->Name);
+}
+
+std::optional<TAnimalId> AnimalOfName(const TCollection& collection, const QString& name, const QString& role)
+{
+    const std::string wanted = name.trimmed().toStdString();
+    if (wanted.empty()) {
+        return std::nullopt;
+    }
+    const auto found = std::find_if(collection.Animals.begin(), collection.Animals.end(),
+                                    [&wanted](const TAnimal& animal) { return animal.Name == wanted; });
+    if (found == collection.Animals.end()) {
+        throw std::runtime_error(QStringLiteral("no animal named \"%1\" in the collection (%2)")
+                                     .arg(QString::fromStdString(wanted), role)
+                                     .toStdString());
+    }
+    return found->Id;
+}
+
+QLabel* ErrorLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("lbError"));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setForegroundRole(QPalette::Highlight);
+    label->hide();
+    return label;
+}
+
+}  // namespace clutchcast::ui

@@ -1,0 +1,30 @@
+#pragma once
+// Small pieces the collection's dialogs share: a picker of an animal by name,
+// the name of an animal by id and back, the label that shows why a record was
+// refused.
+
+#include <QString>
+
+#include <optional>
+
+#include "engine/collection.h"
+
+class QComboBox;
+class QLabel;
+class QWidget;
+
+namespace clutchcast::ui {
+
+// An editable list of the collection's animals of sex (empty first: none),
+// with completion on the typed name; leaves out the animal skip.
+[[nodiscard]] QComboBox* AnimalPicker(QWidget* parent, const QString& objectName, const TCollection& collection,
+                                      TSex sex, TAnimalId skip = 0);
+[[nodiscard]] QString AnimalName(const TCollection& collection, std::optional<TAnimalId> id);
+// The animal named (trimmed); nothing for an empty name. A name the collection
+// does not hold raises std::runtime_error naming it and its role ("dam").
+[[nodiscard]] std::optional<TAnimalId> AnimalOfName(const TCollection& collection, const QString& name,
+                                                    const QString& role);
+// Hidden until a refusal is shown; selectable, wrapping.
+[[nodiscard]] QLabel* ErrorLabel(QWidget* parent);
+
+}  // namespace clutchcast::ui

@@ -1,0 +1,615 @@
+#include "ui/collection/collection_window.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/family_chances.h"
+#include "store/collection_file.h"
+#include "ui/collection/animal_card.h"
+#include "ui/collection/animal_editor.h"
+#include "ui/collection/animal_filter_model.h"
+#include "ui/collection/animal_table_model.h"
+#include "ui/collection/clutch_editor.h"
+#include "ui/collection/clutch_table_model.h"
+#include "ui/controls/dispatch.h"
+#include "ui/controls/look.h"
+#include "ui/controls/user_prompts.h"
+#include "ui/file_saving.h"
+
+namespace clutchcast::ui {
+
+namespace {
+
+const QString kFileSetting = QStringLiteral("collection/file");
+const QString kCollectionFilter = QStringLiteral("Collections (*.sqlite);;All files (*)");
+const QString kJsonFilter = QStringLiteral("Collection files (*.json);;All files (*)");
+// Changes by another program come in bursts (the log, then a checkpoint):
+// one reload after they settle.
+constexpr int kReloadDelayMilliseconds = 100;
+
+QString PathText(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+QString Quoted(const QString& text)
+{
+    return QStringLiteral("\"%1\"").arg(text);
+}
+
+void SetUpTable(QTableView* table)
+{
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the table for the next control instead of walking its cells.
+    table->setTabKeyNavigation(false);
+    table->setAlternatingRowColors(true);
+    table->setWordWrap(false);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+}  // namespace
+
+TfrmCollection::TfrmCollection(QWidget* parent, std::string decimalSeparator, TStoreOptions options)
+    : QMainWindow(parent, Qt::Window), decimalSeparator_(std::move(decimalSeparator)), options_(options)
+{
+    setObjectName(QStringLiteral("frmCollection"));
+    setWindowIcon(look::AppIcon());
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    watcher_ = new QFileSystemWatcher(this);
+    reloadTimer_ = new QTimer(this);
+    reloadTimer_->setSingleShot(true);
+    reloadTimer_->setInterval(kReloadDelayMilliseconds);
+    connect(reloadTimer_, &QTimer::timeout, this, &TfrmCollection::Reload);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, reloadTimer_, qOverload<>(&QTimer::start));
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, reloadTimer_, qOverload<>(&QTimer::start));
+
+    BuildActions();
+    BuildLayout();
+    if (parent != nullptr) {
+        parent->installEventFilter(this);
+    }
+
+    const QString remembered = QSettings().value(kFileSetting).toString();
+    QString problem;
+    if (!remembered.isEmpty()) {
+        store_ = OpenStore(remembered, &problem);
+    }
+    if (!store_) {
+        store_ = std::make_unique<TCollectionStore>(DefaultCollectionPath(), options_);
+    }
+    setWindowTitle(QStringLiteral("Collection \u2014 ") + QFileInfo(File()).fileName());
+    Reload();
+    if (!problem.isEmpty()) {
+        // The last collection may be on a disk not mounted today: say so, and
+        // keep remembering it.
+        statusBar()->showMessage(problem);
+    }
+    resize(fontMetrics().averageCharWidth() * 140, fontMetrics().height() * 36);
+}
+
+TfrmCollection::~TfrmCollection()
+{
+    // The chances read collection_: gone first.
+    chances_.reset();
+}
+
+void TfrmCollection::BuildActions()
+{
+    const auto action = [this](const char* name, const QString& text, const QKeySequence& key = {}) {
+        auto* made = new QAction(text, this);
+        made->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty()) {
+            made->setShortcut(key);
+        }
+        return made;
+    };
+    actNew = action("actNew", QStringLiteral("&New\u2026"), QKeySequence::New);
+    actOpen = action("actOpen", QStringLiteral("&Open\u2026"), QKeySequence::Open);
+    actImport = action("actImport", QStringLiteral("&Import\u2026"));
+    actExport = action("actExport", QStringLiteral("&Export\u2026"));
+    actClose = action("actClose", QStringLiteral("&Close"), QKeySequence(Qt::CTRL | Qt::Key_W));
+    // Insert adds an animal: Ctrl+N is the File menu's New.
+    actNewAnimal = action("actNewAnimal", QStringLiteral("&New animal\u2026"), QKeySequence(Qt::Key_Insert));
+    actEditAnimal = action("actEditAnimal", QStringLiteral("&Edit animal\u2026"));
+    actRemoveAnimal = action("actRemoveAnimal", QStringLiteral("&Remove animal"));
+    actFind = action("actFind", QStringLiteral("&Find"), QKeySequence::Find);
+    actRecordClutch = action("actRecordClutch", QStringLiteral("&Record clutch\u2026"));
+    actEditClutch = action("actEditClutch", QStringLiteral("&Edit clutch\u2026"));
+    actRemoveClutch = action("actRemoveClutch", QStringLiteral("&Remove clutch"));
+    // Enter and Delete act on the focused table's row only, never on the
+    // text of the filter field.
+    for (QAction* onRow : {actEditAnimal, actEditClutch}) {
+        onRow->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+        onRow->setShortcutContext(Qt::WidgetShortcut);
+    }
+    for (QAction* onRow : {actRemoveAnimal, actRemoveClutch}) {
+        onRow->setShortcut(QKeySequence::Delete);
+        onRow->setShortcutContext(Qt::WidgetShortcut);
+    }
+
+    connect(actNew, &QAction::triggered, this, &TfrmCollection::NewCollection);
+    connect(actOpen, &QAction::triggered, this, &TfrmCollection::OpenCollection);
+    connect(actImport, &QAction::triggered, this, &TfrmCollection::ImportCollection);
+    connect(actExport, &QAction::triggered, this, &TfrmCollection::ExportCollection);
+    connect(actClose, &QAction::triggered, this, &QWidget::close);
+    connect(actNewAnimal, &QAction::triggered, this, &TfrmCollection::NewAnimal);
+    connect(actEditAnimal, &QAction::triggered, this, &TfrmCollection::EditAnimal);
+    connect(actRemoveAnimal, &QAction::triggered, this, &TfrmCollection::RemoveAnimal);
+    connect(actRecordClutch, &QAction::triggered, this, &TfrmCollection::RecordClutch);
+    connect(actEditClutch, &QAction::triggered, this, [this] { EditClutch(CurrentClutch()); });
+    connect(actRemoveClutch, &QAction::triggered, this, &TfrmCollection::RemoveClutch);
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addActions({actNew, actOpen});
+    file->addSeparator();
+    file->addActions({actImport, actExport});
+    file->addSeparator();
+    file->addAction(actClose);
+    QMenu* animal = menuBar()->addMenu(QStringLiteral("&Animal"));
+    animal->addActions({actNewAnimal, actEditAnimal, actRemoveAnimal});
+    animal->addSeparator();
+    animal->addAction(actFind);
+    QMenu* clutch = menuBar()->addMenu(QStringLiteral("&Clutch"));
+    clutch->addActions({actRecordClutch, actEditClutch, actRemoveClutch});
+
+    QToolBar* tools = addToolBar(QStringLiteral("Collection"));
+    tools->setObjectName(QStringLiteral("tbCollection"));
+    tools->setMovable(false);
+    tools->addActions({actNewAnimal, actEditAnimal, actRemoveAnimal});
+    tools->addSeparator();
+    tools->addAction(actRecordClutch);
+}
+
+void TfrmCollection::BuildLayout()
+{
+    tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("tabs"));
+    setCentralWidget(tabs);
+
+    // Animals: the filter row, then the table and the card side by side.
+    auto* animalsPage = new QWidget(tabs);
+    auto* findLabel = new QLabel(QStringLiteral("F&ind:"), animalsPage);
+    edFilter = new QLineEdit(animalsPage);
+    edFilter->setObjectName(QStringLiteral("edFilter"));
+    edFilter->setPlaceholderText(QStringLiteral("name, looks or hets"));
+    edFilter->setClearButtonEnabled(true);
+    findLabel->setBuddy(edFilter);
+    cmbShown = new QComboBox(animalsPage);
+    cmbShown->setObjectName(QStringLiteral("cmbShown"));
+    cmbShown->addItem(QStringLiteral("All animals"), static_cast<int>(TAnimalsShown::All));
+    cmbShown->addItem(QStringLiteral("Without sold and deceased"), static_cast<int>(TAnimalsShown::NotGone));
+    cmbShown->addItem(QStringLiteral("Active only"), static_cast<int>(TAnimalsShown::ActiveOnly));
+    auto* filterRow = new QHBoxLayout;
+    filterRow->addWidget(findLabel);
+    filterRow->addWidget(edFilter, 1);
+    filterRow->addWidget(cmbShown);
+
+    animals_ = new TAnimalTableModel(this);
+    filter_ = new TAnimalFilterModel(this);
+    filter_->setSourceModel(animals_);
+    tvAnimals = new QTableView(animalsPage);
+    tvAnimals->setObjectName(QStringLiteral("tvAnimals"));
+    SetUpTable(tvAnimals);
+    tvAnimals->setModel(filter_);
+    tvAnimals->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    tvAnimals->setSortingEnabled(true);
+    tvAnimals->horizontalHeader()->resizeSection(TAnimalTableModel::Hets, fontMetrics().averageCharWidth() * 32);
+    tvAnimals->addActions({actEditAnimal, actRemoveAnimal, actNewAnimal, actRecordClutch});
+    card_ = new TAnimalCard(animalsPage);
+    card_->setObjectName(QStringLiteral("card"));
+    auto* splitter = new QSplitter(Qt::Horizontal, animalsPage);
+    splitter->addWidget(tvAnimals);
+    splitter->addWidget(card_);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    splitter->setChildrenCollapsible(false);
+    auto* animalsLayout = new QVBoxLayout(animalsPage);
+    animalsLayout->addLayout(filterRow);
+    animalsLayout->addWidget(splitter, 1);
+    tabs->addTab(animalsPage, QStringLiteral("&Animals"));
+
+    clutches_ = new TClutchTableModel(this);
+    tvClutches = new QTableView(tabs);
+    tvClutches->setObjectName(QStringLiteral("tvClutches"));
+    SetUpTable(tvClutches);
+    tvClutches->setModel(clutches_);
+    tvClutches->addActions({actEditClutch, actRemoveClutch, actRecordClutch});
+    tabs->addTab(tvClutches, QStringLiteral("C&lutches"));
+
+    setTabOrder(tabs, edFilter);
+    setTabOrder(edFilter, cmbShown);
+    setTabOrder(cmbShown, tvAnimals);
+    setTabOrder(tvAnimals, card_);
+
+    connect(edFilter, &QLineEdit::textChanged, filter_, &TAnimalFilterModel::SetText);
+    connect(cmbShown, &QComboBox::currentIndexChanged, this, [this] {
+        filter_->SetShown(static_cast<TAnimalsShown>(cmbShown->currentData().toInt()));
+        UpdateActions();
+    });
+    connect(actFind, &QAction::triggered, this, [this] {
+        tabs->setCurrentIndex(0);
+        edFilter->setFocus(Qt::ShortcutFocusReason);
+        edFilter->selectAll();
+    });
+    connect(tvAnimals->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        ShowCard();
+        UpdateActions();
+    });
+    connect(tvClutches->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TfrmCollection::UpdateActions);
+    connect(filter_, &QAbstractItemModel::rowsRemoved, this, &TfrmCollection::UpdateActions);
+    connect(filter_, &QAbstractItemModel::layoutChanged, this, &TfrmCollection::UpdateActions);
+    connect(tvAnimals, &QAbstractItemView::activated, this, &TfrmCollection::EditAnimal);
+    connect(tvClutches, &QAbstractItemView::activated, this, [this] { EditClutch(CurrentClutch()); });
+    connect(card_, &TAnimalCard::animalLinkActivated, this, [this](qint64 id) { SelectAnimal(id); });
+    connect(card_, &TAnimalCard::clutchLinkActivated, this, [this](qint64 id) { EditClutch(id); });
+    connect(tabs, &QTabWidget::currentChanged, this, &TfrmCollection::UpdateActions);
+}
+
+QString TfrmCollection::File() const
+{
+    return PathText(store_->File());
+}
+
+std::unique_ptr<TCollectionStore> TfrmCollection::OpenStore(const QString& path, QString* problem)
+{
+    auto store = std::make_unique<TCollectionStore>(std::filesystem::path(path.toStdString()), options_);
+    try {
+        // Refuses a file that is no collection of ours, or of a newer version.
+        static_cast<void>(store->Load());
+    } catch (const std::exception& error) {
+        *problem = QString::fromUtf8(error.what());
+        return nullptr;
+    }
+    return store;
+}
+
+bool TfrmCollection::OpenFile(const QString& path)
+{
+    QString problem;
+    std::unique_ptr<TCollectionStore> store = OpenStore(path, &problem);
+    if (!store) {
+        Warn(problem);
+        return false;
+    }
+    store_ = std::move(store);
+    QSettings().setValue(kFileSetting, File());
+    setWindowTitle(QStringLiteral("Collection \u2014 ") + QFileInfo(File()).fileName());
+    shown_ = false;
+    Reload();
+    return true;
+}
+
+void TfrmCollection::Reload()
+{
+    TCollection collection;
+    try {
+        collection = store_->Load();
+    } catch (const std::exception& error) {
+        statusBar()->showMessage(QString::fromUtf8(error.what()));
+        Watch();
+        return;
+    }
+    Watch();
+    if (shown_ && collection.Animals == collection_.Animals && collection.Clutches == collection_.Clutches) {
+        return;
+    }
+    Show(std::move(collection));
+}
+
+void TfrmCollection::Show(TCollection collection)
+{
+    const TAnimalId current = CurrentAnimal();
+    const TClutchId currentClutch = CurrentClutch();
+    chances_.reset();
+    collection_ = std::move(collection);
+    try {
+        chances_ = std::make_unique<TFamilyChances>(collection_);
+        statusBar()->clearMessage();
+    } catch (const std::exception& error) {
+        // A file edited by hand past the store's rules: the records still show.
+        statusBar()->showMessage(QString::fromUtf8(error.what()));
+    }
+    animals_->SetRows(BuildAnimalRows(collection_, chances_.get(), decimalSeparator_));
+    clutches_->SetRows(BuildClutchRows(collection_));
+    shown_ = true;
+    // The same row again, on whichever tab the keeper is, if the filter shows it.
+    if (const int row = animals_->RowOf(current); current != 0 && row >= 0) {
+        tvAnimals->setCurrentIndex(filter_->mapFromSource(animals_->index(row, 0)));
+    }
+    const auto& rows = clutches_->Rows();
+    const auto clutch = std::find_if(rows.begin(), rows.end(),
+                                     [currentClutch](const TClutchRow& row) { return row.Id == currentClutch; });
+    if (clutch != rows.end()) {
+        tvClutches->setCurrentIndex(clutches_->index(static_cast<int>(clutch - rows.begin()), 0));
+    }
+    ShowCard();
+    UpdateActions();
+}
+
+void TfrmCollection::Watch()
+{
+    const std::filesystem::path& file = store_->File();
+    QStringList wanted;
+    for (const QString& path :
+         {PathText(file), PathText(file) + QStringLiteral("-wal"), PathText(file.parent_path())}) {
+        if (QFileInfo::exists(path)) {
+            wanted << path;
+        }
+    }
+    // A file replaced or made anew drops out of the watch; watch it again.
+    QStringList stale = watcher_->files() + watcher_->directories();
+    for (const QString& path : wanted) {
+        stale.removeAll(path);
+    }
+    if (!stale.isEmpty()) {
+        watcher_->removePaths(stale);
+    }
+    QStringList missing;
+    for (const QString& path : wanted) {
+        if (!watcher_->files().contains(path) && !watcher_->directories().contains(path)) {
+            missing << path;
+        }
+    }
+    if (!missing.isEmpty()) {
+        watcher_->addPaths(missing);
+    }
+}
+
+void TfrmCollection::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        Reload();
+    }
+}
+
+bool TfrmCollection::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parent() && event->type() == QEvent::Close) {
+        close();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+TAnimalId TfrmCollection::CurrentAnimal() const
+{
+    const QModelIndex index = tvAnimals->currentIndex();
+    return index.isValid() ? index.data(TAnimalTableModel::IdRole).toLongLong() : 0;
+}
+
+TClutchId TfrmCollection::CurrentClutch() const
+{
+    const QModelIndex index = tvClutches->currentIndex();
+    return index.isValid() ? index.data(TClutchTableModel::IdRole).toLongLong() : 0;
+}
+
+const TAnimal* TfrmCollection::FindAnimal(TAnimalId id) const
+{
+    const auto found = std::find_if(collection_.Animals.begin(), collection_.Animals.end(),
+                                    [id](const TAnimal& animal) { return animal.Id == id; });
+    return found == collection_.Animals.end() ? nullptr : &*found;
+}
+
+void TfrmCollection::SelectAnimal(TAnimalId id)
+{
+    const int row = animals_->RowOf(id);
+    if (row < 0) {
+        return;
+    }
+    QModelIndex index = filter_->mapFromSource(animals_->index(row, 0));
+    if (!index.isValid()) {
+        edFilter->clear();
+        cmbShown->setCurrentIndex(0);
+        index = filter_->mapFromSource(animals_->index(row, 0));
+    }
+    tabs->setCurrentIndex(0);
+    tvAnimals->setCurrentIndex(index);
+    tvAnimals->scrollTo(index);
+}
+
+void TfrmCollection::ShowCard()
+{
+    card_->ShowAnimal(collection_, chances_.get(), CurrentAnimal(), decimalSeparator_);
+}
+
+void TfrmCollection::UpdateActions()
+{
+    const bool animal = CurrentAnimal() != 0;
+    actEditAnimal->setEnabled(animal);
+    actRemoveAnimal->setEnabled(animal);
+    const bool clutch = CurrentClutch() != 0;
+    actEditClutch->setEnabled(clutch);
+    actRemoveClutch->setEnabled(clutch);
+}
+
+void TfrmCollection::Warn(const QString& text)
+{
+    ShowMessage(this, TMessageKind::Warning, text);
+}
+
+void TfrmCollection::NewCollection()
+{
+    const QString path =
+        AskSaveFileName(this, QStringLiteral("New collection"), QStringLiteral("collection.sqlite"), kCollectionFilter);
+    if (path.isEmpty()) {
+        return;
+    }
+    // A new collection never takes the place of a file already there.
+    if (QFileInfo::exists(path)) {
+        Warn(Quoted(path) + QStringLiteral(" already exists: open it with Open\u2026, or choose a new name"));
+        return;
+    }
+    OpenFile(path);
+}
+
+void TfrmCollection::OpenCollection()
+{
+    const QString path = AskOpenFileName(this, QStringLiteral("Open collection"), kCollectionFilter);
+    if (!path.isEmpty()) {
+        OpenFile(path);
+    }
+}
+
+void TfrmCollection::ImportCollection()
+{
+    const QString path = AskOpenFileName(this, QStringLiteral("Import collection file"), kJsonFilter);
+    if (path.isEmpty()) {
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Warn(QStringLiteral("cannot read %1: %2").arg(Quoted(path), file.errorString()));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        Warn(QStringLiteral("cannot read %1: %2").arg(Quoted(path), file.errorString()));
+        return;
+    }
+    try {
+        const TCollection imported = ReadCollectionFile(std::string_view(bytes.constData(), bytes.size()));
+        const TImportIds ids = store_->Import(imported);
+        statusBar()->showMessage(
+            QStringLiteral("Imported %1 animals and %2 clutches").arg(ids.Animals.size()).arg(ids.Clutches.size()));
+    } catch (const std::exception& error) {
+        Warn(QString::fromUtf8(error.what()));
+        return;
+    }
+    Reload();
+}
+
+void TfrmCollection::ExportCollection()
+{
+    const QString suggested = QFileInfo(File()).completeBaseName() + QStringLiteral(".json");
+    const QString path = AskSaveFileName(this, QStringLiteral("Export collection"), suggested, kJsonFilter);
+    if (path.isEmpty()) {
+        return;
+    }
+    QByteArray bytes;
+    try {
+        bytes = QByteArray::fromStdString(WriteCollectionFile(store_->Load()));
+    } catch (const std::exception& error) {
+        Warn(QString::fromUtf8(error.what()));
+        return;
+    }
+    const TFileSaveResult result = SaveFileWhole(path, bytes);
+    if (!result.saved) {
+        Warn(QStringLiteral("cannot write %1: %2").arg(Quoted(path), result.error));
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("Exported to %1").arg(path));
+}
+
+void TfrmCollection::NewAnimal()
+{
+    TAnimalEditor editor(*store_, collection_, std::nullopt, this);
+    if (ShowModal(editor) == QDialog::Accepted) {
+        Reload();
+        SelectAnimal(editor.SavedId());
+    }
+}
+
+void TfrmCollection::EditAnimal()
+{
+    const TAnimal* animal = FindAnimal(CurrentAnimal());
+    if (animal == nullptr) {
+        return;
+    }
+    TAnimalEditor editor(*store_, collection_, *animal, this);
+    if (ShowModal(editor) == QDialog::Accepted) {
+        Reload();
+        SelectAnimal(editor.SavedId());
+    }
+}
+
+void TfrmCollection::RemoveAnimal()
+{
+    const TAnimal* animal = FindAnimal(CurrentAnimal());
+    if (animal == nullptr) {
+        return;
+    }
+    const QString name = QString::fromStdString(animal->Name);
+    if (!AskQuestion(this, QStringLiteral("Remove %1 from the collection?").arg(Quoted(name)))) {
+        return;
+    }
+    try {
+        store_->RemoveAnimal(animal->Id);
+    } catch (const std::exception& error) {
+        Warn(QString::fromUtf8(error.what()));
+        return;
+    }
+    Reload();
+}
+
+void TfrmCollection::RecordClutch()
+{
+    TClutch clutch;
+    // The selected animal stands as its sex's parent.
+    if (const TAnimal* animal = FindAnimal(CurrentAnimal())) {
+        if (animal->Sex == TSex::Female) {
+            clutch.Dam = animal->Id;
+        } else if (animal->Sex == TSex::Male) {
+            clutch.Sire = animal->Id;
+        }
+    }
+    TClutchEditor editor(*store_, collection_, clutch, this);
+    if (ShowModal(editor) == QDialog::Accepted) {
+        Reload();
+    }
+}
+
+void TfrmCollection::EditClutch(TClutchId id)
+{
+    const auto found = std::find_if(collection_.Clutches.begin(), collection_.Clutches.end(),
+                                    [id](const TClutch& clutch) { return clutch.Id == id; });
+    if (found == collection_.Clutches.end()) {
+        return;
+    }
+    TClutchEditor editor(*store_, collection_, *found, this);
+    if (ShowModal(editor) == QDialog::Accepted) {
+        Reload();
+    }
+}
+
+void TfrmCollection::RemoveClutch()
+{
+    const TClutchId id = CurrentClutch();
+    if (id == 0 || !AskQuestion(this, QStringLiteral("Remove the selected clutch from the collection?"))) {
+        return;
+    }
+    try {
+        store_->RemoveClutch(id);
+    } catch (const std::exception& error) {
+        Warn(QString::fromUtf8(error.what()));
+        return;
+    }
+    Reload();
+}
+
+}  // namespace clutchcast::ui

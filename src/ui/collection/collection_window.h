@@ -1,0 +1,129 @@
+#pragma once
+// The "Collection" window: the keeper's collection file in a table of
+// animals with each one's card, and a table of clutches, with the verbs of
+// the store as actions. Every change goes through TCollectionStore as one
+// command, then the window reloads the whole collection and reckons the
+// family chances again (synchronously: about 30 ms for 1,000 animals).
+// Changes made by another program to the same file show up as well: a watch
+// on the file and its write-ahead log, and a reload when the window is
+// activated.
+//
+// The tabs leave room for more views of the same collection (pairs, a
+// planner) beside Animals and Clutches.
+
+#include <QMainWindow>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/collection.h"
+#include "store/collection_store.h"
+
+class QAction;
+class QComboBox;
+class QFileSystemWatcher;
+class QLineEdit;
+class QTableView;
+class QTabWidget;
+class QTimer;
+
+namespace clutchcast {
+class TFamilyChances;
+}
+
+namespace clutchcast::ui {
+
+class TAnimalCard;
+class TAnimalFilterModel;
+class TAnimalTableModel;
+class TClutchTableModel;
+
+class TfrmCollection : public QMainWindow {
+    Q_OBJECT
+public:
+    // Opens the file last chosen (QSettings), else DefaultCollectionPath().
+    // The window closes with its parent.
+    explicit TfrmCollection(QWidget* parent, std::string decimalSeparator, TStoreOptions options = {});
+    ~TfrmCollection() override;
+    TfrmCollection(const TfrmCollection&) = delete;
+    TfrmCollection& operator=(const TfrmCollection&) = delete;
+
+    [[nodiscard]] QString File() const;
+    // Switches to another collection file (made on its first record) and
+    // remembers it for the next start; a file that cannot be read as a
+    // collection is refused with a message and the current one stays.
+    bool OpenFile(const QString& path);
+    // Reads the file again; the tables and the card change only if it did.
+    void Reload();
+    [[nodiscard]] const TCollection& Collection() const { return collection_; }
+    [[nodiscard]] TAnimalId CurrentAnimal() const;
+    // Selects the animal's row, showing every animal if a filter hides it.
+    void SelectAnimal(TAnimalId id);
+
+    // The actions, in the order the menus hold them.
+    void NewCollection();
+    void OpenCollection();
+    void ImportCollection();
+    void ExportCollection();
+    void NewAnimal();
+    void EditAnimal();
+    void RemoveAnimal();
+    void RecordClutch();
+    void EditClutch(TClutchId id);
+    void RemoveClutch();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildActions();
+    void BuildLayout();
+    // The store for path: nothing when its file cannot be read as a
+    // collection, with the reason in problem.
+    std::unique_ptr<TCollectionStore> OpenStore(const QString& path, QString* problem);
+    void Show(TCollection collection);
+    void Watch();
+    void ShowCard();
+    void UpdateActions();
+    [[nodiscard]] TClutchId CurrentClutch() const;
+    [[nodiscard]] const TAnimal* FindAnimal(TAnimalId id) const;
+    void Warn(const QString& text);
+
+    std::string decimalSeparator_;
+    TStoreOptions options_;
+    std::unique_ptr<TCollectionStore> store_;
+    TCollection collection_;
+    // Reckoned from collection_, so reset before collection_ changes.
+    std::unique_ptr<TFamilyChances> chances_;
+    bool shown_ = false;
+
+    TAnimalTableModel* animals_ = nullptr;
+    TAnimalFilterModel* filter_ = nullptr;
+    TClutchTableModel* clutches_ = nullptr;
+
+    QTabWidget* tabs = nullptr;
+    QLineEdit* edFilter = nullptr;
+    QComboBox* cmbShown = nullptr;
+    QTableView* tvAnimals = nullptr;
+    TAnimalCard* card_ = nullptr;
+    QTableView* tvClutches = nullptr;
+    QFileSystemWatcher* watcher_ = nullptr;
+    QTimer* reloadTimer_ = nullptr;
+
+    QAction* actNew = nullptr;
+    QAction* actOpen = nullptr;
+    QAction* actImport = nullptr;
+    QAction* actExport = nullptr;
+    QAction* actClose = nullptr;
+    QAction* actNewAnimal = nullptr;
+    QAction* actEditAnimal = nullptr;
+    QAction* actRemoveAnimal = nullptr;
+    QAction* actFind = nullptr;
+    QAction* actRecordClutch = nullptr;
+    QAction* actEditClutch = nullptr;
+    QAction* actRemoveClutch = nullptr;
+};
+
+}  // namespace clutchcast::ui

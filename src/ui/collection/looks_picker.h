@@ -1,0 +1,38 @@
+#pragma once
+// A look picked with check boxes: the nine genes and the seven combination
+// morphs. Ticking a combination ticks its two genes, as in the main window;
+// unticking a gene unticks the combinations made of it, so that no box claims
+// more than the look holds. The look is the genes ticked.
+
+#include <QWidget>
+
+#include <array>
+
+#include "engine/catalogue.h"
+#include "engine/collection.h"
+
+class QCheckBox;
+
+namespace clutchcast::ui {
+
+class TLooksPicker : public QWidget {
+    Q_OBJECT
+public:
+    // Boxes are named prefix + box number ("cbLook1".."cbLook16").
+    explicit TLooksPicker(const QString& prefix, QWidget* parent = nullptr);
+
+    [[nodiscard]] TLooks Looks() const;
+    // Ticks the genes of looks and every combination both of whose genes it holds.
+    void SetLooks(TLooks looks);
+    [[nodiscard]] QCheckBox* Box(int trait) const { return boxes_.at(static_cast<std::size_t>(trait)); }
+
+signals:
+    void looksChanged();
+
+private:
+    void BoxToggled(int trait, bool checked);
+
+    std::array<QCheckBox*, kTraitCount> boxes_{};
+};
+
+}  // namespace clutchcast::ui

@@ -1,0 +1,619 @@
+// The collection window, driven as a keeper would: opened from the main
+// window's button, animals and clutches entered through its dialogs, the
+// chances read off the table and the card, refusals and a busy file shown
+// without losing anything, and changes from another program picked up. Each
+// test works on a real collection file in its own temporary folder.
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <sqlite3.h>
+#include <vector>
+
+#include "engine/catalogue.h"
+#include "store/collection_file.h"
+#include "store/collection_store.h"
+#include "ui/collection/animal_filter_model.h"
+#include "ui/collection/animal_table_model.h"
+#include "ui/collection/clutch_table_model.h"
+#include "ui/collection/collection_window.h"
+#include "ui/controls/user_prompts.h"
+#include "window_driver.h"
+
+using namespace window_driver;
+using clutchcast::TAnimal;
+using clutchcast::TCollectionStore;
+using clutchcast::TSex;
+using clutchcast::ui::TfrmCollection;
+
+namespace {
+
+// An animal as the keeper types it into the editor.
+struct TEntry {
+    QString Name;
+    QString Sex = QStringLiteral("female");
+    QStringList Looks;                  // trait names: "Amel", "Snow"
+    std::map<QString, QString> Claims;  // founder: gene -> "50%", "66%", "proven"
+    QString Dam;
+    QString Sire;
+};
+
+TEntry Entry(const QString& name, const QString& sex = QStringLiteral("female"), const QStringList& looks = {},
+             const std::map<QString, QString>& claims = {}, const QString& dam = {}, const QString& sire = {})
+{
+    TEntry entry;
+    entry.Name = name;
+    entry.Sex = sex;
+    entry.Looks = looks;
+    entry.Claims = claims;
+    entry.Dam = dam;
+    entry.Sire = sire;
+    return entry;
+}
+
+int TraitNumber(const QString& name)
+{
+    for (int trait = 0; trait < clutchcast::kTraitCount; ++trait) {
+        if (name == QLatin1String(clutchcast::TraitName.at(static_cast<std::size_t>(trait)).data())) {
+            return trait + 1;
+        }
+    }
+    qFatal("no trait %s", qPrintable(name));
+}
+
+template <class T>
+T* In(const QWidget* parent, const QString& name)
+{
+    T* child = parent->findChild<T*>(name);
+    if (child == nullptr) {
+        qFatal("no %s", qPrintable(name));
+    }
+    return child;
+}
+
+void Type(QComboBox* picker, const QString& text)
+{
+    picker->lineEdit()->clear();
+    QTest::keyClicks(picker->lineEdit(), text);
+}
+
+void Fill(QDialog* dialog, const TEntry& entry)
+{
+    auto* name = In<QLineEdit>(dialog, QStringLiteral("edName"));
+    name->clear();
+    QTest::keyClicks(name, entry.Name);
+    auto* sex = In<QComboBox>(dialog, QStringLiteral("cmbSex"));
+    sex->setCurrentIndex(sex->findText(entry.Sex));
+    for (const QString& look : entry.Looks) {
+        Click(In<QCheckBox>(dialog, QStringLiteral("cbLook%1").arg(TraitNumber(look))));
+    }
+    Type(In<QComboBox>(dialog, QStringLiteral("cmbDam")), entry.Dam);
+    Type(In<QComboBox>(dialog, QStringLiteral("cmbSire")), entry.Sire);
+    for (const auto& [gene, certainty] : entry.Claims) {
+        auto* list = In<QComboBox>(dialog, QStringLiteral("cmbHet%1").arg(TraitNumber(gene)));
+        QVERIFY(list->isVisible());
+        list->setCurrentIndex(list->findText(certainty));
+    }
+}
+
+void PressOk(QDialog* dialog)
+{
+    QTest::mouseClick(In<QDialogButtonBox>(dialog, {})->button(QDialogButtonBox::Ok), Qt::LeftButton);
+}
+
+// Runs drive on the next modal dialog once its loop runs, after open (a key
+// press, an action) opened it.
+void WithDialog(const std::function<void()>& open, const std::function<void(QDialog*)>& drive)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        ran = true;
+        drive(dialog);
+        if (dialog->isVisible()) {
+            dialog->reject();
+        }
+    });
+    open();
+    QVERIFY(ran);
+}
+
+void WithDialog(QAction* action, const std::function<void(QDialog*)>& drive)
+{
+    WithDialog([action] { action->trigger(); }, drive);
+}
+
+// The row of the named animal as the table shows it.
+QStringList AnimalRow(const TfrmCollection* window, const QString& name)
+{
+    const auto* table = In<QTableView>(window, QStringLiteral("tvAnimals"));
+    const QAbstractItemModel* model = table->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, 0).data().toString() == name) {
+            QStringList cells;
+            for (int column = 0; column < model->columnCount(); ++column) {
+                cells << model->index(row, column).data().toString();
+            }
+            return cells;
+        }
+    }
+    return {};
+}
+
+QString Hets(const TfrmCollection* window, const QString& name)
+{
+    return AnimalRow(window, name).value(clutchcast::ui::TAnimalTableModel::Hets);
+}
+
+// Holds a write transaction on the file, as another program in the middle of
+// a command would.
+class TWriteLock {
+public:
+    explicit TWriteLock(const QString& file)
+    {
+        sqlite3_open(file.toUtf8().constData(), &db_);
+        sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    ~TWriteLock() { Release(); }
+    TWriteLock(const TWriteLock&) = delete;
+    TWriteLock& operator=(const TWriteLock&) = delete;
+    void Release()
+    {
+        if (db_ != nullptr) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(db_);
+            db_ = nullptr;
+        }
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace
+
+class TestCollectionWindow : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<window_driver::TEnvironmentOverride> dataHome_;
+    std::unique_ptr<TfrmMain> main_;
+    QStringList messages_;
+    QStringList fileAnswers_;  // what the file dialogs answer, in turn
+
+    TfrmCollection* Open()
+    {
+        ClickButton(*main_, QStringLiteral("btnCollection"));
+        auto* window = main_->findChild<TfrmCollection*>();
+        if (window == nullptr) {
+            qFatal("no collection window");
+        }
+        return window;
+    }
+    QString DefaultFile() const { return folder_->filePath(QStringLiteral("data/clutchcast/collection.sqlite")); }
+    static QAction* Action(const TfrmCollection* window, const char* name)
+    {
+        return In<QAction>(window, QString::fromLatin1(name));
+    }
+    void Add(TfrmCollection* window, const TEntry& entry)
+    {
+        WithDialog(Action(window, "actNewAnimal"), [&](QDialog* dialog) {
+            Fill(dialog, entry);
+            PressOk(dialog);
+            QVERIFY2(!dialog->isVisible(), qPrintable(In<QLabel>(dialog, QStringLiteral("lbError"))->text()));
+        });
+    }
+    // Peach, a normal baby of two proven Amel hets, and Bolt, an Amel male.
+    void AddFamily(TfrmCollection* window)
+    {
+        Add(window, Entry(QStringLiteral("Rose"), QStringLiteral("female"), {}, {{QStringLiteral("Amel"), "proven"}}));
+        Add(window, Entry(QStringLiteral("Flint"), QStringLiteral("male"), {}, {{QStringLiteral("Amel"), "proven"}}));
+        Add(window, Entry(QStringLiteral("Peach"), QStringLiteral("female"), {}, {}, QStringLiteral("Rose"),
+                          QStringLiteral("Flint")));
+        Add(window, Entry(QStringLiteral("Bolt"), QStringLiteral("male"), {QStringLiteral("Amel")}));
+    }
+    void RecordNormalBabies(TfrmCollection* window, int count)
+    {
+        WithDialog(Action(window, "actRecordClutch"), [&](QDialog* dialog) {
+            Type(In<QComboBox>(dialog, QStringLiteral("cmbDam")), QStringLiteral("Peach"));
+            Type(In<QComboBox>(dialog, QStringLiteral("cmbSire")), QStringLiteral("Bolt"));
+            In<QSpinBox>(dialog, QStringLiteral("seCount"))->setValue(count);
+            QTest::mouseClick(In<QPushButton>(dialog, QStringLiteral("btnAddBabies")), Qt::LeftButton);
+            PressOk(dialog);
+            QVERIFY2(!dialog->isVisible(), qPrintable(In<QLabel>(dialog, QStringLiteral("lbError"))->text()));
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        PrepareWindowTests();
+        clutchcast::ui::SetMessageShower(
+            [this](QWidget*, clutchcast::ui::TMessageKind, const QString& text) { messages_ << text; });
+        clutchcast::ui::SetQuestionAsker([](QWidget*, const QString&) { return true; });
+        const auto answer = [this] { return fileAnswers_.isEmpty() ? QString() : fileAnswers_.takeFirst(); };
+        clutchcast::ui::SetSaveFileNameAsker(
+            [answer](QWidget*, const QString&, const QString&, const QString&) { return answer(); });
+        clutchcast::ui::SetOpenFileNameAsker([answer](QWidget*, const QString&, const QString&) { return answer(); });
+    }
+
+    void init()
+    {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_->filePath(QStringLiteral("config")));
+        QSettings().clear();
+        dataHome_ = std::make_unique<window_driver::TEnvironmentOverride>(
+            std::initializer_list<std::pair<const char*, const char*>>{
+                {"XDG_DATA_HOME", qPrintable(folder_->filePath(QStringLiteral("data")))}});
+        messages_.clear();
+        fileAnswers_.clear();
+        main_ = std::make_unique<TfrmMain>(nullptr, ".");
+        main_->show();
+    }
+
+    void cleanup()
+    {
+        main_.reset();
+        dataHome_.reset();
+        folder_.reset();
+    }
+
+    void opensFromTheMainWindowOnTheDefaultFile()
+    {
+        TfrmCollection* window = Open();
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->isModal());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Collection \u2014 collection.sqlite"));
+        QCOMPARE(window->File(), DefaultFile());
+        QVERIFY(!window->windowIcon().isNull());
+        // Nothing is made until the first record.
+        QVERIFY(!QFile::exists(DefaultFile()));
+        Add(window, Entry(QStringLiteral("Peach")));
+        QVERIFY(QFile::exists(DefaultFile()));
+        QCOMPARE(TCollectionStore(DefaultFile().toStdString()).Load().Animals.size(), std::size_t{1});
+
+        // The same window again, and closed with the main window.
+        QCOMPARE(Open(), window);
+        main_->close();
+        QVERIFY(!window->isVisible());
+    }
+
+    void mainWindowTabOrderEndsWithOddsThenCollection()
+    {
+        auto* clear = Control<QPushButton>(*main_, QStringLiteral("btnClear"));
+        clear->setFocus();
+        QTRY_VERIFY(clear->hasFocus());
+        QTest::keyClick(clear, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("btnOdds"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("btnCollection"));
+        QCOMPARE(Control<QPushButton>(*main_, QStringLiteral("btnCollection"))->text(),
+                 QStringLiteral("Collection\u2026"));
+    }
+
+    void chancesFollowTheRecordsOnTableAndCard()
+    {
+        TfrmCollection* window = Open();
+        using TMode = QAbstractItemModelTester::FailureReportingMode;
+        QAbstractItemModelTester animals(window->findChild<clutchcast::ui::TAnimalTableModel*>(), TMode::QtTest);
+        QAbstractItemModelTester filter(window->findChild<clutchcast::ui::TAnimalFilterModel*>(), TMode::QtTest);
+        QAbstractItemModelTester clutches(window->findChild<clutchcast::ui::TClutchTableModel*>(), TMode::QtTest);
+
+        AddFamily(window);
+        QCOMPARE(AnimalRow(window, QStringLiteral("Peach")),
+                 QStringList({"Peach", "female", "normal", "66.67% het Amel", "", "active", "Rose", "Flint"}));
+        QCOMPARE(Hets(window, QStringLiteral("Rose")), QStringLiteral("het Amel"));
+        QCOMPARE(Hets(window, QStringLiteral("Bolt")), QString());
+
+        // Ten normal babies of Peach and an Amel male: by Bayes,
+        // (2/3 * (1/2)^10) / (2/3 * (1/2)^10 + 1/3) = 1/513.
+        RecordNormalBabies(window, 10);
+        QCOMPARE(Hets(window, QStringLiteral("Peach")), QStringLiteral("0.19% het Amel"));
+        const auto* clutchTable = In<QTableView>(window, QStringLiteral("tvClutches"));
+        QCOMPARE(clutchTable->model()->rowCount(), 1);
+        QCOMPARE(clutchTable->model()->index(0, clutchcast::ui::TClutchTableModel::Babies).data().toString(),
+                 QStringLiteral("10 normal"));
+
+        window->SelectAnimal(window->Collection().Animals.at(2).Id);
+        const QString card = In<QTextBrowser>(window, QStringLiteral("card"))->toPlainText();
+        QVERIFY2(
+            card.contains(QStringLiteral("het Amel: 66.67% (2/3) from its claims or parents alone, now 0.19% (1/513)")),
+            qPrintable(card));
+        QVERIFY2(card.contains(QStringLiteral("Parents: Rose \u00d7 Flint")), qPrintable(card));
+        QVERIFY2(card.contains(QStringLiteral("Mates: Bolt")), qPrintable(card));
+        QVERIFY2(card.contains(QStringLiteral("(without it 66.67%)")), qPrintable(card));
+
+        // The filter finds by hets; the card's link selects the animal.
+        QTest::keyClicks(In<QLineEdit>(window, QStringLiteral("edFilter")), QStringLiteral("het Amel"));
+        QCOMPARE(In<QTableView>(window, QStringLiteral("tvAnimals"))->model()->rowCount(), 3);
+        window->SelectAnimal(window->Collection().Animals.at(3).Id);  // Bolt: shows every animal again
+        QCOMPARE(window->CurrentAnimal(), window->Collection().Animals.at(3).Id);
+        QCOMPARE(In<QTableView>(window, QStringLiteral("tvAnimals"))->model()->rowCount(), 4);
+    }
+
+    void aFounderClaimReadsAsItsChance_data()
+    {
+        QTest::addColumn<QString>("certainty");
+        QTest::addColumn<QString>("hets");
+        QTest::newRow("50%") << "50%"
+                             << "50.00% het Hypo";
+        QTest::newRow("66%") << "66%"
+                             << "66.67% het Hypo";
+        QTest::newRow("proven") << "proven"
+                                << "het Hypo";
+    }
+    void aFounderClaimReadsAsItsChance()
+    {
+        QFETCH(QString, certainty);
+        QFETCH(QString, hets);
+        TfrmCollection* window = Open();
+        Add(window, Entry(QStringLiteral("Ruby"), QStringLiteral("female"), {QStringLiteral("Amel")},
+                          {{QStringLiteral("Hypo"), certainty}}));
+        QCOMPARE(AnimalRow(window, QStringLiteral("Ruby")).mid(0, 4), QStringList({"Ruby", "female", "Amel", hets}));
+    }
+
+    void aRefusedRecordShowsWhyAndChangesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("dam");
+        QTest::addColumn<QString>("sire");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a male as dam") << "Kid"
+                                       << "Bolt"
+                                       << "Flint"
+                                       << "Bolt";
+        QTest::newRow("a name taken") << "Peach"
+                                      << ""
+                                      << ""
+                                      << "Peach";
+        QTest::newRow("a dam not in the collection") << "Kid"
+                                                     << "Nobody"
+                                                     << "Flint"
+                                                     << "\"Nobody\"";
+    }
+    void aRefusedRecordShowsWhyAndChangesNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, dam);
+        QFETCH(QString, sire);
+        QFETCH(QString, reason);
+        TfrmCollection* window = Open();
+        AddFamily(window);
+        const auto before = window->Collection().Animals;
+        QString shown;
+        WithDialog(Action(window, "actNewAnimal"), [&](QDialog* dialog) {
+            Fill(dialog, Entry(name, QStringLiteral("female"), {}, {}, dam, sire));
+            PressOk(dialog);
+            QVERIFY(dialog->isVisible());  // stays open, with what was typed
+            QCOMPARE(In<QLineEdit>(dialog, QStringLiteral("edName"))->text(), name);
+            auto* label = In<QLabel>(dialog, QStringLiteral("lbError"));
+            QVERIFY(label->isVisible());
+            shown = label->text();
+        });
+        QVERIFY2(shown.contains(reason), qPrintable(shown));
+        QVERIFY(!shown.contains(QLatin1Char('\n')));
+        window->Reload();
+        QCOMPARE(window->Collection().Animals, before);
+        QCOMPARE(TCollectionStore(DefaultFile().toStdString()).Load().Animals, before);
+    }
+
+    void anotherProgramsChangeShowsUp()
+    {
+        TfrmCollection* window = Open();
+        Add(window, Entry(QStringLiteral("Peach")));
+        TCollectionStore other(DefaultFile().toStdString());
+        TAnimal outsider;
+        outsider.Name = "Outsider";
+        outsider.Sex = TSex::Male;
+        other.AddAnimal(outsider);
+        QTRY_COMPARE(AnimalRow(window, QStringLiteral("Outsider")).value(1), QStringLiteral("male"));
+        other.RemoveAnimal(other.FindAnimal("Outsider")->Id);
+        QTRY_VERIFY(AnimalRow(window, QStringLiteral("Outsider")).isEmpty());
+    }
+
+    void aBusyFileShowsWhyAndLosesNothing()
+    {
+        TAnimal peach;
+        peach.Name = "Peach";
+        peach.Sex = TSex::Female;
+        TCollectionStore(DefaultFile().toStdString()).AddAnimal(peach);
+        // Built directly for a short wait on the busy file; the same window
+        // the button opens.
+        TfrmCollection window(main_.get(), ".", clutchcast::TStoreOptions{100});
+        window.show();
+        QCOMPARE(window.Collection().Animals.size(), std::size_t{1});
+
+        TWriteLock lock(DefaultFile());
+        WithDialog(Action(&window, "actNewAnimal"), [&](QDialog* dialog) {
+            Fill(dialog, Entry(QStringLiteral("Ember"), QStringLiteral("female"), {QStringLiteral("Snow")}));
+            PressOk(dialog);
+            QVERIFY(dialog->isVisible());
+            const QString shown = In<QLabel>(dialog, QStringLiteral("lbError"))->text();
+            QVERIFY2(shown.contains(QStringLiteral("in use by another program")), qPrintable(shown));
+            // Once the other program is done, the same entry goes in.
+            lock.Release();
+            PressOk(dialog);
+            QVERIFY(!dialog->isVisible());
+        });
+        QCOMPARE(AnimalRow(&window, QStringLiteral("Ember")).mid(0, 3), QStringList({"Ember", "female", "Snow"}));
+        QCOMPARE(window.Collection().Animals.at(1).Looks.Bits(), std::uint16_t{0b11});  // Amel and Anery A
+    }
+
+    void exportImportAndARefusedImport()
+    {
+        TfrmCollection* window = Open();
+        AddFamily(window);
+        RecordNormalBabies(window, 10);
+        const QString exported = folder_->filePath(QStringLiteral("backup.json"));
+        fileAnswers_ << exported;
+        Action(window, "actExport")->trigger();
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QCOMPARE(text.toStdString(),
+                 clutchcast::WriteCollectionFile(TCollectionStore(DefaultFile().toStdString()).Load()));
+
+        // Importing the same animals again: every name is taken, so nothing goes in.
+        fileAnswers_ << exported;
+        Action(window, "actImport")->trigger();
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_.constFirst().contains(QStringLiteral("Rose")), qPrintable(messages_.constFirst()));
+        QCOMPARE(window->Collection().Animals.size(), std::size_t{4});
+
+        // Into a new collection, remembered for the next start.
+        const QString fresh = folder_->filePath(QStringLiteral("second.sqlite"));
+        fileAnswers_ << fresh << exported;
+        Action(window, "actNew")->trigger();
+        QCOMPARE(window->windowTitle(), QStringLiteral("Collection \u2014 second.sqlite"));
+        QCOMPARE(window->Collection().Animals.size(), std::size_t{0});
+        Action(window, "actImport")->trigger();
+        QCOMPARE(window->Collection().Animals.size(), std::size_t{4});
+        QCOMPARE(Hets(window, QStringLiteral("Peach")), QStringLiteral("0.19% het Amel"));
+        TfrmCollection again(nullptr, ".");
+        QCOMPARE(again.File(), fresh);
+
+        // A file that is no collection is refused; the open one stays.
+        const QString stranger = folder_->filePath(QStringLiteral("stranger.sqlite"));
+        QFile other(stranger);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("not a collection, but somebody's file");
+        other.close();
+        fileAnswers_ << stranger;
+        Action(window, "actOpen")->trigger();
+        QCOMPARE(messages_.size(), 2);
+        QCOMPARE(window->File(), fresh);
+
+        // Remembered but no longer a collection: the default one, and why.
+        QSettings().setValue(QStringLiteral("collection/file"), stranger);
+        TfrmCollection fallback(nullptr, ".");
+        QCOMPARE(fallback.File(), DefaultFile());
+        QVERIFY(!fallback.statusBar()->currentMessage().isEmpty());
+        QVERIFY(QFile(stranger).size() > 0);
+    }
+
+    void theKeysEditTheTablesRows()
+    {
+        TfrmCollection* window = Open();
+        AddFamily(window);
+        RecordNormalBabies(window, 10);
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+        auto* animals = In<QTableView>(window, QStringLiteral("tvAnimals"));
+
+        // Insert: a new animal; with parents it takes proven hets only, and
+        // a proven Hypo het of two animals without Hypo is a clash.
+        WithDialog([&] { QTest::keyClick(animals, Qt::Key_Insert); },
+                   [&](QDialog* dialog) {
+                       Fill(dialog, Entry(QStringLiteral("Kid"), QStringLiteral("male"), {}, {},
+                                          QStringLiteral("Peach"), QStringLiteral("Bolt")));
+                       QVERIFY(!In<QComboBox>(dialog, QStringLiteral("cmbHet1"))->isVisible());
+                       Click(In<QCheckBox>(dialog, QStringLiteral("cbProven%1").arg(TraitNumber("Hypo"))));
+                       PressOk(dialog);
+                       QVERIFY(!dialog->isVisible());
+                   });
+        QCOMPARE(Hets(window, QStringLiteral("Kid")), QStringLiteral("het Amel, Hypo: records clash"));
+        QVERIFY(Hets(window, QStringLiteral("Peach")).endsWith(QStringLiteral("Hypo: records clash")));
+
+        // Delete asks, and a parent stays: the store says why.
+        window->SelectAnimal(window->Collection().Animals.at(3).Id);  // Bolt
+        animals->setFocus();
+        QTest::keyClick(animals, Qt::Key_Delete);
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_.constFirst().contains(QStringLiteral("Bolt")), qPrintable(messages_.constFirst()));
+        QCOMPARE(window->Collection().Animals.size(), std::size_t{5});
+        window->SelectAnimal(window->Collection().Animals.at(4).Id);  // Kid
+        QTest::keyClick(animals, Qt::Key_Delete);
+        QCOMPARE(window->Collection().Animals.size(), std::size_t{4});
+        QVERIFY(Hets(window, QStringLiteral("Peach")) == QStringLiteral("0.19% het Amel"));
+
+        // Enter edits the selected animal; a sold one can be hidden.
+        window->SelectAnimal(window->Collection().Animals.at(0).Id);  // Rose
+        WithDialog([&] { QTest::keyClick(animals, Qt::Key_Return); },
+                   [&](QDialog* dialog) {
+                       QCOMPARE(In<QLineEdit>(dialog, QStringLiteral("edName"))->text(), QStringLiteral("Rose"));
+                       auto* status = In<QComboBox>(dialog, QStringLiteral("cmbStatus"));
+                       status->setCurrentIndex(status->findText(QStringLiteral("sold")));
+                       PressOk(dialog);
+                   });
+        QCOMPARE(AnimalRow(window, QStringLiteral("Rose")).value(5), QStringLiteral("sold"));
+        auto* shown = In<QComboBox>(window, QStringLiteral("cmbShown"));
+        shown->setCurrentIndex(1);
+        QVERIFY(AnimalRow(window, QStringLiteral("Rose")).isEmpty());
+        QCOMPARE(animals->model()->rowCount(), 3);
+        shown->setCurrentIndex(0);
+
+        // The clutch: Enter edits it (two Amel babies prove Peach a het),
+        // Delete removes it (and Peach is a 2/3 het again).
+        In<QTabWidget>(window, QStringLiteral("tabs"))->setCurrentIndex(1);
+        auto* clutches = In<QTableView>(window, QStringLiteral("tvClutches"));
+        clutches->setFocus();
+        clutches->setCurrentIndex(clutches->model()->index(0, 0));
+        WithDialog([&] { QTest::keyClick(clutches, Qt::Key_Return); },
+                   [&](QDialog* dialog) {
+                       QCOMPARE(In<QTableWidget>(dialog, QStringLiteral("tvBabies"))->rowCount(), 1);
+                       Click(In<QCheckBox>(dialog, QStringLiteral("cbBabyLook1")));
+                       In<QSpinBox>(dialog, QStringLiteral("seCount"))->setValue(2);
+                       QTest::mouseClick(In<QPushButton>(dialog, QStringLiteral("btnAddBabies")), Qt::LeftButton);
+                       PressOk(dialog);
+                   });
+        QCOMPARE(clutches->model()->index(0, clutchcast::ui::TClutchTableModel::Babies).data().toString(),
+                 QStringLiteral("10 normal; 2 Amel"));
+        QCOMPARE(Hets(window, QStringLiteral("Peach")), QStringLiteral("het Amel"));
+        clutches->setCurrentIndex(clutches->model()->index(0, 0));
+        QCOMPARE(In<QTabWidget>(window, QStringLiteral("tabs"))->currentIndex(), 1);  // a reload stays on the tab
+        window->activateWindow();
+        clutches->setFocus();
+        QTRY_VERIFY(clutches->hasFocus());
+        QTest::keyClick(clutches, Qt::Key_Delete);
+        QCOMPARE(clutches->model()->rowCount(), 0);
+        QCOMPARE(Hets(window, QStringLiteral("Peach")), QStringLiteral("66.67% het Amel"));
+    }
+
+    void tabReachesEveryControlAndComesBack()
+    {
+        TfrmCollection* window = Open();
+        AddFamily(window);
+        window->activateWindow();
+        auto* filter = In<QLineEdit>(window, QStringLiteral("edFilter"));
+        filter->setFocus();
+        QTRY_VERIFY(filter->hasFocus());
+        QStringList reached;
+        for (int i = 0; i < 12 && (reached.isEmpty() || QApplication::focusWidget() != filter); ++i) {
+            reached << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), filter);
+        for (const char* name : {"edFilter", "cmbShown", "tvAnimals", "card"}) {
+            QVERIFY2(reached.contains(QLatin1String(name)), qPrintable(reached.join(' ')));
+        }
+    }
+};
+
+QTEST_MAIN(TestCollectionWindow)
+#include "tst_collection_window.moc"
