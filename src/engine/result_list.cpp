@@ -31,12 +31,6 @@ int RequireGene(std::string_view pair)
     return gene;
 }
 
-// True for the genes that combos are made of (0, 1, 2, 5, 6, 7, 8).
-bool IsComboGene(int gene)
-{
-    return (gene >= 0 && gene <= 2) || (gene >= 5 && gene <= 8);
-}
-
 using Pair = TPairSlot;
 
 }  // namespace
@@ -441,22 +435,14 @@ void TResultList::FoldCombos()
         std::size_t position;  // pair index in the entry
         int gene;              // kNoTrait once folded away
     };
-    static const auto kComboOf = [] {
-        std::array<std::array<int, kTraitCount>, kTraitCount> table{};
-        for (int a = 0; a < kTraitCount; ++a) {
-            for (int b = 0; b < kTraitCount; ++b) {
-                table[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = ComboOf(a, b);
-            }
-        }
-        return table;
-    }();
     // Bit g of a gene set stands for gene g; only the nine genes make combos.
     static const auto kHoldsCombo = [] {
         std::array<bool, std::size_t{1} << kGeneCount> table{};
         for (std::size_t set = 0; set < table.size(); ++set) {
             for (std::size_t a = 0; a < kGeneCount; ++a) {
                 for (std::size_t b = 0; b < kGeneCount; ++b) {
-                    table[set] = table[set] || (((set >> a) & (set >> b) & 1U) != 0 && kComboOf[a][b] > kNoTrait);
+                    table[set] = table[set] || (((set >> a) & (set >> b) & 1U) != 0 &&
+                                                ComboOf(static_cast<int>(a), static_cast<int>(b)) > kNoTrait);
                 }
             }
         }
@@ -475,13 +461,12 @@ void TResultList::FoldCombos()
             if (!IsComboGene(first.gene)) {
                 continue;
             }
-            const auto& combos = kComboOf[static_cast<std::size_t>(first.gene)];
             for (std::size_t later = at + 1; later < members.size(); ++later) {
                 Member& second = members[later];
                 if (second.gene == kNoTrait) {
                     continue;
                 }
-                const int combo = combos[static_cast<std::size_t>(second.gene)];
+                const int combo = ComboOf(first.gene, second.gene);
                 if (combo > kNoTrait) {
                     const std::string_view comboPair = code[static_cast<std::size_t>(combo)];
                     letters[2 * first.position] = comboPair[0];
@@ -600,22 +585,6 @@ void TResultList::FoldToPhenotype()
         }
     }
     Truncate(static_cast<int>(kept));
-}
-
-int TResultList::ComboOf(int gene1, int gene2)
-{
-    return clutchcast::ComboOf(gene1, gene2);
-}
-
-bool TResultList::PairCombo(std::string_view pair1, std::string_view pair2, int& combo)
-{
-    combo = ComboOf(GeneOfPair(pair1), GeneOfPair(pair2));
-    return combo > kNoTrait;
-}
-
-bool TResultList::IsComboPart(std::string_view pair)
-{
-    return !pair.empty() && IsComboGene(GeneOfPair(pair));
 }
 
 }  // namespace clutchcast

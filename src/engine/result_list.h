@@ -59,14 +59,6 @@ public:
     // merges equal entries into the first of them, summing their counts.
     void FoldToPhenotype();
 
-    [[nodiscard]] static bool IsVisualPair(std::string_view pair) { return clutchcast::IsVisualPair(pair); }
-    [[nodiscard]] static bool IsHetPair(std::string_view pair) { return clutchcast::IsHetPair(pair); }
-    [[nodiscard]] static int ComboOf(int gene1, int gene2);
-    // combo := ComboOf(GeneOfPair(pair1), GeneOfPair(pair2)); true when >= 0.
-    [[nodiscard]] static bool PairCombo(std::string_view pair1, std::string_view pair2, int& combo);
-    // True when the pair's gene is a combo component (0, 1, 2, 5, 6, 7, 8).
-    [[nodiscard]] static bool IsComboPart(std::string_view pair);
-
 private:
     // The lookup index holds entry numbers; hashing and comparing go through
     // the list's own strings, so no key is stored twice.

@@ -80,8 +80,6 @@ TEST_P(PairClassTable, ByteAbove96IsLowerCase)
     const PairClassRow& row = GetParam();
     EXPECT_EQ(IsVisualPair(row.pair), row.visual);
     EXPECT_EQ(IsHetPair(row.pair), row.het);
-    EXPECT_EQ(TResultList::IsVisualPair(row.pair), row.visual);
-    EXPECT_EQ(TResultList::IsHetPair(row.pair), row.het);
 }
 
 INSTANTIATE_TEST_SUITE_P(
