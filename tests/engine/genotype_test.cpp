@@ -96,7 +96,7 @@ TEST(GeneList, SplitPairsDropsTrailingLetter)
 {
     TGeneList list;
     list.SplitPairs("aaFfG");
-    EXPECT_EQ(list.Items(), (std::vector<std::string>{"aa", "Ff"}));
+    EXPECT_EQ(test::MemoLines(list), (std::vector<std::string>{"aa", "Ff"}));
 }
 
 TEST(GeneList, SplitPairsOfEmptyStringAddsNothing)
@@ -111,7 +111,7 @@ TEST(GeneList, SplitPairsAppends)
     TGeneList list;
     list.SplitPairs("aa");
     list.SplitPairs("BbCC");
-    EXPECT_EQ(list.Items(), (std::vector<std::string>{"aa", "Bb", "CC"}));
+    EXPECT_EQ(test::MemoLines(list), (std::vector<std::string>{"aa", "Bb", "CC"}));
 }
 
 TEST(GeneList, JoinPairsSkipsEmptiedEntries)

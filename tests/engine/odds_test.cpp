@@ -340,7 +340,7 @@ void ExpectAgreesWithTally(const Parents& parents)
         reportLines.insert(line);
     }
     TResultList tally;
-    tally.TallySquare(view.Grid);
+    tally.TallyCross(view.Grid);
     tally.GroupPairs();
     tally.FoldCombos();
     tally.FoldToPhenotype();
