@@ -12,6 +12,7 @@
 
 #include "engine/catalogue.h"
 #include "engine/result_list.h"
+#include "engine/trait_words.h"
 
 namespace clutchcast {
 
@@ -63,7 +64,9 @@ std::string ParentGenotype(TTraitSet ownVisual, TTraitSet ownHet, TTraitSet othe
     return genotype;
 }
 
-// Appends the description of genotype to text (see DescribeGenotype).
+// Appends the words of genotype to text as a report line holds them: " normal "
+// for no trait, else each name after ", " with the first comma blanked:
+// "  Amel, het. Caramel".
 void AppendDescription(std::string_view genotype, std::string& text)
 {
     // ", " and the name as one text per trait; a report writes 19,683 of
@@ -336,7 +339,7 @@ std::string DescribeGenotype(std::string_view genotype)
 {
     std::string text;
     AppendDescription(genotype, text);
-    return text;
+    return std::string(Trimmed(text));
 }
 
 std::string RatioNumber(std::int32_t count, std::int32_t total)

@@ -346,10 +346,7 @@ void ExpectAgreesWithTally(const Parents& parents)
     tally.FoldToPhenotype();
     std::map<std::string, TFraction> shares;
     for (int i = 0; i < tally.Count(); ++i) {
-        const std::string description = DescribeGenotype(tally.Strings(i));
-        const std::size_t first = description.find_first_not_of(' ');
-        const std::string name = description.substr(first, description.find_last_not_of(' ') + 1 - first);
-        shares[name] = TFraction(tally.CountAt(i), tally.TotalCount());
+        shares[DescribeGenotype(tally.Strings(i))] = TFraction(tally.CountAt(i), tally.TotalCount());
     }
 
     const TOddsResult odds = CalcOdds(request.selection, request.certainties);
