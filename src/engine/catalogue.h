@@ -73,11 +73,11 @@ void ComboParts(int trait, int& first, int& second);
 // The components' visual (or het) codes joined in ComboParts order: "iicc".
 [[nodiscard]] std::string ComboCode(int trait, bool visual);
 
-namespace detail {
-// The combo of each pair of genes, lower gene first; kNoTrait elsewhere. The
-// folds ask once per pair of pairs, so one look-up answers.
-inline constexpr auto kComboOfGenes = [] {
-    std::array<std::array<signed char, kGeneCount>, kGeneCount> table{};
+// The combo of each pair of traits, lower gene first; kNoTrait elsewhere.
+// Indexed by any two traits, so that the folds look up a pair of pairs
+// without a range check.
+inline constexpr auto kComboOfTraits = [] {
+    std::array<std::array<signed char, kTraitCount>, kTraitCount> table{};
     for (auto& row : table) {
         row.fill(static_cast<signed char>(kNoTrait));
     }
@@ -88,17 +88,16 @@ inline constexpr auto kComboOfGenes = [] {
     }
     return table;
 }();
-}  // namespace detail
 
 // The combo whose genes are (gene1, gene2) in ascending index order, else -1:
 // the order in which the pairs stand in a sorted genotype. Pewter is
 // recognised only as (2, 8).
 [[nodiscard]] constexpr int ComboOf(int gene1, int gene2)
 {
-    if (gene1 < 0 || gene1 >= kGeneCount || gene2 < 0 || gene2 >= kGeneCount) {
+    if (gene1 < 0 || gene1 >= kTraitCount || gene2 < 0 || gene2 >= kTraitCount) {
         return kNoTrait;
     }
-    return detail::kComboOfGenes[static_cast<std::size_t>(gene1)][static_cast<std::size_t>(gene2)];
+    return kComboOfTraits[static_cast<std::size_t>(gene1)][static_cast<std::size_t>(gene2)];
 }
 
 namespace detail {
