@@ -3,11 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <vector>
 
 #include "engine/catalogue.h"
+#include "engine/odds_columns.h"
 
 namespace clutchcast::cli {
 
@@ -20,39 +20,31 @@ std::size_t Width(std::string_view text)
         text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; }));
 }
 
-enum class TAlignment { Left, Right };
-
-struct TColumn {
-    std::string_view heading;
-    TAlignment alignment;
-};
-
 }  // namespace
 
 std::string OddsTable(const TOddsResult& odds, bool withClutch, std::string_view decimalSeparator)
 {
-    std::vector<TColumn> columns = {{"%", TAlignment::Right}, {"Chance", TAlignment::Right}};
+    // The numbers first, so that the lines' texts stand on the right.
+    std::vector<TOddsColumn> columns = {TOddsColumn::Percent, TOddsColumn::Chance};
     if (withClutch) {
-        columns.push_back({"Expected", TAlignment::Right});
-        columns.push_back({"At least one", TAlignment::Right});
+        columns.push_back(TOddsColumn::Expected);
+        columns.push_back(TOddsColumn::AtLeastOne);
     }
-    columns.push_back({"Looks like", TAlignment::Left});
-    columns.push_back({"Possible hets", TAlignment::Left});
+    columns.push_back(TOddsColumn::Looks);
+    columns.push_back(TOddsColumn::Hets);
 
     std::vector<std::vector<std::string>> rows;
     rows.reserve(odds.Phenotypes.size() + 1);
     rows.emplace_back();
-    for (const TColumn& column : columns) {
-        rows.back().emplace_back(column.heading);
+    for (const TOddsColumn column : columns) {
+        rows.back().emplace_back(OddsColumnInfo(column).CompactHeading);
     }
     for (const TPhenotypeOdds& look : odds.Phenotypes) {
-        std::vector<std::string> row = {PercentText(look.Chance, decimalSeparator) + "%", look.Chance.Text()};
-        if (withClutch) {
-            row.push_back(ExpectedText(look, decimalSeparator));
-            row.push_back(AtLeastOneText(look, decimalSeparator) + "%");
+        std::vector<std::string> row;
+        row.reserve(columns.size());
+        for (const TOddsColumn column : columns) {
+            row.push_back(OddsCellText(column, look, decimalSeparator));
         }
-        row.push_back(look.Looks);
-        row.push_back(PossibleHetsText(look.Hets, decimalSeparator));
         rows.push_back(std::move(row));
     }
 
@@ -70,7 +62,7 @@ std::string OddsTable(const TOddsResult& odds, bool withClutch, std::string_view
                 line += "  ";
             }
             const std::string padding(widths[c] - Width(row[c]), ' ');
-            if (columns[c].alignment == TAlignment::Right) {
+            if (OddsColumnInfo(columns[c]).Alignment == TColumnAlignment::Right) {
                 line += padding + row[c];
             } else {
                 line += row[c] + padding;

@@ -1,7 +1,5 @@
 #include "engine/catalogue.h"
 
-#include <algorithm>
-
 namespace clutchcast {
 
 const TTraitTable VisualCaption = {"Amelanistic", "Anerytristic A", "Charcoal", "Stripe", "Motley", "Caramel",
@@ -33,23 +31,6 @@ const TTraitTable NormalCode = {"AA", "BB", "CC", "DD", "EE", "FF", "GG", "HH",
 const std::array<unsigned char, kTraitCount> VisualElement = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 const std::array<unsigned char, kTraitCount> HetElement = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
-namespace {
-
-// Combos 9..15: Butter, Opal, Amber, Snow, Blizzard, Pewter, Ghost.
-constexpr std::array<TComboParts, 7> kMakeUp = {{
-    {0, 5},
-    {0, 7},
-    {5, 6},
-    {0, 1},
-    {0, 2},
-    {8, 2},
-    {1, 6},
-}};
-
-constexpr int kFirstCombo = 9;
-
-}  // namespace
-
 bool IsCombo(int boxNumber)
 {
     return boxNumber > kFirstCombo && boxNumber <= kTraitCount;
@@ -65,7 +46,7 @@ std::optional<TComboParts> ComboParts(int trait)
     if (!IsComboTrait(trait)) {
         return std::nullopt;
     }
-    return kMakeUp[static_cast<std::size_t>(trait - kFirstCombo)];
+    return kComboMakeUp[static_cast<std::size_t>(trait - kFirstCombo)];
 }
 
 void ComboParts(int trait, int& first, int& second)
@@ -86,29 +67,6 @@ std::string ComboCode(int trait, bool visual)
     std::string result(code[static_cast<std::size_t>(parts->First)]);
     result += code[static_cast<std::size_t>(parts->Second)];
     return result;
-}
-
-int ComboOf(int gene1, int gene2)
-{
-    // Every combo is accepted only with its lower gene first, the order in
-    // which the pairs stand in a sorted genotype. A table of the nine genes
-    // squared answers in one look-up; the folds ask once per pair of pairs.
-    static const auto kComboOfGenes = [] {
-        std::array<std::array<signed char, kGeneCount>, kGeneCount> table{};
-        for (auto& row : table) {
-            row.fill(static_cast<signed char>(kNoTrait));
-        }
-        for (std::size_t i = 0; i < kMakeUp.size(); ++i) {
-            const auto low = static_cast<std::size_t>(std::min(kMakeUp[i].First, kMakeUp[i].Second));
-            const auto high = static_cast<std::size_t>(std::max(kMakeUp[i].First, kMakeUp[i].Second));
-            table[low][high] = static_cast<signed char>(kFirstCombo + static_cast<int>(i));
-        }
-        return table;
-    }();
-    if (gene1 < 0 || gene1 >= kGeneCount || gene2 < 0 || gene2 >= kGeneCount) {
-        return kNoTrait;
-    }
-    return kComboOfGenes[static_cast<std::size_t>(gene1)][static_cast<std::size_t>(gene2)];
 }
 
 }  // namespace clutchcast

@@ -12,6 +12,7 @@
 
 #include "engine/catalogue.h"
 #include "engine/result_list.h"
+#include "engine/trait_words.h"
 
 namespace clutchcast {
 
@@ -35,17 +36,6 @@ std::string ParentText(TTraitSet visual, TTraitSet het)
     return text == " " ? std::string("normal") : text;
 }
 
-std::string UpperCase(std::string_view code)
-{
-    std::string upper(code);
-    for (char& letter : upper) {
-        if (letter >= 'a' && letter <= 'z') {
-            letter = static_cast<char>(letter - 'a' + 'A');
-        }
-    }
-    return upper;
-}
-
 // One parent's own pairs, then normal pairs for the traits that only the
 // other parent shows or carries, in canonical order.
 std::string ParentGenotype(TTraitSet ownVisual, TTraitSet ownHet, TTraitSet otherVisual, TTraitSet otherHet)
@@ -62,10 +52,10 @@ std::string ParentGenotype(TTraitSet ownVisual, TTraitSet ownHet, TTraitSet othe
     for (std::size_t i = 0; i < kTraitCount; ++i) {
         const bool ownHasNone = NotInSet(VisualElement[i], ownVisual) && NotInSet(HetElement[i], ownHet);
         if (otherVisual.Contains(VisualElement[i]) && ownHasNone) {
-            genotype += UpperCase(VisualCode[i]);
+            genotype += NormalCode[i];
         }
         if (otherHet.Contains(HetElement[i]) && ownHasNone) {
-            genotype += UpperCase(HetCode[i]);
+            genotype += NormalCode[i];
         }
     }
     if (!genotype.empty()) {
@@ -74,7 +64,9 @@ std::string ParentGenotype(TTraitSet ownVisual, TTraitSet ownHet, TTraitSet othe
     return genotype;
 }
 
-// Appends the description of genotype to text (see DescribeGenotype).
+// Appends the words of genotype to text as a report line holds them: " normal "
+// for no trait, else each name after ", " with the first comma blanked:
+// "  Amel, het. Caramel".
 void AppendDescription(std::string_view genotype, std::string& text)
 {
     // ", " and the name as one text per trait; a report writes 19,683 of
@@ -114,20 +106,21 @@ void AppendDescription(std::string_view genotype, std::string& text)
     for (std::size_t p = 0; p + 1 < genotype.size(); p += 2) {
         // The pair in canonical letter order (lower byte value first), then
         // matched against the trait's codes: "aa" visual, "Aa" het, "AA" normal.
-        auto first = static_cast<unsigned char>(genotype[p]);
-        auto second = static_cast<unsigned char>(genotype[p + 1]);
-        if (first > second) {
+        char first = genotype[p];
+        char second = genotype[p + 1];
+        if (static_cast<unsigned char>(first) > static_cast<unsigned char>(second)) {
             std::swap(first, second);
         }
-        const int trait = second - 'a';
-        if (trait < 0 || trait >= kTraitCount) {
+        // The later letter is the mutant allele unless the pair is normal.
+        const int trait = GeneOfPair(std::string_view(&second, 1));
+        if (trait == kNoTrait || !IsMutantAllele(second)) {
             continue;
         }
         const auto t = static_cast<std::size_t>(trait);
         const Name* name = nullptr;
         if (first == second) {
             name = &kListed.visual[t];
-        } else if (first == 'A' + trait) {
+        } else if (first == NormalAllele(second)) {
             name = &kListed.het[t];
         }
         if (name != nullptr) {
@@ -300,39 +293,24 @@ void FillSquare(TStringGridStore& grid)
     const std::optional<std::size_t> maleLetters = CommonLength(grid, rows, [](int r) { return CellAt{0, r}; });
     const std::optional<std::size_t> femaleLetters = CommonLength(grid, cols, [](int c) { return CellAt{c, 0}; });
 
-    if (maleLetters && femaleLetters) {
-        // Every cell of the square has the same shape, so each gamete is laid
-        // out once and a cell is the OR of its two gametes' layouts.
-        const CellShape shape{*maleLetters, *femaleLetters};
-        if (shape.Size() <= TStringGridStore::kInlineText) {
-            std::vector<CellLayout> male(static_cast<std::size_t>(rows));
-            for (int r = 1; r < rows; ++r) {
-                male[static_cast<std::size_t>(r)].Place(grid.Cell(0, r), true, shape);
-            }
-            for (int c = 1; c < cols; ++c) {
-                CellLayout female;
-                female.Place(grid.Cell(c, 0), false, shape);
-                grid.WriteColumn(c, 1, [&](int r, std::span<char, TStringGridStore::kInlineText> cell) {
-                    female.CombineInto(male[static_cast<std::size_t>(r)], cell);
-                    return shape.Size();
-                });
-            }
-            return;
-        }
+    const CellShape shape{maleLetters.value_or(0), femaleLetters.value_or(0)};
+    if (!maleLetters || !femaleLetters || shape.Size() > TStringGridStore::kInlineText) {
+        // No cross makes them: a cross's gametes are all of one length.
+        throw std::invalid_argument("Not the gametes of one cross");
     }
-
-    // Gametes of differing lengths (no cross makes them): cell by cell.
-    std::string cell;
+    // Every cell of the square has the same shape, so each gamete is laid out
+    // once and a cell is the OR of its two gametes' layouts.
+    std::vector<CellLayout> male(static_cast<std::size_t>(rows));
+    for (int r = 1; r < rows; ++r) {
+        male[static_cast<std::size_t>(r)].Place(grid.Cell(0, r), true, shape);
+    }
     for (int c = 1; c < cols; ++c) {
-        const std::string female(grid.Cell(c, 0));
-        for (int r = 1; r < rows; ++r) {
-            const std::string_view male = grid.Cell(0, r);
-            const CellShape shape{male.size(), female.size()};
-            cell.assign(shape.Size(), '\0');
-            PlaceLetters(male, true, shape, cell.data());
-            PlaceLetters(female, false, shape, cell.data());
-            grid.SetCell(c, r, cell);
-        }
+        CellLayout female;
+        female.Place(grid.Cell(c, 0), false, shape);
+        grid.WriteColumn(c, 1, [&](int r, std::span<char, TStringGridStore::kInlineText> cell) {
+            female.CombineInto(male[static_cast<std::size_t>(r)], cell);
+            return shape.Size();
+        });
     }
 }
 
@@ -361,7 +339,7 @@ std::string DescribeGenotype(std::string_view genotype)
 {
     std::string text;
     AppendDescription(genotype, text);
-    return text;
+    return std::string(Trimmed(text));
 }
 
 std::string RatioNumber(std::int32_t count, std::int32_t total)

@@ -80,7 +80,8 @@ void FillSquare(TStringGridStore& grid);
 // The last step: one report line per tally entry, appended to memo.
 void WriteReportLines(const TResultList& tally, const TReportOptions& options, TStringList& memo);
 
-// The readable words of one genotype: " normal " or "  Amel, het. Caramel".
+// The readable words of one genotype: "normal" or "Amel, het. Caramel". A
+// report line holds them padded (see WriteReportLines).
 [[nodiscard]] std::string DescribeGenotype(std::string_view genotype);
 // "1/N": N is total / count rounded to nearest, halfway to even.
 [[nodiscard]] std::string RatioNumber(std::int32_t count, std::int32_t total);

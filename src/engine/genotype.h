@@ -1,7 +1,7 @@
 #pragma once
 // Genotype strings: two-letter pairs, one per trait. A pair is visual (both
-// letters lower case), het (one of each) or normal (both upper case); case is
-// judged by comparing a byte with 96. The canonical form of a genotype holds
+// letters the mutant allele), het (one of each) or normal (both the normal
+// allele); see IsMutantAllele. The canonical form of a genotype holds
 // at most one pair per trait, pairs in ascending trait index, each pair with
 // its lower byte value first (so "Aa", never "aA").
 
@@ -89,25 +89,39 @@ std::size_t ReadFilledSlots(std::uint64_t filled, const std::array<TPairSlot, N>
 // replaces an earlier one; a single letter after the last whole pair is dropped.
 void SortPairs(std::string& genotype);
 
-// A byte above 96 counts as lower case (the mutant allele).
-[[nodiscard]] inline bool IsLowerCase(char letter)
+// A trait's mutant allele is its lower-case letter, the normal allele its
+// upper-case one. A byte above 96 counts as lower case, so the pair tests
+// need no table.
+[[nodiscard]] constexpr bool IsMutantAllele(char letter)
 {
     return static_cast<unsigned char>(letter) > 96;
 }
-// How many of a whole pair's two letters are lower case: 2 for a visual pair,
+// The mutant (lower-case) allele of a trait letter of either case; any other
+// byte is returned unchanged.
+[[nodiscard]] constexpr char MutantAllele(char letter)
+{
+    return (letter >= 'A' && letter <= 'Z') ? static_cast<char>(letter - 'A' + 'a') : letter;
+}
+// The normal (upper-case) allele of a trait letter of either case; any other
+// byte is returned unchanged.
+[[nodiscard]] constexpr char NormalAllele(char letter)
+{
+    return (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
+}
+// How many of a whole pair's two letters are the mutant allele: 2 for a visual pair,
 // 1 for a het pair, 0 for a normal one. Counted without a branch, for the
 // passes over every pair of every tally entry.
-[[nodiscard]] inline unsigned LowerCaseLetters(std::string_view pair)
+[[nodiscard]] inline unsigned MutantAlleles(std::string_view pair)
 {
-    return (IsLowerCase(pair[0]) ? 1U : 0U) + (IsLowerCase(pair[1]) ? 1U : 0U);
+    return (IsMutantAllele(pair[0]) ? 1U : 0U) + (IsMutantAllele(pair[1]) ? 1U : 0U);
 }
 [[nodiscard]] inline bool IsVisualPair(std::string_view pair)
 {
-    return pair.size() >= 2 && LowerCaseLetters(pair) == 2;
+    return pair.size() >= 2 && MutantAlleles(pair) == 2;
 }
 [[nodiscard]] inline bool IsHetPair(std::string_view pair)
 {
-    return pair.size() >= 2 && LowerCaseLetters(pair) == 1;
+    return pair.size() >= 2 && MutantAlleles(pair) == 1;
 }
 
 // The pairs of one genotype string, one per entry, in their order. An entry set

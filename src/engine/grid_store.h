@@ -37,7 +37,7 @@ public:
     // A cell never written reads empty. Negative coordinates are refused.
     [[nodiscard]] std::string_view Cell(int col, int row) const
     {
-        // Inline: the tally reads every cell of a 513 x 513 square.
+        // Inline: the grid view and its text read every cell of a 513 x 513 square.
         if (col >= 0 && row >= 0) {
             const auto c = static_cast<std::size_t>(col);
             const auto r = static_cast<std::size_t>(row);

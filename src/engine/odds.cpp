@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "engine/result_list.h"
-#include "engine/trait_words.h"
 
 namespace clutchcast {
 
@@ -138,7 +137,7 @@ std::vector<std::string> LooksNames(const std::vector<TTraitSet>& looks)
     std::vector<std::string> names;
     names.reserve(looks.size());
     for (int i = 0; i < tally.Count(); ++i) {
-        names.emplace_back(Trimmed(DescribeGenotype(tally.Strings(i))));
+        names.push_back(DescribeGenotype(tally.Strings(i)));
     }
     return names;
 }

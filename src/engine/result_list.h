@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/genotype.h"
@@ -17,16 +16,8 @@ class TStringGridStore;
 
 class TResultList : public TStringList {
 public:
-    TResultList();
-    ~TResultList() = default;
-    TResultList(const TResultList&) = delete;
-    TResultList& operator=(const TResultList&) = delete;
-    TResultList(TResultList&&) = delete;
-    TResultList& operator=(TResultList&&) = delete;
-
-    // Counts one occurrence: an exactly equal entry (case-sensitive) goes up by
-    // one, or the genotype is appended with count 1. Lookup is by hash, so the
-    // tally stays linear in the number of cells.
+    // Counts one occurrence: the first exactly equal entry (case-sensitive)
+    // goes up by one, or the genotype is appended with count 1.
     void AddGenotype(std::string_view genotype);
     // No range check beyond the counts themselves (std::out_of_range past
     // them): callers pass existing entries.
@@ -38,15 +29,20 @@ public:
     void RemoveCountAt(int index);
     [[nodiscard]] std::int32_t TotalCount() const;
 
-    // Counts every inner cell of the square (columns outer, rows inner) under
-    // the canonical form of its text. Same entries, order and counts as
-    // AddGenotype(SortPairs(cell)) per cell, but keyed by number; see the .cpp.
-    void TallySquare(const TStringGridStore& grid);
-    // The same for a square as FillSquare leaves it, every inner cell made
-    // from its column's female gamete and its row's male gamete: a cell's key
-    // is the sum of its gametes' keys, and an entry's text is made from the
-    // gametes of its first cell, so no inner cell is read. Gametes that do not
-    // fit the pattern are counted by TallySquare.
+    // Counts every inner cell of a square as FillSquare leaves it, columns
+    // outer, rows inner, under the canonical form of its text: the same
+    // entries, order and counts as AddGenotype(SortPairs(cell)) per cell.
+    //
+    // No cell is read or searched for. Both parents list the same traits in
+    // the same order, so every gamete holds one letter per trait at the same
+    // places, and a cell's canonical form is fixed by how many mutant alleles
+    // each of its pairs has. Read as base-3 digits, one per trait, those
+    // counts give a key below 3^pairs; a gamete's own key has digit p set when
+    // its letter p is the mutant allele, and a cell's key is the sum of its
+    // two gametes' keys. The counting loop adds two numbers and bumps one
+    // table entry per cell; each entry's text is then made from the gametes
+    // of its first cell. Gametes that do not form such a square (no cross
+    // makes them) are refused with std::invalid_argument.
     void TallyCross(const TStringGridStore& grid);
 
     // Rewrites every entry as its visual, then het, then normal pairs, each
@@ -59,36 +55,10 @@ public:
     // merges equal entries into the first of them, summing their counts.
     void FoldToPhenotype();
 
-    [[nodiscard]] static bool IsVisualPair(std::string_view pair) { return clutchcast::IsVisualPair(pair); }
-    [[nodiscard]] static bool IsHetPair(std::string_view pair) { return clutchcast::IsHetPair(pair); }
-    [[nodiscard]] static int ComboOf(int gene1, int gene2);
-    // combo := ComboOf(GeneOfPair(pair1), GeneOfPair(pair2)); true when >= 0.
-    [[nodiscard]] static bool PairCombo(std::string_view pair1, std::string_view pair2, int& combo);
-    // True when the pair's gene is a combo component (0, 1, 2, 5, 6, 7, 8).
-    [[nodiscard]] static bool IsComboPart(std::string_view pair);
-
 private:
-    // The lookup index holds entry numbers; hashing and comparing go through
-    // the list's own strings, so no key is stored twice.
-    struct EntryHash {
-        using is_transparent = void;
-        const TResultList* list;
-        std::size_t operator()(int index) const;
-        std::size_t operator()(std::string_view text) const;
-    };
-    struct EntryEqual {
-        using is_transparent = void;
-        const TResultList* list;
-        bool operator()(int a, int b) const;
-        bool operator()(int a, std::string_view b) const;
-        bool operator()(std::string_view a, int b) const;
-    };
-    void RefreshIndex();
     void AppendNew(std::string_view genotype, std::int32_t count);
     void StartEmpty();
 
-    std::unordered_set<int, EntryHash, EntryEqual> index_;
-    std::uint64_t indexedRevision_ = 0;
     // Count of entry i; may be longer than the list (see RemoveCountAt).
     std::vector<std::int32_t> counts_;
 };

@@ -26,12 +26,6 @@ int TStringList::Add(std::string_view text)
     return Count() - 1;
 }
 
-void TStringList::PutString(int index, std::string_view text)
-{
-    items_[Checked(index)].assign(text);
-    ++revision_;
-}
-
 void TStringList::Delete(int index)
 {
     const auto at = items_.begin() + static_cast<std::ptrdiff_t>(Checked(index));

@@ -21,8 +21,6 @@ public:
     // Appends at the end; returns the new entry's index.
     int Add(std::string_view text);
     [[nodiscard]] const std::string& Strings(int index) const { return items_.at(Checked(index)); }
-    // Replacing leaves the entry's place unchanged.
-    void PutString(int index, std::string_view text);
     // Removes one entry; later entries move down one place.
     void Delete(int index);
     void Clear();
@@ -38,13 +36,11 @@ public:
     using const_iterator = std::vector<std::string>::const_iterator;
     [[nodiscard]] const_iterator begin() const { return items_.begin(); }
     [[nodiscard]] const_iterator end() const { return items_.begin() + static_cast<std::ptrdiff_t>(count_); }
-    // A copy of the entries.
-    [[nodiscard]] std::vector<std::string> Items() const { return {begin(), end()}; }
 
     // The lines joined with '\n', with no line break after the last line.
     [[nodiscard]] std::string Text() const;
 
-    // Raised by every change; lets a derived list keep a lookup index in step.
+    // Raised by every change; a view compares it to redraw lazily.
     [[nodiscard]] std::uint64_t Revision() const { return revision_; }
 
     bool operator==(const TStringList& other) const;

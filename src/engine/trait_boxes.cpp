@@ -1,6 +1,6 @@
 #include "engine/trait_boxes.h"
 
-#include <charconv>
+#include <optional>
 
 #include "engine/catalogue.h"
 
@@ -24,26 +24,6 @@ std::string_view BoxPrefix(TParent parent, TBoxKind kind)
 std::string BoxName(TBoxId box)
 {
     return std::string(BoxPrefix(box.Parent, box.Kind)) + std::to_string(box.Number);
-}
-
-std::optional<TBoxId> ParseBoxName(std::string_view name)
-{
-    for (const TParent parent : kParents) {
-        for (const TBoxKind kind : kKinds) {
-            const std::string_view prefix = BoxPrefix(parent, kind);
-            if (!name.starts_with(prefix)) {
-                continue;
-            }
-            const std::string_view digits = name.substr(prefix.size());
-            int number = 0;
-            const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-            if (error == std::errc() && end == digits.data() + digits.size() && !digits.starts_with('0') &&
-                number >= 1 && number <= kTraitCount) {
-                return TBoxId{parent, kind, number};
-            }
-        }
-    }
-    return std::nullopt;
 }
 
 TBoxId OppositeBox(TBoxId box)

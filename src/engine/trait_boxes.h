@@ -74,8 +74,6 @@ private:
 [[nodiscard]] std::string_view BoxPrefix(TParent parent, TBoxKind kind);
 // The prefix followed by the number in decimal: "cbHetMale13".
 [[nodiscard]] std::string BoxName(TBoxId box);
-// The box a name stands for, if it is one of the 64.
-[[nodiscard]] std::optional<TBoxId> ParseBoxName(std::string_view name);
 // Same parent and number, the other kind.
 [[nodiscard]] TBoxId OppositeBox(TBoxId box);
 

@@ -98,7 +98,7 @@ QString SquareCellHint(std::string_view text, bool fixed)
     if (fixed) {
         return FromStore(text);
     }
-    return FromStore(text) + QStringLiteral(": ") + FromStore(DescribeGenotype(text)).trimmed();
+    return FromStore(text) + QStringLiteral(": ") + FromStore(DescribeGenotype(text));
 }
 
 // The visual or het pair code shown after a box's caption.

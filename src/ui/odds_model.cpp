@@ -66,22 +66,10 @@ int TOddsModel::columnCount(const QModelIndex& parent) const
 
 QString TOddsModel::CellText(const TPhenotypeOdds& look, int column) const
 {
-    switch (column) {
-    case colLooks:
-        return FromStore(look.Looks);
-    case colChance:
-        return FromStore(look.Chance.Text());
-    case colPercent:
-        return FromStore(PercentText(look.Chance, decimalSeparator_)) + QLatin1Char('%');
-    case colHets:
-        return FromStore(PossibleHetsText(look.Hets, decimalSeparator_));
-    case colExpected:
-        return FromStore(ExpectedText(look, decimalSeparator_));
-    case colAtLeastOne:
-        return FromStore(AtLeastOneText(look, decimalSeparator_)) + QLatin1Char('%');
-    default:
+    if (column < 0 || column >= ColumnCount) {
         return {};
     }
+    return FromStore(OddsCellText(kColumns[static_cast<std::size_t>(column)], look, decimalSeparator_));
 }
 
 QVariant TOddsModel::data(const QModelIndex& index, int role) const
@@ -94,7 +82,7 @@ QVariant TOddsModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return CellText(look, index.column());
     case Qt::TextAlignmentRole:
-        if (index.column() == colLooks || index.column() == colHets) {
+        if (OddsColumnInfo(kColumns[static_cast<std::size_t>(index.column())]).Alignment == TColumnAlignment::Left) {
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
         }
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -110,22 +98,10 @@ QVariant TOddsModel::headerData(int section, Qt::Orientation orientation, int ro
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    switch (section) {
-    case colLooks:
-        return QStringLiteral("Looks like");
-    case colChance:
-        return QStringLiteral("Chance");
-    case colPercent:
-        return QStringLiteral("%");
-    case colHets:
-        return QStringLiteral("Possible hets");
-    case colExpected:
-        return QStringLiteral("Expected in the clutch");
-    case colAtLeastOne:
-        return QStringLiteral("At least one");
-    default:
+    if (section < 0 || section >= ColumnCount) {
         return {};
     }
+    return FromStore(OddsColumnInfo(kColumns[static_cast<std::size_t>(section)]).Heading);
 }
 
 QString TOddsModel::TabSeparatedText(const std::vector<int>& rows) const

@@ -6,17 +6,24 @@
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/odds.h"
+#include "engine/odds_columns.h"
 
 namespace clutchcast::ui {
 
 class TOddsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // The sections in the order the window shows them.
     enum TColumn { colLooks, colChance, colPercent, colHets, colExpected, colAtLeastOne, ColumnCount };
+    // The engine's column of each section.
+    static constexpr std::array<TOddsColumn, ColumnCount> kColumns = {TOddsColumn::Looks,    TOddsColumn::Chance,
+                                                                      TOddsColumn::Percent,  TOddsColumn::Hets,
+                                                                      TOddsColumn::Expected, TOddsColumn::AtLeastOne};
     // The chance of one egg as a number 0..1, for the bar.
     static constexpr int ChanceRole = Qt::UserRole + 1;
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/catalogue.h"
-#include "engine/result_list.h"
+#include "engine/genotype.h"
 #include "test_support.h"
 
 namespace clutchcast {
@@ -107,8 +107,6 @@ TEST_P(ComboMakeUp, ComboOfAcceptsOnlyAscendingGenes)
     const int high = std::max(row.first, row.second);
     EXPECT_EQ(ComboOf(low, high), row.combo);
     EXPECT_EQ(ComboOf(high, low), kNoTrait);
-    EXPECT_EQ(TResultList::ComboOf(low, high), row.combo);
-    EXPECT_EQ(TResultList::ComboOf(high, low), kNoTrait);
 }
 
 // Pewter is the one combo whose make-up order (Bloodred, Charcoal) is not
@@ -148,7 +146,7 @@ TEST(Catalogue, ComboOfWithoutACombo)
     EXPECT_EQ(ComboOf(9, 12), kNoTrait);
 }
 
-// --- PairCombo and IsComboPart --------------------------------------------
+// --- The combo of two pairs, and the genes combos are made of --------------------------------------------
 
 struct PairComboRow {
     std::string name;
@@ -160,11 +158,11 @@ struct PairComboRow {
 
 class PairComboTable : public ::testing::TestWithParam<PairComboRow> { };
 
-TEST_P(PairComboTable, WritesTheComboEitherWay)
+TEST_P(PairComboTable, ByTheGenesOfThePairs)
 {
     const PairComboRow& row = GetParam();
-    int combo = 99;
-    EXPECT_EQ(TResultList::PairCombo(row.pair1, row.pair2, combo), row.found);
+    const int combo = ComboOf(GeneOfPair(row.pair1), GeneOfPair(row.pair2));
+    EXPECT_EQ(combo > kNoTrait, row.found);
     EXPECT_EQ(combo, row.combo);
 }
 
@@ -180,13 +178,13 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, PairComboTable,
                                            PairComboRow{"ComboPairs", "jj", "mm", false, -1}),
                          RowName{});
 
-TEST(Catalogue, IsComboPart)
+TEST(Catalogue, IsComboGene)
 {
     for (const char* pair : {"aa", "Bb", "cC", "FF", "gg", "Hh", "Ii"}) {
-        EXPECT_TRUE(TResultList::IsComboPart(pair)) << pair;
+        EXPECT_TRUE(IsComboGene(GeneOfPair(pair))) << pair;
     }
     for (const char* pair : {"", "dd", "Ee", "jj", "Mm", "pp", "qq"}) {
-        EXPECT_FALSE(TResultList::IsComboPart(pair)) << pair;
+        EXPECT_FALSE(IsComboGene(GeneOfPair(pair))) << pair;
     }
 }
 

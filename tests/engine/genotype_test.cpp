@@ -80,8 +80,6 @@ TEST_P(PairClassTable, ByteAbove96IsLowerCase)
     const PairClassRow& row = GetParam();
     EXPECT_EQ(IsVisualPair(row.pair), row.visual);
     EXPECT_EQ(IsHetPair(row.pair), row.het);
-    EXPECT_EQ(TResultList::IsVisualPair(row.pair), row.visual);
-    EXPECT_EQ(TResultList::IsHetPair(row.pair), row.het);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,7 +96,7 @@ TEST(GeneList, SplitPairsDropsTrailingLetter)
 {
     TGeneList list;
     list.SplitPairs("aaFfG");
-    EXPECT_EQ(list.Items(), (std::vector<std::string>{"aa", "Ff"}));
+    EXPECT_EQ(test::MemoLines(list), (std::vector<std::string>{"aa", "Ff"}));
 }
 
 TEST(GeneList, SplitPairsOfEmptyStringAddsNothing)
@@ -113,7 +111,7 @@ TEST(GeneList, SplitPairsAppends)
     TGeneList list;
     list.SplitPairs("aa");
     list.SplitPairs("BbCC");
-    EXPECT_EQ(list.Items(), (std::vector<std::string>{"aa", "Bb", "CC"}));
+    EXPECT_EQ(test::MemoLines(list), (std::vector<std::string>{"aa", "Bb", "CC"}));
 }
 
 TEST(GeneList, JoinPairsSkipsEmptiedEntries)

@@ -340,16 +340,13 @@ void ExpectAgreesWithTally(const Parents& parents)
         reportLines.insert(line);
     }
     TResultList tally;
-    tally.TallySquare(view.Grid);
+    tally.TallyCross(view.Grid);
     tally.GroupPairs();
     tally.FoldCombos();
     tally.FoldToPhenotype();
     std::map<std::string, TFraction> shares;
     for (int i = 0; i < tally.Count(); ++i) {
-        const std::string description = DescribeGenotype(tally.Strings(i));
-        const std::size_t first = description.find_first_not_of(' ');
-        const std::string name = description.substr(first, description.find_last_not_of(' ') + 1 - first);
-        shares[name] = TFraction(tally.CountAt(i), tally.TotalCount());
+        shares[DescribeGenotype(tally.Strings(i))] = TFraction(tally.CountAt(i), tally.TotalCount());
     }
 
     const TOddsResult odds = CalcOdds(request.selection, request.certainties);

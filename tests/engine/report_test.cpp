@@ -67,6 +67,8 @@ TEST(PercentNumber, DecimalSeparatorIsPassedIn)
 }
 
 // --- DescribeGenotype ------------------------------------------------------
+// The words alone; a report line's padded form is checked in the whole
+// reports below.
 
 struct DescribeRow {
     std::string name;
@@ -83,16 +85,16 @@ TEST_P(DescribeTable, Words)
 
 INSTANTIATE_TEST_SUITE_P(
     Report, DescribeTable,
-    ::testing::Values(DescribeRow{"AllNormal", "AAFF", " normal "}, DescribeRow{"Placeholder", "AA", " normal "},
-                      DescribeRow{"Empty", "", " normal "}, DescribeRow{"OneHet", "AaFF", "  het. Amel"},
-                      DescribeRow{"TwoHets", "AaFf", "  het. Amel, het. Caramel"},
-                      DescribeRow{"VisualThenHet", "ffAa", "  Caramel, het. Amel"},
-                      DescribeRow{"RawHetPair", "aA", "  het. Amel"}, DescribeRow{"VisualCombo", "mm", "  Snow"},
-                      DescribeRow{"HetCombo", "Jj", "  het. Butter"},
-                      DescribeRow{"PairOrderKept", "ppcc", "  Ghost, Charcoal"},
-                      DescribeRow{"TrailingLetterIgnored", "aaFFb", "  Amel"},
+    ::testing::Values(DescribeRow{"AllNormal", "AAFF", "normal"}, DescribeRow{"Placeholder", "AA", "normal"},
+                      DescribeRow{"Empty", "", "normal"}, DescribeRow{"OneHet", "AaFF", "het. Amel"},
+                      DescribeRow{"TwoHets", "AaFf", "het. Amel, het. Caramel"},
+                      DescribeRow{"VisualThenHet", "ffAa", "Caramel, het. Amel"},
+                      DescribeRow{"RawHetPair", "aA", "het. Amel"}, DescribeRow{"VisualCombo", "mm", "Snow"},
+                      DescribeRow{"HetCombo", "Jj", "het. Butter"},
+                      DescribeRow{"PairOrderKept", "ppcc", "Ghost, Charcoal"},
+                      DescribeRow{"TrailingLetterIgnored", "aaFFb", "Amel"},
                       DescribeRow{"AllNineVisual", "aabbccddeeffgghhii",
-                                  "  Amel, Anery A, Charcoal, Stripe, Motley, Caramel, "
+                                  "Amel, Anery A, Charcoal, Stripe, Motley, Caramel, "
                                   "Hypo, Lavender, Bloodred"}),
     RowName{});
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -26,25 +27,24 @@ TStringGridStore SquareOf(const TSelection& selection)
     return view.Grid;
 }
 
-// The tally the plain way: every inner cell, columns outer, rows inner.
+// The tally the plain way: every inner cell sorted, columns outer, rows
+// inner, counted on the entry where its text first came up.
 Entries PlainTally(const TStringGridStore& grid)
 {
-    TResultList list;
+    Entries entries;
+    std::unordered_map<std::string, std::size_t> entryOf;
     for (int c = 1; c < grid.ColCount(); ++c) {
         for (int r = 1; r < grid.RowCount(); ++r) {
             std::string genotype(grid.Cell(c, r));
             SortPairs(genotype);
-            list.AddGenotype(genotype);
+            const auto [at, added] = entryOf.emplace(genotype, entries.size());
+            if (added) {
+                entries.emplace_back(genotype, 0);
+            }
+            ++entries[at->second].second;
         }
     }
-    return EntriesOf(list);
-}
-
-Entries KeyedTally(const TStringGridStore& grid)
-{
-    TResultList list;
-    list.TallySquare(grid);
-    return EntriesOf(list);
+    return entries;
 }
 
 Entries GameteTally(const TStringGridStore& grid)
@@ -110,7 +110,7 @@ TEST_P(Tally, FirstSeenOrderThenGrouped)
     const TallyRow& row = GetParam();
     const TStringGridStore grid = SquareOf(row.selection);
     TResultList list;
-    list.TallySquare(grid);
+    list.TallyCross(grid);
     EXPECT_EQ(EntriesOf(list), row.tallied);
     EXPECT_EQ(list.TotalCount(), (grid.ColCount() - 1) * (grid.RowCount() - 1));
     list.GroupPairs();
@@ -152,26 +152,23 @@ INSTANTIATE_TEST_SUITE_P(Square, Tally,
                                                     {{"AaBB", 8}, {"AaBb", 8}}}),
                          RowName{});
 
-// TallySquare finds entries by number instead of searching, and TallyCross
-// keys and names them from the gametes alone; both must still give exactly
-// what AddGenotype(SortPairs(cell)) per cell gives.
+// TallyCross keys and names the entries from the gametes alone; it must
+// still give exactly what AddGenotype(SortPairs(cell)) per cell gives.
 struct SquareCase {
     std::string name;
     TSelection selection;
 };
 
-class TallySquareMatchesPlainTally : public ::testing::TestWithParam<SquareCase> { };
+class CrossTallyMatchesPlainTally : public ::testing::TestWithParam<SquareCase> { };
 
-TEST_P(TallySquareMatchesPlainTally, OnCrossSquares)
+TEST_P(CrossTallyMatchesPlainTally, OnCrossSquares)
 {
     const TStringGridStore grid = SquareOf(GetParam().selection);
-    const Entries plain = PlainTally(grid);
-    EXPECT_EQ(KeyedTally(grid), plain);
-    EXPECT_EQ(GameteTally(grid), plain);
+    EXPECT_EQ(GameteTally(grid), PlainTally(grid));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Square, TallySquareMatchesPlainTally,
+    Square, CrossTallyMatchesPlainTally,
     ::testing::Values(
         SquareCase{"OneHetPair", Select({}, {kAmel}, {}, {kAmel})},
         SquareCase{"ButterByHetButter", Select({kAmel, kCharcoal}, {}, {}, {kAmel, kCharcoal})},
@@ -182,41 +179,44 @@ INSTANTIATE_TEST_SUITE_P(
                           {kAmel, kAnery, kCharcoal, kStripe, kMotley, kCaramel, kHypo, kLavender, kBloodred})}),
     RowName{});
 
-// Squares no cross writes, which the counting must still handle the plain way.
-TStringGridStore Square2x2(std::string_view c1r1, std::string_view c1r2, std::string_view c2r1, std::string_view c2r2)
+// Gametes no cross writes: the fill and the tally refuse them rather than
+// count a square they do not understand.
+TStringGridStore GametesOnly(const std::vector<std::string>& female, const std::vector<std::string>& male)
 {
     TStringGridStore grid;
-    grid.SetColCount(3);
-    grid.SetRowCount(3);
-    grid.SetCell(1, 1, c1r1);
-    grid.SetCell(1, 2, c1r2);
-    grid.SetCell(2, 1, c2r1);
-    grid.SetCell(2, 2, c2r2);
+    grid.SetColCount(static_cast<int>(female.size()) + 1);
+    grid.SetRowCount(static_cast<int>(male.size()) + 1);
+    for (std::size_t c = 0; c < female.size(); ++c) {
+        grid.SetCell(static_cast<int>(c) + 1, 0, female[c]);
+    }
+    for (std::size_t r = 0; r < male.size(); ++r) {
+        grid.SetCell(0, static_cast<int>(r) + 1, male[r]);
+    }
     return grid;
 }
 
-TEST(TallySquareMatchesPlainTally, OnHandWrittenSquares)
+TEST(CrossTally, RefusesGametesOfNoCross)
 {
     const std::vector<std::pair<std::string, TStringGridStore>> squares = {
-        {"cells of different lengths", Square2x2("aA", "aAbB", "aa", "Aa")},
-        {"pairs in different orders", Square2x2("aAbB", "bBaA", "aabb", "BBAA")},
-        {"trailing single letters", Square2x2("aAb", "AAb", "aab", "aAb")},
-        {"combo letters", Square2x2("jJmM", "jjmm", "JJMm", "jJmM")},
-        {"empty cells", Square2x2("", "", "", "")},
-        {"thirteen pairs", Square2x2("aAbBcCdDeEfFgGhHiIjJkKlLmM", "aabbccddeeffgghhiijjkkllmm",
-                                     "aAbBcCdDeEfFgGhHiIjJkKlLmM", "AABBCCDDEEFFGGHHIIJJKKLLMM")},
+        {"gametes of different lengths", GametesOnly({"a", "ab"}, {"A", "AB"})},
+        {"other traits", GametesOnly({"ab", "Ab"}, {"AC", "ac"})},
+        {"a trait twice", GametesOnly({"aA", "aa"}, {"aA", "AA"})},
+        {"no trait letter", GametesOnly({"a1", "A1"}, {"a1", "A1"})},
+        {"thirteen pairs", GametesOnly({"abcdefghijklm"}, {"ABCDEFGHIJKLM"})},
     };
     for (const auto& [name, grid] : squares) {
-        EXPECT_EQ(KeyedTally(grid), PlainTally(grid)) << name;
-        EXPECT_EQ(GameteTally(grid), PlainTally(grid)) << name;
+        TResultList list;
+        EXPECT_THROW(list.TallyCross(grid), std::invalid_argument) << name;
     }
+    TStringGridStore differing = GametesOnly({"a", "ab"}, {"A", "AB"});
+    EXPECT_THROW(FillSquare(differing), std::invalid_argument);
 }
 
-TEST(TallySquare, StartsFromAnEmptyList)
+TEST(CrossTally, StartsFromAnEmptyList)
 {
     TResultList list;
     list.AddGenotype("DD");
-    list.TallySquare(SquareOf(Select({}, {kAmel}, {kAmel}, {})));
+    list.TallyCross(SquareOf(Select({}, {kAmel}, {kAmel}, {})));
     EXPECT_EQ(EntriesOf(list), (Entries{{"Aa", 2}, {"aa", 2}}));
 }
 
@@ -233,29 +233,26 @@ TEST(AddGenotype, ComparesExactly)
     EXPECT_EQ(list.TotalCount(), 4);
 }
 
-TEST(AddGenotype, FollowsEntriesChangedBehindIt)
+TEST(AddGenotype, FollowsDeletedEntries)
 {
     TResultList list;
-    list.AddGenotype("Aa");
+    list.AddGenotype("AA");
     list.AddGenotype("aa");
-    list.PutString(0, "AA");
-    list.AddGenotype("Aa");  // no longer an entry: appended
-    list.AddGenotype("AA");  // the replaced entry counts up
-    EXPECT_EQ(EntriesOf(list), (Entries{{"AA", 2}, {"aa", 1}, {"Aa", 1}}));
-
+    list.AddGenotype("AA");
     list.RemoveCountAt(0);
     list.Delete(0);
     list.AddGenotype("Aa");
-    list.AddGenotype("AA");
-    EXPECT_EQ(EntriesOf(list), (Entries{{"aa", 1}, {"Aa", 2}, {"AA", 1}}));
+    list.AddGenotype("AA");  // no longer an entry: appended
+    EXPECT_EQ(EntriesOf(list), (Entries{{"aa", 1}, {"Aa", 1}, {"AA", 1}}));
 }
 
 TEST(AddGenotype, EqualEntriesCountOnTheFirst)
 {
     TResultList list;
-    list.AddGenotype("AA");
-    list.AddGenotype("aa");
-    list.PutString(1, "AA");
+    list.Add("AA");
+    list.SetCountAt(0, 1);
+    list.Add("AA");
+    list.SetCountAt(1, 1);
     list.AddGenotype("AA");
     EXPECT_EQ(EntriesOf(list), (Entries{{"AA", 2}, {"AA", 1}}));
 }

@@ -76,13 +76,13 @@ inline std::vector<std::string> GridRows(const TStringGridStore& grid)
 
 inline std::vector<std::string> MemoLines(const TStringList& list)
 {
-    return list.Items();
+    return {list.begin(), list.end()};
 }
 
 // The memo without its three header lines.
 inline std::vector<std::string> ReportLines(const TStringList& memo)
 {
-    const std::vector<std::string>& all = memo.Items();
+    const std::vector<std::string> all = MemoLines(memo);
     return all.size() <= 3 ? std::vector<std::string>{} : std::vector<std::string>(all.begin() + 3, all.end());
 }
 

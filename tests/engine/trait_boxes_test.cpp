@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,24 +27,13 @@ TEST(BoxNames, PrefixAndNumberWithoutLeadingZero)
     EXPECT_EQ(BoxName({kM, kH, 13}), "cbHetMale13");
 }
 
-TEST(BoxNames, EveryNameParsesBack)
+TEST(BoxNames, EveryBoxHasItsOwnName)
 {
-    for (const TParent parent : {kF, kM}) {
-        for (const TBoxKind kind : {kV, kH}) {
-            for (int number = 1; number <= 16; ++number) {
-                const TBoxId box{parent, kind, number};
-                EXPECT_EQ(ParseBoxName(BoxName(box)), box) << BoxName(box);
-            }
-        }
+    std::set<std::string> names;
+    for (std::size_t slot = 0; slot < kBoxCount; ++slot) {
+        names.insert(BoxName(BoxAtSlot(slot)));
     }
-}
-
-TEST(BoxNames, OtherNamesAreNoBox)
-{
-    for (const char* name : {"", "cbFemale", "cbFemale0", "cbFemale17", "cbFemale01", "cbfemale1", "cbFemale1x",
-                             "cbFemale-1", "cbFemale+1", "cbHetMale", "xcbMale1", "btnCalc", "cbMale 1"}) {
-        EXPECT_EQ(ParseBoxName(name), std::nullopt) << name;
-    }
+    EXPECT_EQ(names.size(), kBoxCount);
 }
 
 TEST(BoxNames, OppositeIsSameParentAndNumberOtherKind)

@@ -123,7 +123,7 @@ std::string CheckCross(const Cross& cross, const Options& o)
     }
 
     TResultList list;
-    list.TallySquare(view.Grid);
+    list.TallyCross(view.Grid);
     list.GroupPairs();
     if (o.combos) {
         list.FoldCombos();

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <stdexcept>
+
 #include "engine/catalogue.h"
 #include "engine/cross.h"
 #include "engine/trait_boxes.h"
@@ -65,6 +67,18 @@ TSelection Select(std::initializer_list<unsigned> femaleVisual, std::initializer
             .MaleHet = Genes(maleHet),
             .FemaleVisual = Genes(femaleVisual),
             .FemaleHet = Genes(femaleHet)};
+}
+
+// The box of the model whose window name is name; the test's rows name boxes
+// as the window does.
+TBoxId BoxNamed(const QString& name)
+{
+    for (std::size_t slot = 0; slot < kBoxCount; ++slot) {
+        if (QString::fromStdString(BoxName(BoxAtSlot(slot))) == name) {
+            return BoxAtSlot(slot);
+        }
+    }
+    throw std::invalid_argument("No box named " + name.toStdString());
 }
 
 }  // namespace
@@ -344,10 +358,10 @@ private slots:
         // The window-less model of the boxes predicts the same.
         TTraitBoxes oracle;
         for (const QString& name : before) {
-            const TBoxId id = *ParseBoxName(name.toStdString());
+            const TBoxId id = BoxNamed(name);
             oracle.SetChecked(id, !oracle.Checked(id));
         }
-        const TBoxId clicked = *ParseBoxName(box.toStdString());
+        const TBoxId clicked = BoxNamed(box);
         QCOMPARE(oracle.SetChecked(clicked, !oracle.Checked(clicked)), calculations);
 
         ClickBoxes(w, before);
