@@ -337,6 +337,68 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                own[i][g].Chance.IsOne();
     };
 
+    // A pair whose joint must be asked of the family for gene i: both
+    // reckoned, neither certain, and the pair not hopeless (below).
+    const auto asked = [&](std::size_t f, std::size_t m, std::size_t i) {
+        for (std::size_t j = 0; j < k; ++j) {
+            if (own[f][j].Kind != TAnswerKind::Exact || own[m][j].Kind != TAnswerKind::Exact ||
+                (genes[j].Show && marginal[f][j]->MaxCopies == 0 && marginal[m][j]->MaxCopies == 0)) {
+                return false;
+            }
+        }
+        return !certain(f, i) && !certain(m, i);
+    };
+    // Full brothers share their parents' place in the family's tree, so one
+    // joint of a female with a few of them costs about what one pair does;
+    // each pair joint is its sum over the other brothers. A batch the family
+    // cannot reckon is left to the pairs one by one.
+    constexpr std::size_t kBatch = 4;
+    std::map<std::tuple<std::size_t, std::size_t, std::size_t>, std::array<TFraction, kCells>> batched;
+    for (const std::size_t f : females) {
+        for (std::size_t i = 0; i < k; ++i) {
+            std::map<std::pair<TAnimalId, TAnimalId>, std::vector<std::size_t>> brothers;
+            for (const std::size_t m : males) {
+                if (animals[m].Dam && animals[m].Sire && asked(f, m, i)) {
+                    brothers[{*animals[m].Dam, *animals[m].Sire}].push_back(m);
+                }
+            }
+            for (const auto& [parents, sibship] : brothers) {
+                for (std::size_t first = 0; first + 1 < sibship.size(); first += kBatch) {
+                    const std::size_t count = std::min(kBatch, sibship.size() - first);
+                    if (count < 2) {
+                        break;
+                    }
+                    std::vector<TAnimalId> ids = {animals[f].Id};
+                    for (std::size_t b = 0; b < count; ++b) {
+                        ids.push_back(animals[sibship[first + b]].Id);
+                    }
+                    const TAnimalsJoint joint = chances.Joint(ids, genes[i].Gene);
+                    if (joint.Kind != TAnswerKind::Exact) {
+                        continue;
+                    }
+                    std::vector<std::array<TFraction, kCells>> sums(count);
+                    for (std::size_t cell = 0; cell < joint.Chances.size(); ++cell) {
+                        if (joint.Chances[cell].IsZero()) {
+                            continue;
+                        }
+                        std::size_t rest = cell;
+                        std::vector<std::size_t> digits(count + 1);
+                        for (std::size_t b = count + 1; b-- > 0;) {
+                            digits[b] = rest % kCopies;
+                            rest /= kCopies;
+                        }
+                        for (std::size_t b = 0; b < count; ++b) {
+                            sums[b].at(digits[0] * kCopies + digits[b + 1]) += joint.Chances[cell];
+                        }
+                    }
+                    for (std::size_t b = 0; b < count; ++b) {
+                        batched.emplace(std::make_tuple(f, sibship[first + b], i), std::move(sums[b]));
+                    }
+                }
+            }
+        }
+    }
+
     // The first pairings: one pair joint per gene gives the direct chance,
     // the holdbacks' looks and the sibling plans.
     std::vector<TPairWork> pairs;
@@ -376,6 +438,8 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                     for (std::size_t c = 0; c < kCells; ++c) {
                         pairGene.Joint.at(c) = dam.at(c / kCopies) * sire.at(c % kCopies);
                     }
+                } else if (const auto known = batched.find({f, m, i}); known != batched.end()) {
+                    pairGene.Joint = known->second;
                 } else {
                     const TPairJoint joint = chances.PairJoint(animals[f].Id, animals[m].Id, genes[i].Gene);
                     if (joint.Kind != TAnswerKind::Exact) {
