@@ -348,27 +348,28 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
         }
         return !certain(f, i) && !certain(m, i);
     };
-    // Full brothers share their parents' place in the family's tree, so one
-    // joint of a female with a few of them costs about what one pair does;
-    // each pair joint is its sum over the other brothers. A batch the family
+    // Full sibs share their parents' place in the family's tree, so one joint
+    // of an animal with a few sibs of the other sex costs about what one pair
+    // does; each pair joint is its sum over the other sibs. A batch the family
     // cannot reckon is left to the pairs one by one.
     constexpr std::size_t kBatch = 4;
     std::map<std::tuple<std::size_t, std::size_t, std::size_t>, std::array<TFraction, kCells>> batched;
-    for (const std::size_t f : females) {
+    // One animal with its sibs of the other sex: brothers of a female, then
+    // sisters of a male whose pairs no brother batch covered.
+    const auto batch = [&](std::size_t one, const std::vector<std::size_t>& others, bool oneIsFemale) {
         for (std::size_t i = 0; i < k; ++i) {
-            std::map<std::pair<TAnimalId, TAnimalId>, std::vector<std::size_t>> brothers;
-            for (const std::size_t m : males) {
-                if (animals[m].Dam && animals[m].Sire && asked(f, m, i)) {
-                    brothers[{*animals[m].Dam, *animals[m].Sire}].push_back(m);
+            std::map<std::pair<TAnimalId, TAnimalId>, std::vector<std::size_t>> sibships;
+            for (const std::size_t other : others) {
+                const std::size_t f = oneIsFemale ? one : other;
+                const std::size_t m = oneIsFemale ? other : one;
+                if (animals[other].Dam && animals[other].Sire && asked(f, m, i) && !batched.contains({f, m, i})) {
+                    sibships[{*animals[other].Dam, *animals[other].Sire}].push_back(other);
                 }
             }
-            for (const auto& [parents, sibship] : brothers) {
+            for (const auto& [parents, sibship] : sibships) {
                 for (std::size_t first = 0; first + 1 < sibship.size(); first += kBatch) {
                     const std::size_t count = std::min(kBatch, sibship.size() - first);
-                    if (count < 2) {
-                        break;
-                    }
-                    std::vector<TAnimalId> ids = {animals[f].Id};
+                    std::vector<TAnimalId> ids = {animals[one].Id};
                     for (std::size_t b = 0; b < count; ++b) {
                         ids.push_back(animals[sibship[first + b]].Id);
                     }
@@ -377,26 +378,36 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                         continue;
                     }
                     std::vector<std::array<TFraction, kCells>> sums(count);
+                    std::vector<std::size_t> digits(count + 1);
                     for (std::size_t cell = 0; cell < joint.Chances.size(); ++cell) {
                         if (joint.Chances[cell].IsZero()) {
                             continue;
                         }
                         std::size_t rest = cell;
-                        std::vector<std::size_t> digits(count + 1);
                         for (std::size_t b = count + 1; b-- > 0;) {
                             digits[b] = rest % kCopies;
                             rest /= kCopies;
                         }
                         for (std::size_t b = 0; b < count; ++b) {
-                            sums[b].at(digits[0] * kCopies + digits[b + 1]) += joint.Chances[cell];
+                            const std::size_t c =
+                                oneIsFemale ? digits[0] * kCopies + digits[b + 1] : digits[b + 1] * kCopies + digits[0];
+                            sums[b].at(c) += joint.Chances[cell];
                         }
                     }
                     for (std::size_t b = 0; b < count; ++b) {
-                        batched.emplace(std::make_tuple(f, sibship[first + b], i), std::move(sums[b]));
+                        const std::size_t other = sibship[first + b];
+                        batched.emplace(oneIsFemale ? std::make_tuple(one, other, i) : std::make_tuple(other, one, i),
+                                        std::move(sums[b]));
                     }
                 }
             }
         }
+    };
+    for (const std::size_t f : females) {
+        batch(f, males, true);
+    }
+    for (const std::size_t m : males) {
+        batch(m, females, false);
     }
 
     // The first pairings: one pair joint per gene gives the direct chance,
