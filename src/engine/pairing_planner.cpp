@@ -56,6 +56,52 @@ double MeetsDouble(bool show, int f, int m)
     return show ? pf * pm : 1.0 - (1.0 - pf) * (1.0 - pm);
 }
 
+// Two babies of dam x sire of d and s copies, of the given looks for one gene:
+// out of 64 how often they are born so (Both), and how often so and their
+// baby meets the target gene (Meets).
+struct TSiblingCell {
+    int Meets = 0;
+    int Both = 0;
+};
+
+TSiblingCell SiblingCell(int d, int s, bool maleShows, bool femaleShows, bool show)
+{
+    TSiblingCell cell;
+    for (int h = 0; h < kCopies; ++h) {
+        if ((h == 2) != maleShows) {
+            continue;
+        }
+        for (int h2 = 0; h2 < kCopies; ++h2) {
+            if ((h2 == 2) != femaleShows) {
+                continue;
+            }
+            const int w = Mendel(d, s, h) * Mendel(d, s, h2);
+            cell.Both += w;
+            cell.Meets += w * (show ? h * h2 : 4 - (2 - h) * (2 - h2));
+        }
+    }
+    cell.Both *= 4;
+    return cell;
+}
+
+// A holdback of dam x sire of d and s copies, of the given look for one gene,
+// with a partner of c copies: out of 16 how often it is born so (Both), and
+// how often so and their baby meets the target gene (Meets).
+TSiblingCell PartnerCell(int d, int s, int c, bool shows, bool show)
+{
+    TSiblingCell cell;
+    for (int h = 0; h < kCopies; ++h) {
+        if ((h == 2) != shows) {
+            continue;
+        }
+        const int w = Mendel(d, s, h);
+        cell.Both += w;
+        cell.Meets += w * (show ? h * c : 4 - (2 - h) * (2 - c));
+    }
+    cell.Both *= 4;
+    return cell;
+}
+
 // A law for the clutch reckoning from weights over the parents' copies and
 // a factor per cell; equal factors merged, so a gene has at most a few points.
 TClutchLaw LawOf(const std::array<double, kCells>& weights, const std::array<double, kCells>& factors)
@@ -251,25 +297,117 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
     TPlanResult result;
     std::set<std::string> notReckoned;
 
-    // Each kept animal's own chances for the target genes.
+    // Each kept animal's own chances for the target genes: the bounds' numbers,
+    // and its law of copies when its family is reckoned exactly.
     std::vector<std::vector<std::optional<TMarginal>>> marginal(animals.size());
+    std::vector<std::vector<TGeneAnswer>> own(animals.size());
     for (const std::vector<std::size_t>* side : {&females, &males}) {
         for (const std::size_t i : *side) {
             for (const TTargetGene& gene : genes) {
-                std::optional<TMarginal> own;
-                if (animals[i].Looks.Contains(static_cast<unsigned>(gene.Gene))) {
-                    own = TMarginal{2, 1.0};
+                const bool shows = animals[i].Looks.Contains(static_cast<unsigned>(gene.Gene));
+                const TGeneAnswer answer = chances.HetChance(animals[i].Id, gene.Gene);
+                std::optional<TMarginal> bound;
+                if (shows) {
+                    bound = TMarginal{2, 1.0};
+                } else if (answer.Kind == TAnswerKind::Exact) {
+                    bound = TMarginal{answer.Chance.IsZero() ? 0 : 1, answer.Chance.ToDouble() / 2.0};
                 } else {
-                    const TGeneAnswer answer = chances.HetChance(animals[i].Id, gene.Gene);
-                    if (answer.Kind == TAnswerKind::Exact) {
-                        own = TMarginal{answer.Chance.IsZero() ? 0 : 1, answer.Chance.ToDouble() / 2.0};
-                    } else {
-                        notReckoned.insert(answer.Message);
-                    }
+                    notReckoned.insert(answer.Message);
                 }
-                marginal[i].push_back(own);
+                marginal[i].push_back(bound);
+                own[i].push_back(answer);
             }
         }
+    }
+    // An animal whose copies are certain (it shows the gene, cannot carry it
+    // or is a proven het) is independent of everyone else: the joint with it
+    // is a product, no pair of the family need be reckoned.
+    const auto law = [&](std::size_t i, std::size_t g) {
+        std::array<TFraction, kCopies> copies{};
+        if (animals[i].Looks.Contains(static_cast<unsigned>(genes[g].Gene))) {
+            copies.at(2) = 1;
+        } else {
+            copies.at(1) = own[i][g].Chance;
+            copies.at(0) = TFraction(1) - own[i][g].Chance;
+        }
+        return copies;
+    };
+    const auto certain = [&](std::size_t i, std::size_t g) {
+        return animals[i].Looks.Contains(static_cast<unsigned>(genes[g].Gene)) || own[i][g].Chance.IsZero() ||
+               own[i][g].Chance.IsOne();
+    };
+
+    // A pair whose joint must be asked of the family for gene i: both
+    // reckoned, neither certain, and the pair not hopeless (below).
+    const auto asked = [&](std::size_t f, std::size_t m, std::size_t i) {
+        for (std::size_t j = 0; j < k; ++j) {
+            if (own[f][j].Kind != TAnswerKind::Exact || own[m][j].Kind != TAnswerKind::Exact ||
+                (genes[j].Show && marginal[f][j]->MaxCopies == 0 && marginal[m][j]->MaxCopies == 0)) {
+                return false;
+            }
+        }
+        return !certain(f, i) && !certain(m, i);
+    };
+    // Full sibs share their parents' place in the family's tree, so one joint
+    // of an animal with a few sibs of the other sex costs about what one pair
+    // does; each pair joint is its sum over the other sibs. A batch the family
+    // cannot reckon is left to the pairs one by one.
+    constexpr std::size_t kBatch = 4;
+    std::map<std::tuple<std::size_t, std::size_t, std::size_t>, std::array<TFraction, kCells>> batched;
+    // One animal with its sibs of the other sex: brothers of a female, then
+    // sisters of a male whose pairs no brother batch covered.
+    const auto batch = [&](std::size_t one, const std::vector<std::size_t>& others, bool oneIsFemale) {
+        for (std::size_t i = 0; i < k; ++i) {
+            std::map<std::pair<TAnimalId, TAnimalId>, std::vector<std::size_t>> sibships;
+            for (const std::size_t other : others) {
+                const std::size_t f = oneIsFemale ? one : other;
+                const std::size_t m = oneIsFemale ? other : one;
+                if (animals[other].Dam && animals[other].Sire && asked(f, m, i) && !batched.contains({f, m, i})) {
+                    sibships[{*animals[other].Dam, *animals[other].Sire}].push_back(other);
+                }
+            }
+            for (const auto& [parents, sibship] : sibships) {
+                for (std::size_t first = 0; first + 1 < sibship.size(); first += kBatch) {
+                    const std::size_t count = std::min(kBatch, sibship.size() - first);
+                    std::vector<TAnimalId> ids = {animals[one].Id};
+                    for (std::size_t b = 0; b < count; ++b) {
+                        ids.push_back(animals[sibship[first + b]].Id);
+                    }
+                    const TAnimalsJoint joint = chances.Joint(ids, genes[i].Gene);
+                    if (joint.Kind != TAnswerKind::Exact) {
+                        continue;
+                    }
+                    std::vector<std::array<TFraction, kCells>> sums(count);
+                    std::vector<std::size_t> digits(count + 1);
+                    for (std::size_t cell = 0; cell < joint.Chances.size(); ++cell) {
+                        if (joint.Chances[cell].IsZero()) {
+                            continue;
+                        }
+                        std::size_t rest = cell;
+                        for (std::size_t b = count + 1; b-- > 0;) {
+                            digits[b] = rest % kCopies;
+                            rest /= kCopies;
+                        }
+                        for (std::size_t b = 0; b < count; ++b) {
+                            const std::size_t c =
+                                oneIsFemale ? digits[0] * kCopies + digits[b + 1] : digits[b + 1] * kCopies + digits[0];
+                            sums[b].at(c) += joint.Chances[cell];
+                        }
+                    }
+                    for (std::size_t b = 0; b < count; ++b) {
+                        const std::size_t other = sibship[first + b];
+                        batched.emplace(oneIsFemale ? std::make_tuple(one, other, i) : std::make_tuple(other, one, i),
+                                        std::move(sums[b]));
+                    }
+                }
+            }
+        }
+    };
+    for (const std::size_t f : females) {
+        batch(f, males, true);
+    }
+    for (const std::size_t m : males) {
+        batch(m, females, false);
     }
 
     // The first pairings: one pair joint per gene gives the direct chance,
@@ -277,19 +415,53 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
     std::vector<TPairWork> pairs;
     for (const std::size_t f : females) {
         for (const std::size_t m : males) {
-            TPairWork pair{f, m, {}, {}};
+            // A family that cannot be reckoned leaves the pair out, as its
+            // pair joint would say.
             bool exact = true;
-            for (const TTargetGene& gene : genes) {
-                const TPairJoint joint = chances.PairJoint(animals[f].Id, animals[m].Id, gene.Gene);
-                if (joint.Kind != TAnswerKind::Exact) {
-                    notReckoned.insert(joint.Message);
-                    exact = false;
-                    break;
+            for (std::size_t i = 0; i < k && exact; ++i) {
+                for (const std::size_t parent : {f, m}) {
+                    if (own[parent][i].Kind != TAnswerKind::Exact) {
+                        notReckoned.insert(own[parent][i].Message);
+                        exact = false;
+                        break;
+                    }
                 }
+            }
+            if (!exact) {
+                continue;
+            }
+            // A pair none of whose animals can carry a gene the baby must
+            // show gives no baby and no holdback that helps.
+            bool hopeless = false;
+            for (std::size_t i = 0; i < k; ++i) {
+                hopeless =
+                    hopeless || (genes[i].Show && marginal[f][i]->MaxCopies == 0 && marginal[m][i]->MaxCopies == 0);
+            }
+            if (hopeless) {
+                continue;
+            }
+            TPairWork pair{f, m, {}, {}};
+            for (std::size_t i = 0; i < k && exact; ++i) {
                 TPairGene pairGene;
+                if (certain(f, i) || certain(m, i)) {
+                    const auto dam = law(f, i);
+                    const auto sire = law(m, i);
+                    for (std::size_t c = 0; c < kCells; ++c) {
+                        pairGene.Joint.at(c) = dam.at(c / kCopies) * sire.at(c % kCopies);
+                    }
+                } else if (const auto known = batched.find({f, m, i}); known != batched.end()) {
+                    pairGene.Joint = known->second;
+                } else {
+                    const TPairJoint joint = chances.PairJoint(animals[f].Id, animals[m].Id, genes[i].Gene);
+                    if (joint.Kind != TAnswerKind::Exact) {
+                        notReckoned.insert(joint.Message);
+                        exact = false;
+                        break;
+                    }
+                    std::copy(joint.Chances.begin(), joint.Chances.end(), pairGene.Joint.begin());
+                }
                 for (std::size_t c = 0; c < kCells; ++c) {
-                    pairGene.Joint.at(c) = joint.Chances.at(c);
-                    pairGene.Weight.at(c) = joint.Chances.at(c).ToDouble();
+                    pairGene.Weight.at(c) = pairGene.Joint.at(c).ToDouble();
                 }
                 pair.Genes.push_back(std::move(pairGene));
             }
@@ -422,38 +594,37 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
     };
 
     // Sibling plans: a male holdback of one look with a female sibling of
-    // another, both babies of the pair joint.
+    // another, both babies of the pair joint. A plain double screens out the
+    // plans that cannot enter; only the rest are reckoned exactly.
     for (const TPairWork& pair : pairs) {
         for (const TLook& male : pair.Looks) {
             for (const TLook& female : pair.Looks) {
+                std::vector<std::array<TSiblingCell, kCells>> cells(k);
+                double estimate = 1;
+                for (std::size_t i = 0; i < k; ++i) {
+                    double num = 0;
+                    double den = 0;
+                    for (std::size_t c = 0; c < kCells; ++c) {
+                        cells[i].at(c) = SiblingCell(static_cast<int>(c) / kCopies, static_cast<int>(c) % kCopies,
+                                                     ShowsIn(male, genes[i]), ShowsIn(female, genes[i]), genes[i].Show);
+                        num += pair.Genes[i].Weight.at(c) * cells[i].at(c).Meets;
+                        den += pair.Genes[i].Weight.at(c) * cells[i].at(c).Both;
+                    }
+                    estimate *= den > 0 ? num / den : 0.0;
+                }
+                if (estimate < top.Threshold() * (1 - 2 * kSlack)) {
+                    continue;
+                }
                 TFraction chance = 1;
                 for (std::size_t i = 0; i < k && !chance.IsZero(); ++i) {
                     TFraction num;
                     TFraction den;
                     for (std::size_t c = 0; c < kCells; ++c) {
                         const TFraction& weight = pair.Genes[i].Joint.at(c);
-                        if (weight.IsZero()) {
-                            continue;
+                        if (!weight.IsZero()) {
+                            num += weight * TFraction(cells[i].at(c).Meets);
+                            den += weight * TFraction(cells[i].at(c).Both);
                         }
-                        const int d = static_cast<int>(c) / kCopies;
-                        const int s = static_cast<int>(c) % kCopies;
-                        mpq_class n = 0;
-                        mpq_class both = 0;
-                        for (int h = 0; h < kCopies; ++h) {
-                            if ((h == 2) != ShowsIn(male, genes[i])) {
-                                continue;
-                            }
-                            for (int h2 = 0; h2 < kCopies; ++h2) {
-                                if ((h2 == 2) != ShowsIn(female, genes[i])) {
-                                    continue;
-                                }
-                                const mpq_class w = Mendel(d, s, h) * Mendel(d, s, h2);
-                                both += w;
-                                n += w * Meets(genes[i].Show, h, h2).Value();
-                            }
-                        }
-                        num += weight * TFraction(n);
-                        den += weight * TFraction(both);
                     }
                     chance *= den.IsZero() ? TFraction(0) : num / den;
                 }
@@ -527,6 +698,18 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                 }
                 continue;
             }
+            if (own[candidate.Partner][i].Kind != TAnswerKind::Exact) {
+                notReckoned.insert(own[candidate.Partner][i].Message);
+                exact = false;
+                break;
+            }
+            if (certain(candidate.Partner, i)) {
+                const auto copies = law(candidate.Partner, i);
+                for (std::size_t cell = 0; cell < kCells * kCopies; ++cell) {
+                    trio[i].at(cell) = pairGene.Joint.at(cell / kCopies) * copies.at(cell % kCopies);
+                }
+                continue;
+            }
             const TAnimalsJoint joint =
                 chances.Joint({animals[pair.Female].Id, animals[pair.Male].Id, partner.Id}, genes[i].Gene);
             if (joint.Kind != TAnswerKind::Exact) {
@@ -539,30 +722,42 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
         if (!exact) {
             continue;
         }
+        std::vector<std::array<double, kCells * kCopies>> trioWeight(k);
+        for (std::size_t i = 0; i < k; ++i) {
+            for (std::size_t cell = 0; cell < kCells * kCopies; ++cell) {
+                trioWeight[i].at(cell) = trio[i].at(cell).ToDouble();
+            }
+        }
         for (const TLook& look : pair.Looks) {
+            std::vector<std::array<TSiblingCell, kCells * kCopies>> cells(k);
+            double estimate = 1;
+            for (std::size_t i = 0; i < k; ++i) {
+                double num = 0;
+                double den = 0;
+                for (std::size_t cell = 0; cell < kCells * kCopies; ++cell) {
+                    cells[i].at(cell) =
+                        PartnerCell(static_cast<int>(cell / kCells), static_cast<int>(cell / kCopies % kCopies),
+                                    static_cast<int>(cell % kCopies), ShowsIn(look, genes[i]), genes[i].Show);
+                    num += trioWeight[i].at(cell) * cells[i].at(cell).Meets;
+                    den += trioWeight[i].at(cell) * cells[i].at(cell).Both;
+                }
+                estimate *= den > 0 ? num / den : 0.0;
+            }
+            if (estimate < top.Threshold() * (1 - 2 * kSlack)) {
+                continue;
+            }
             TFraction chance = 1;
             for (std::size_t i = 0; i < k && !chance.IsZero(); ++i) {
-                const bool shows = ShowsIn(look, genes[i]);
-                mpq_class num = 0;
-                mpq_class den = 0;
+                TFraction num;
+                TFraction den;
                 for (std::size_t cell = 0; cell < kCells * kCopies; ++cell) {
                     const TFraction& weight = trio[i].at(cell);
-                    if (weight.IsZero()) {
-                        continue;
-                    }
-                    const int d = static_cast<int>(cell / kCells);
-                    const int s = static_cast<int>(cell / kCopies % kCopies);
-                    const int c = static_cast<int>(cell % kCopies);
-                    for (int h = 0; h < kCopies; ++h) {
-                        const int w = Mendel(d, s, h);
-                        if ((h == 2) != shows || w == 0) {
-                            continue;
-                        }
-                        den += weight.Value() * w;
-                        num += weight.Value() * w * Meets(genes[i].Show, h, c).Value();
+                    if (!weight.IsZero()) {
+                        num += weight * TFraction(cells[i].at(cell).Meets);
+                        den += weight * TFraction(cells[i].at(cell).Both);
                     }
                 }
-                chance *= sgn(den) == 0 ? TFraction(0) : TFraction(mpq_class(num / den));
+                chance *= den.IsZero() ? TFraction(0) : num / den;
             }
             if (chance.ToDouble() < top.Threshold() * (1 - kSlack)) {
                 continue;

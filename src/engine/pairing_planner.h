@@ -23,15 +23,21 @@
 //
 // How the search is bounded: per target gene every family is reckoned once
 // (TFamilyChances keeps its calibrated tree), every pair joint of A x B is
-// asked once and gives the direct chance, the holdbacks' looks and chances
+// had once and gives the direct chance, the holdbacks' looks and chances
 // and all sibling plans. A pair none of whose animals can carry a gene the
-// baby must show is dropped. For a partner C the triple joint is the only
-// costly step; before it, each (A, B, C) gets an upper bound from cheap
-// numbers: per gene, must show: (c_max/2) E[h/2 | look] and
-// (h_max/2) min(c_max/2, E[c/2] r), must carry: min(1, E[h/2 | look] +
-// min(c_max/2, E[c/2] r)), with c_max the most copies C can have, E[c/2] its
-// own chance, and r = max P(look | a, b) / P(look) how far H's look can raise
-// it. The triples are taken by falling bound and the search stops where the
+// baby must show is dropped before anything is asked. An animal whose
+// copies are certain (shows, cannot carry, proven het) is independent of the
+// rest, so its joints are products of own chances; the other pair joints
+// come from one joint of an animal with up to four full sibs of the other
+// sex (they share their parents' place in the tree, so it costs about one
+// pair), or pair by pair. Plan chances are screened as doubles first; only
+// those that can enter are made exact. For a partner C the triple joint is
+// the only costly step (none for a certain C); before it, each (A, B, C)
+// gets an upper bound from cheap numbers: per gene, must show:
+// (c_max/2) E[h/2 | look] and (h_max/2) min(c_max/2, E[c/2] r), must carry:
+// min(1, E[h/2 | look] + min(c_max/2, E[c/2] r)), with c_max the most copies
+// C can have, E[c/2] its own chance, and r = max P(look | a, b) / P(look) how
+// far H's look can raise it. The triples are taken by falling bound and the search stops where the
 // bound falls below the best direct pairing or the 20th plan found; a
 // partner that cannot carry a gene the holdback lacks bounds to zero.
 
