@@ -108,7 +108,8 @@ struct TPairJoint {
     std::string Message;
     [[nodiscard]] const TFraction& At(int first, int second) const
     {
-        return Chances.at(static_cast<std::size_t>(first * Genotypes + second));
+        return Chances.at((static_cast<std::size_t>(first) * static_cast<std::size_t>(Genotypes)) +
+                          static_cast<std::size_t>(second));
     }
 };
 

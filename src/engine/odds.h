@@ -121,11 +121,11 @@ struct TGeneJoint {
     std::array<TFraction, kGenotypeCount * kGenotypeCount> Chances;
     [[nodiscard]] TFraction& At(int female, int male)
     {
-        return Chances.at(static_cast<std::size_t>(female * kGenotypeCount + male));
+        return Chances.at((static_cast<std::size_t>(female) * kGenotypeCount) + static_cast<std::size_t>(male));
     }
     [[nodiscard]] const TFraction& At(int female, int male) const
     {
-        return Chances.at(static_cast<std::size_t>(female * kGenotypeCount + male));
+        return Chances.at((static_cast<std::size_t>(female) * kGenotypeCount) + static_cast<std::size_t>(male));
     }
 };
 using TPairGenotypes = std::array<TGeneJoint, kGeneCount>;
