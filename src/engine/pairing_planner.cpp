@@ -475,7 +475,8 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                 std::array<double, kCells> factors{};
                 for (int d = 0; d < kCopies; ++d) {
                     for (int s = 0; s < kCopies; ++s) {
-                        const auto c = static_cast<std::size_t>(d * kCopies + s);
+                        const auto c = static_cast<std::size_t>(d) * static_cast<std::size_t>(kCopies) +
+                                       static_cast<std::size_t>(s);
                         factors.at(c) = MeetsDouble(genes[i].Show, d, s);
                         if (!pair.Genes[i].Joint.at(c).IsZero()) {
                             perGene += pair.Genes[i].Joint.at(c) * Meets(genes[i].Show, d, s);
@@ -544,7 +545,8 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                 std::array<double, kCells> factors{};
                 for (int d = 0; d < kCopies; ++d) {
                     for (int s = 0; s < kCopies; ++s) {
-                        const auto c = static_cast<std::size_t>(d * kCopies + s);
+                        const auto c = static_cast<std::size_t>(d) * static_cast<std::size_t>(kCopies) +
+                                       static_cast<std::size_t>(s);
                         const int fits = LookWeight(d, s, shows);
                         factors.at(c) = fits / 4.0;
                         const TFraction& weight = pair.Genes[i].Joint.at(c);

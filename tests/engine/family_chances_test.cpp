@@ -260,6 +260,7 @@ TEST(FamilyChances, ATangledFamilyBeyondTheBoundSaysSo)
     // below 2^20 entries.
     TFamily family;
     std::vector<TAnimalId> founders;
+    founders.reserve(24);
     for (int i = 0; i < 24; ++i) {
         founders.push_back(family.Founder("F" + std::to_string(i), i % 2 == 0 ? TSex::Female : TSex::Male, {},
                                           {{kAmel, THetCertainty::Half}}));
