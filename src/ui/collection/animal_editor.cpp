@@ -206,8 +206,7 @@ TAnimal TAnimalEditor::Record() const
 
 void TAnimalEditor::Save()
 {
-    // Nothing may unwind through Qt: every failure ends here, in the label.
-    try {
+    const bool saved = RunStoreCommand(lbError, [this] {
         const TAnimal animal = Record();
         if (animal.Id == 0) {
             savedId_ = store_.AddAnimal(animal);
@@ -215,12 +214,10 @@ void TAnimalEditor::Save()
             store_.EditAnimal(animal);
             savedId_ = animal.Id;
         }
-    } catch (const std::exception& error) {
-        lbError->setText(QString::fromUtf8(error.what()));
-        lbError->show();
-        return;
+    });
+    if (saved) {
+        accept();
     }
-    accept();
 }
 
 }  // namespace clutchcast::ui

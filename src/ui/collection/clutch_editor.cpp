@@ -185,8 +185,7 @@ TClutch TClutchEditor::Record() const
 
 void TClutchEditor::Save()
 {
-    // Nothing may unwind through Qt: every failure ends here, in the label.
-    try {
+    const bool saved = RunStoreCommand(lbError, [this] {
         const TClutch clutch = Record();
         if (clutch.Id == 0) {
             savedId_ = store_.RecordClutch(clutch);
@@ -194,12 +193,10 @@ void TClutchEditor::Save()
             store_.EditClutch(clutch);
             savedId_ = clutch.Id;
         }
-    } catch (const std::exception& error) {
-        lbError->setText(QString::fromUtf8(error.what()));
-        lbError->show();
-        return;
+    });
+    if (saved) {
+        accept();
     }
-    accept();
 }
 
 }  // namespace clutchcast::ui

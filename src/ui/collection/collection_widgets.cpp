@@ -67,4 +67,10 @@ QLabel* ErrorLabel(QWidget* parent)
     return label;
 }
 
+void ShowError(QLabel* label, const std::exception& error)
+{
+    label->setText(QString::fromUtf8(error.what()));
+    label->show();
+}
+
 }  // namespace clutchcast::ui

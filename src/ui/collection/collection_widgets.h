@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <optional>
 
 #include "engine/collection.h"
@@ -26,5 +27,21 @@ namespace clutchcast::ui {
                                                     const QString& role);
 // Hidden until a refusal is shown; selectable, wrapping.
 [[nodiscard]] QLabel* ErrorLabel(QWidget* parent);
+// Shows why a command failed in an ErrorLabel.
+void ShowError(QLabel* label, const std::exception& error);
+
+// Runs an editor's store command. Nothing may unwind through Qt: a refusal or
+// failure goes into the error label, and the dialog stays open.
+template <class TCommand>
+[[nodiscard]] bool RunStoreCommand(QLabel* errorLabel, TCommand&& command)
+{
+    try {
+        command();
+        return true;
+    } catch (const std::exception& error) {
+        ShowError(errorLabel, error);
+        return false;
+    }
+}
 
 }  // namespace clutchcast::ui
