@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <ranges>
+#include <ranges>
 #include <set>
 #include <stdexcept>
 #include <tuple>
@@ -405,8 +407,8 @@ void TCliqueTree::Spread(int c) const
          at = cliques_[static_cast<std::size_t>(at)].Parent) {
         path.push_back(at);
     }
-    for (auto at = path.rbegin(); at != path.rend(); ++at) {
-        SpreadOne(static_cast<std::size_t>(*at));
+    for (const int at : std::views::reverse(path)) {
+        SpreadOne(static_cast<std::size_t>(at));
     }
 }
 
@@ -577,6 +579,7 @@ std::optional<TTable> TCliqueTree::JointReplacing(const std::vector<int>& vars, 
     }
     // Group the variables by tree; each tree's part is peeled on its own.
     std::vector<std::pair<int, int>> byRoot;
+    byRoot.reserve(vars.size());
     for (const int var : vars) {
         byRoot.emplace_back(rootOfClique_[static_cast<std::size_t>(cliqueOfVar_[static_cast<std::size_t>(var)])], var);
     }
@@ -594,6 +597,7 @@ std::optional<TTable> TCliqueTree::JointReplacing(const std::vector<int>& vars, 
         // The subtree joining the group's cliques: every clique on the way
         // from a start up to the lowest clique above all starts.
         std::vector<int> starts;
+        starts.reserve(group.size());
         for (const int var : group) {
             starts.push_back(cliqueOfVar_[static_cast<std::size_t>(var)]);
         }

@@ -119,10 +119,10 @@ private:
     mutable std::vector<TTable> rest_;
 
     void Calibrate();
-    void SendUp(std::size_t clique);
+    void SendUp(std::size_t i);
     void ForgetDown();
     void Spread(int clique) const;
-    void SpreadOne(std::size_t clique) const;
+    void SpreadOne(std::size_t i) const;
     [[nodiscard]] const TTable& DownOf(int clique) const;
     [[nodiscard]] const TTable& BeliefOf(int clique) const;
     [[nodiscard]] const TTable& RestOf(int clique) const;
