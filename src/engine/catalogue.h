@@ -76,8 +76,10 @@ void ComboParts(int trait, int& first, int& second);
 // The combo of each pair of traits, lower gene first; kNoTrait elsewhere.
 // Indexed by any two traits, so that the folds look up a pair of pairs
 // without a range check.
-inline constexpr auto kComboOfTraits = [] {
-    std::array<std::array<signed char, kTraitCount>, kTraitCount> table{};
+using TComboTable = std::array<std::array<signed char, kTraitCount>, kTraitCount>;
+[[nodiscard]] constexpr TComboTable MakeComboTable()
+{
+    TComboTable table{};
     for (auto& row : table) {
         row.fill(static_cast<signed char>(kNoTrait));
     }
@@ -87,7 +89,8 @@ inline constexpr auto kComboOfTraits = [] {
         table[low][high] = static_cast<signed char>(kFirstCombo + static_cast<int>(i));
     }
     return table;
-}();
+}
+inline constexpr TComboTable kComboOfTraits = MakeComboTable();
 
 // The combo whose genes are (gene1, gene2) in ascending index order, else -1:
 // the order in which the pairs stand in a sorted genotype. Pewter is
