@@ -44,7 +44,7 @@ private:
     int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
     bool Chance(int percent) { return Pick(1, 100) <= percent; }
 
-    std::string NewName()
+    [[nodiscard]] std::string NewName() const
     {
         const auto index = collection_.Animals.size();
         return std::string(kNames.at(index % kNames.size())) + " " + std::to_string(index / kNames.size() + 1);
