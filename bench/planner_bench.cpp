@@ -4,6 +4,8 @@
 // TFamilyChances, as the companion does.
 #include <benchmark/benchmark.h>
 
+#include <ranges>
+
 #include "breeding_program.h"
 #include "engine/family_chances.h"
 #include "engine/pairing_planner.h"
@@ -48,7 +50,8 @@ BENCHMARK(BM_Plan)->ArgName("target")->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 // The last kept female that may carry Amel without showing it.
 TAnimalId PossibleHet(const TCollection& program, const TFamilyChances& chances)
 {
-    for (auto animal = program.Animals.rbegin(); animal != program.Animals.rend(); ++animal) {
+    for (const TAnimal& candidate : std::views::reverse(program.Animals)) {
+        const TAnimal* animal = &candidate;
         if (animal->Sex == TSex::Female && animal->Status == TStatus::Active && !animal->Looks.Contains(0)) {
             const TGeneAnswer answer = chances.HetChance(animal->Id, 0);
             if (answer.Kind == TAnswerKind::Exact && !answer.Chance.IsZero() && !answer.Chance.IsOne()) {

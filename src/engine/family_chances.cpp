@@ -1026,7 +1026,7 @@ TPairJoint TFamilyChances::PairJoint(TAnimalId first, TAnimalId second, int gene
         std::vector<mpz_class> cells;
         for (const auto& x : *one) {
             for (const auto& y : *two) {
-                cells.push_back(x * y);
+                cells.emplace_back(x * y);
                 total += cells.back();
             }
         }
@@ -1057,6 +1057,7 @@ TAnimalsJoint TFamilyChances::Joint(const std::vector<TAnimalId>& animals, int g
     joint.Gene = gene;
     joint.Genotypes = static_cast<int>(genotypes);
     std::vector<int> members;
+    members.reserve(animals.size());
     for (const TAnimalId id : animals) {
         members.push_back(impl_->MemberOf(id));
     }
@@ -1095,7 +1096,7 @@ TAnimalsJoint TFamilyChances::Joint(const std::vector<TAnimalId>& animals, int g
         product.reserve(cells.size() * partCells->size());
         for (const auto& x : cells) {
             for (const auto& y : *partCells) {
-                product.push_back(x * y);
+                product.emplace_back(x * y);
             }
         }
         cells = std::move(product);
@@ -1362,6 +1363,7 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
     }
     std::stable_sort(effects.begin(), effects.end(), [](const auto& a, const auto& b) { return b.first < a.first; });
     std::vector<TWhyRecord> sorted;
+    sorted.reserve(effects.size());
     for (const auto& [change, k] : effects) {
         sorted.push_back(std::move(why.Moves[k]));
     }

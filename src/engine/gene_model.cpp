@@ -13,7 +13,9 @@ int TGeneModel::Transmission(int dam, int sire, int child) const
 {
     const int n = GenotypeCount();
     if (!Transmissions.empty() && dam >= 0 && dam < n && sire >= 0 && sire < n && child >= 0 && child < n) {
-        return Transmissions[static_cast<std::size_t>((dam * n + sire) * n + child)];
+        const auto size = static_cast<std::size_t>(n);
+        return Transmissions[((static_cast<std::size_t>(dam) * size + static_cast<std::size_t>(sire)) * size) +
+                             static_cast<std::size_t>(child)];
     }
     int weight = 0;
     const auto& damGametes = Gametes.at(static_cast<std::size_t>(dam));

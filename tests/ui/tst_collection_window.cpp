@@ -128,7 +128,11 @@ void PressOk(QDialog* dialog)
 void WithDialog(const std::function<void()>& open, const std::function<void(QDialog*)>& drive)
 {
     bool ran = false;
-    QTimer::singleShot(0, [&] {
+    // A timer owned here, not a single-shot lambda: the analyser takes the
+    // latter for a leak inside Qt.
+    QTimer driver;
+    driver.setSingleShot(true);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog != nullptr);
         ran = true;
@@ -137,6 +141,7 @@ void WithDialog(const std::function<void()>& open, const std::function<void(QDia
             dialog->reject();
         }
     });
+    driver.start(0);
     open();
     QVERIFY(ran);
 }
