@@ -166,15 +166,15 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args)
             name = arg.substr(0, eq);
             value = arg.substr(eq + 1);
         }
-        const auto spec = std::find_if(command.options.begin(), command.options.end(),
-                                       [name](const OptionSpec& option) { return option.name == name; });
-        if (spec == command.options.end()) {
+        const auto known = std::find_if(command.options.begin(), command.options.end(),
+                                        [name](const OptionSpec& option) { return option.name == name; });
+        if (known == command.options.end()) {
             throw CommandError{"unknown option for " + std::string(command.name) + ": " + Printable(name)};
         }
-        if (line.options.contains(spec->name)) {
+        if (line.options.contains(known->name)) {
             throw CommandError{"option given more than once: " + Printable(name)};
         }
-        if (!spec->takesValue) {
+        if (!known->takesValue) {
             if (value) {
                 throw CommandError{"option takes no value: " + Printable(name)};
             }
@@ -187,7 +187,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args)
             }
             value = args[++i];
         }
-        line.options.emplace(spec->name, *value);
+        line.options.emplace(known->name, *value);
     }
     if (line.words.size() < command.minWords) {
         throw CommandError{"missing argument: usage: " + std::string(command.usage)};

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <limits>
 #include <ranges>
-#include <ranges>
 #include <set>
 #include <stdexcept>
 #include <tuple>
