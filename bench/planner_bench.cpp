@@ -4,7 +4,6 @@
 // TFamilyChances, as the companion does.
 #include <benchmark/benchmark.h>
 
-#include <ranges>
 
 #include "breeding_program.h"
 #include "engine/family_chances.h"
@@ -50,8 +49,8 @@ BENCHMARK(BM_Plan)->ArgName("target")->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 // The last kept female that may carry Amel without showing it.
 TAnimalId PossibleHet(const TCollection& program, const TFamilyChances& chances)
 {
-    for (const TAnimal& candidate : std::views::reverse(program.Animals)) {
-        const TAnimal* animal = &candidate;
+    for (auto candidate = program.Animals.rbegin(); candidate != program.Animals.rend(); ++candidate) {
+        const TAnimal* animal = &*candidate;
         if (animal->Sex == TSex::Female && animal->Status == TStatus::Active && !animal->Looks.Contains(0)) {
             const TGeneAnswer answer = chances.HetChance(animal->Id, 0);
             if (answer.Kind == TAnswerKind::Exact && !answer.Chance.IsZero() && !answer.Chance.IsOne()) {

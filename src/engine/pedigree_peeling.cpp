@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <ranges>
 #include <set>
 #include <stdexcept>
 #include <tuple>
@@ -406,8 +405,9 @@ void TCliqueTree::Spread(int c) const
          at = cliques_[static_cast<std::size_t>(at)].Parent) {
         path.push_back(at);
     }
-    for (const int at : std::views::reverse(path)) {
-        SpreadOne(static_cast<std::size_t>(at));
+    // Root side first: each clique's message needs its parent's.
+    for (auto at = path.rbegin(); at != path.rend(); ++at) {
+        SpreadOne(static_cast<std::size_t>(*at));
     }
 }
 
