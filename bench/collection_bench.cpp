@@ -14,6 +14,7 @@
 #include "breeding_program.h"
 #include "cli.h"
 #include "engine/family_chances.h"
+#include "engine/family_pair_odds.h"
 #include "engine/odds.h"
 #include "store/collection_file.h"
 #include "store/collection_store.h"
@@ -128,22 +129,6 @@ TAnimalId IdOf(const TCollection& collection, const std::string& name)
     return 0;
 }
 
-// The pair odds from the family's joint chances: PairJoint for the nine
-// genes, then CalcPairOdds.
-TOddsResult PairOdds(const TFamilyChances& chances, TAnimalId female, TAnimalId male)
-{
-    TPairGenotypes parents;
-    for (int gene = 0; gene < kGeneCount; ++gene) {
-        const TPairJoint joint = chances.PairJoint(female, male, gene);
-        for (int f = 0; f < kGenotypeCount; ++f) {
-            for (int m = 0; m < kGenotypeCount; ++m) {
-                parents.at(static_cast<std::size_t>(gene)).At(f, m) = joint.At(f, m);
-            }
-        }
-    }
-    return CalcPairOdds(parents, 15);
-}
-
 // From the loaded collection, the family reckoned afresh: what one `pair`
 // command does after reading the file.
 void BM_PairOddsEngine(benchmark::State& state)
@@ -153,7 +138,7 @@ void BM_PairOddsEngine(benchmark::State& state)
     const TAnimalId male = IdOf(collection, LateAnimal(TSex::Male).Name);
     for (auto _ : state) {
         const TFamilyChances chances(collection);
-        const TOddsResult odds = PairOdds(chances, female, male);
+        const TOddsResult odds = CalcFamilyPairOdds(chances, female, male, 15);
         benchmark::DoNotOptimize(&odds);
     }
 }
@@ -179,7 +164,7 @@ void BM_PairOddsAfterChances(benchmark::State& state)
     std::size_t next = 0;
     for (auto _ : state) {
         const auto [female, male] = pairs.at(next++ % pairs.size());
-        const TOddsResult odds = PairOdds(chances, female, male);
+        const TOddsResult odds = CalcFamilyPairOdds(chances, female, male, 15);
         benchmark::DoNotOptimize(&odds);
     }
 }

@@ -16,6 +16,7 @@
 #include "atomic_file.h"
 #include "cli.h"
 #include "engine/family_chances.h"
+#include "engine/family_pair_odds.h"
 #include "engine/family_texts.h"
 #include "engine/odds.h"
 #include "engine/pairing_planner.h"
@@ -727,26 +728,12 @@ int Pair(const Context& context)
     }
     const TCollection collection = context.store.Load();
     const TFamilyChances chances(collection);
-    TPairGenotypes parents;
-    std::string clashes;
-    for (int gene = 0; gene < kGeneCount; ++gene) {
-        const TPairJoint joint = chances.PairJoint(female.Id, male.Id, gene);
-        if (joint.Kind != TAnswerKind::Exact) {
-            clashes += std::string(TraitName.at(static_cast<std::size_t>(gene))) + ": " + joint.Message + "\n";
-            continue;
-        }
-        TGeneJoint& pairJoint = parents.at(static_cast<std::size_t>(gene));
-        for (int f = 0; f < 3; ++f) {
-            for (int m = 0; m < 3; ++m) {
-                pairJoint.At(f, m) = joint.At(f, m);
-            }
-        }
+    TOddsResult odds;
+    try {
+        odds = CalcFamilyPairOdds(chances, female.Id, male.Id, clutch.value_or(kDefaultClutch));
+    } catch (const TPairOddsError& error) {
+        throw TStoreError(TStoreErrorKind::Refused, error.what());
     }
-    if (!clashes.empty()) {
-        throw TStoreError(TStoreErrorKind::Refused,
-                          "the pair's odds cannot be reckoned: " + clashes.substr(0, clashes.find('\n')));
-    }
-    const TOddsResult odds = CalcPairOdds(parents, clutch.value_or(kDefaultClutch));
     return Write(context.out, context.line.Has("--json") ? OddsJson(odds, clutch.has_value())
                                                          : OddsTable(odds, clutch.has_value(), context.separator));
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/family_chances.h"
+#include "engine/family_pair_odds.h"
 
 namespace clutchcast {
 namespace {
@@ -104,6 +105,37 @@ TEST(FamilyChances, SiblingsOfA66PercentHetMotherAndTheirBaby)
     EXPECT_EQ(joint.At(1, 1), TFraction(1, 6));  // both het only when the mother is
     EXPECT_EQ(VisualBabyChance(joint), TFraction(1, 24));
     EXPECT_EQ(VisualBabyChance(chances.PairJoint(mother, brother, kAmel)), TFraction(1, 12));
+}
+
+// The pair odds of two siblings take the family's joint law, not the
+// product of their own chances (1/3 x 1/3 x 1/4 = 1/36).
+TEST(FamilyChances, PairOddsOfSiblingsAreTheFamilysAndAClashIsNamed)
+{
+    TFamily family;
+    const auto mother = family.Founder("Peach", TSex::Female, {}, {{kAmel, THetCertainty::TwoThirds}});
+    const auto father = family.Founder("Bolt", TSex::Male);
+    const auto sister = family.Baby("Fern", TSex::Female, mother, father);
+    const auto brother = family.Baby("Flint", TSex::Male, mother, father);
+    // Another family, whose records cannot all be true.
+    const auto ann = family.Founder("Ann", TSex::Female);
+    const auto ben = family.Founder("Ben", TSex::Male);
+    family.Clutch(ann, ben, "2025-05-02", {{LooksOf({kAmel}), 1}});
+    const TFamilyChances chances(family.Collection());
+
+    const TOddsResult odds = CalcFamilyPairOdds(chances, sister, brother);
+    TFraction amel;
+    for (const TPhenotypeOdds& look : odds.Phenotypes) {
+        if (look.Shows.Contains(kAmel)) {
+            amel = amel + look.Chance;
+        }
+    }
+    EXPECT_EQ(amel, TFraction(1, 24));
+    try {
+        static_cast<void>(CalcFamilyPairOdds(chances, ann, ben));
+        FAIL() << "a clashing family gave odds";
+    } catch (const TPairOddsError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("the pair's odds cannot be reckoned: Amel: ", 0), 0U) << error.what();
+    }
 }
 
 struct TNormalBabiesCase {

@@ -1,0 +1,34 @@
+#include "engine/family_pair_odds.h"
+
+#include <cstddef>
+#include <string>
+
+#include "engine/catalogue.h"
+
+namespace clutchcast {
+
+TPairGenotypes FamilyPairGenotypes(const TFamilyChances& chances, TAnimalId female, TAnimalId male)
+{
+    TPairGenotypes parents;
+    for (int gene = 0; gene < kGeneCount; ++gene) {
+        const TPairJoint joint = chances.PairJoint(female, male, gene);
+        if (joint.Kind != TAnswerKind::Exact) {
+            throw TPairOddsError("the pair's odds cannot be reckoned: " +
+                                 std::string(TraitName.at(static_cast<std::size_t>(gene))) + ": " + joint.Message);
+        }
+        TGeneJoint& law = parents.at(static_cast<std::size_t>(gene));
+        for (int f = 0; f < kGenotypeCount; ++f) {
+            for (int m = 0; m < kGenotypeCount; ++m) {
+                law.At(f, m) = joint.At(f, m);
+            }
+        }
+    }
+    return parents;
+}
+
+TOddsResult CalcFamilyPairOdds(const TFamilyChances& chances, TAnimalId female, TAnimalId male, int clutch)
+{
+    return CalcPairOdds(FamilyPairGenotypes(chances, female, male), clutch);
+}
+
+}  // namespace clutchcast
