@@ -443,6 +443,13 @@ void TfrmMain::btnCollectionClick(QObject* /*Sender*/)
 {
     if (frmCollection_ == nullptr) {
         frmCollection_ = new TfrmCollection(this, decimalSeparator_);
+        // A pair shown in the calculator: its boxes ticked, and this window
+        // brought forward to show the square and the report.
+        connect(frmCollection_, &TfrmCollection::showInCalculator, this, [this](const TSelection& selection) {
+            SetSelection(selection);
+            raise();
+            activateWindow();
+        });
     }
     frmCollection_->show();
     frmCollection_->raise();

@@ -1,8 +1,6 @@
 #include "ui/odds_form.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,14 +18,11 @@
 #include <vector>
 
 #include "ui/odds_model.h"
-#include "ui/odds_sort_model.h"
+#include "ui/odds_table.h"
 
 namespace clutchcast::ui {
 
 namespace {
-
-// How long "Copied N rows" stays after a copy.
-constexpr int kCopiedShownMs = 4000;
 
 constexpr std::array<TParent, 2> kParents = {TParent::Female, TParent::Male};
 
@@ -67,8 +62,7 @@ int CertaintyItem(const TFraction& chance)
 }  // namespace
 
 TfrmOdds::TfrmOdds(QWidget* owner, std::string decimalSeparator)
-    : TForm(owner), model_(new TOddsModel(this)), sortModel_(new TOddsSortModel(model_, this)),
-      decimalSeparator_(std::move(decimalSeparator))
+    : TForm(owner), decimalSeparator_(std::move(decimalSeparator))
 {
     // A tool window of the main window: the window manager keeps it above
     // its owner, so a tick in the main window does not bury it.
@@ -102,7 +96,7 @@ void TfrmOdds::BuildLayout()
     layout->addLayout(top);
     copiedTimer_ = new QTimer(this);
     copiedTimer_->setSingleShot(true);
-    copiedTimer_->setInterval(kCopiedShownMs);
+    copiedTimer_->setInterval(kCopiedShownMilliseconds);
     connect(copiedTimer_, &QTimer::timeout, lbCopied, &QLabel::clear);
 
     auto* certainties = new QGridLayout;
@@ -170,47 +164,8 @@ void TfrmOdds::BuildCertainties(QGridLayout* grid)
 
 void TfrmOdds::BuildTable()
 {
-    tvOdds = new QTableView(this);
+    tvOdds = new TOddsTable(this);
     tvOdds->setObjectName(QStringLiteral("tvOdds"));
-    tvOdds->setModel(sortModel_);
-    tvOdds->setItemDelegateForColumn(TOddsModel::colPercent, new TChanceBarDelegate(tvOdds));
-    tvOdds->verticalHeader()->hide();
-    // Rows as tall as a line of text and its bar need, so that more show.
-    tvOdds->verticalHeader()->setDefaultSectionSize(tvOdds->fontMetrics().height() + 8);
-    tvOdds->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tvOdds->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tvOdds->setWordWrap(false);
-    // One stop for Tab: the arrows move within the table, Tab moves on.
-    tvOdds->setTabKeyNavigation(false);
-    // A click sorts, a second reverses, a third gives back the engine's order.
-    QHeaderView* header = tvOdds->horizontalHeader();
-    header->setSortIndicatorClearable(true);
-    header->setSortIndicator(-1, Qt::AscendingOrder);
-    tvOdds->setSortingEnabled(true);
-
-    // Fixed widths for the numbers, from their widest possible texts rather
-    // than measured over up to 512 rows; the rest goes to the two texts,
-    // whose whole text is each cell's tooltip.
-    const QFontMetrics metrics = tvOdds->fontMetrics();
-    const int padding = 2 * metrics.horizontalAdvance(QLatin1Char(' ')) +
-                        2 * (tvOdds->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tvOdds) + 1);
-    const auto fit = [&](int column, std::initializer_list<QString> samples) {
-        int width = header->sectionSizeHint(column);
-        for (const QString& sample : samples) {
-            width = std::max(width, metrics.horizontalAdvance(sample) + padding);
-        }
-        header->setSectionResizeMode(column, QHeaderView::Interactive);
-        header->resizeSection(column, width);
-    };
-    // A chance's fraction is at most this wide when every het is certain;
-    // a longer one is cut and shown whole as the tooltip.
-    fit(TOddsModel::colChance, {QStringLiteral("19683/262144")});
-    fit(TOddsModel::colPercent, {QStringLiteral("100.00%"), QStringLiteral(">99.99%")});
-    fit(TOddsModel::colExpected, {QStringLiteral("100.00")});
-    fit(TOddsModel::colAtLeastOne, {QStringLiteral("100.00%"), QStringLiteral(">99.99%")});
-    header->setStretchLastSection(false);
-    header->setSectionResizeMode(TOddsModel::colLooks, QHeaderView::Stretch);
-    header->setSectionResizeMode(TOddsModel::colHets, QHeaderView::Stretch);
 }
 
 TComboBox*& TfrmOdds::Selector(TParent parent, int gene)
@@ -273,9 +228,12 @@ void TfrmOdds::Recalculate()
 {
     ++calculationCount_;
     stale_ = false;
-    // New odds come in the engine's order, likeliest first.
-    tvOdds->sortByColumn(-1, Qt::AscendingOrder);
-    model_->SetOdds(CalcOdds(selection_, certainties_, seClutch->Value()), decimalSeparator_);
+    tvOdds->SetOdds(CalcOdds(selection_, certainties_, seClutch->Value()), decimalSeparator_);
+}
+
+const TOddsModel& TfrmOdds::Model() const
+{
+    return tvOdds->Model();
 }
 
 void TfrmOdds::seClutchChange(QObject* /*Sender*/)
@@ -302,15 +260,7 @@ void TfrmOdds::cmbHetFemale1Change(QObject* Sender)
 
 void TfrmOdds::btnCopyClick(QObject* /*Sender*/)
 {
-    // In the order the keeper has sorted the table.
-    std::vector<int> rows;
-    rows.reserve(static_cast<std::size_t>(sortModel_->rowCount()));
-    for (int row = 0; row < sortModel_->rowCount(); ++row) {
-        rows.push_back(sortModel_->mapToSource(sortModel_->index(row, 0)).row());
-    }
-    QApplication::clipboard()->setText(model_->TabSeparatedText(rows));
-    lbCopied->SetCaption(rows.size() == 1 ? QStringLiteral("Copied 1 row")
-                                          : QStringLiteral("Copied %1 rows").arg(rows.size()));
+    lbCopied->SetCaption(tvOdds->CopyToClipboard());
     copiedTimer_->start();
 }
 
@@ -341,10 +291,7 @@ QSize TfrmOdds::FittingSize() const
     // a dozen rows; at least as tall as the main window.
     const QHeaderView* header = tvOdds->horizontalHeader();
     int tableWidth = 2 * tvOdds->frameWidth() + tvOdds->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    for (const int column :
-         {TOddsModel::colChance, TOddsModel::colPercent, TOddsModel::colExpected, TOddsModel::colAtLeastOne}) {
-        tableWidth += header->sectionSize(column);
-    }
+    tableWidth += tvOdds->NumbersWidth();
     const QFontMetrics metrics = tvOdds->fontMetrics();
     tableWidth += metrics.horizontalAdvance(QStringLiteral("Amel, Anery A, Hypo")) +
                   metrics.horizontalAdvance(QStringLiteral("66.67% het Amel, 50.00% het Anery A"));

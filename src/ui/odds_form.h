@@ -16,13 +16,12 @@
 #include "ui/controls.h"
 
 class QGridLayout;
-class QTableView;
 class QTimer;
 
 namespace clutchcast::ui {
 
 class TOddsModel;
-class TOddsSortModel;
+class TOddsTable;
 
 class TfrmOdds : public TForm {
     Q_OBJECT
@@ -44,7 +43,7 @@ public:
 
     // How many times the odds were reckoned since the window was built.
     [[nodiscard]] int CalculationCount() const { return calculationCount_; }
-    [[nodiscard]] const TOddsModel& Model() const { return *model_; }
+    [[nodiscard]] const TOddsModel& Model() const;
     [[nodiscard]] const THetCertainties& Certainties() const { return certainties_; }
 
 protected:
@@ -69,9 +68,7 @@ private:
     TButton* btnCopy = nullptr;
     TLabel* lbCopied = nullptr;  // what the last copy took, for a few seconds
     QTimer* copiedTimer_ = nullptr;
-    QTableView* tvOdds = nullptr;
-    TOddsModel* model_ = nullptr;
-    TOddsSortModel* sortModel_ = nullptr;
+    TOddsTable* tvOdds = nullptr;
     // The certainty list of each gene 0..8 of each parent, one row per gene
     // whose het box either parent has ticked.
     std::array<TComboBox*, 2 * kGeneCount> selectors_{};

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -40,6 +41,8 @@
 #include "ui/collection/clutch_table_model.h"
 #include "ui/collection/collection_window.h"
 #include "ui/controls/user_prompts.h"
+#include "ui/odds_model.h"
+#include "ui/odds_table.h"
 #include "window_driver.h"
 
 using namespace window_driver;
@@ -47,6 +50,7 @@ using clutchcast::TAnimal;
 using clutchcast::TCollectionStore;
 using clutchcast::TSex;
 using clutchcast::ui::TfrmCollection;
+using clutchcast::ui::TOddsModel;
 
 namespace {
 
@@ -522,6 +526,112 @@ private slots:
         QVERIFY(QFile(stranger).size() > 0);
     }
 
+    // Two siblings of a 66 % het mother: their babies are Amel with chance
+    // 1/24 from the family's joint chances, not 1/3 x 1/3 x 1/4 = 1/36; a
+    // normal one is het with (2/3 x 3/8) / (23/24) = 6/23.
+    void pairOddsAreTheFamilysAndGoToTheCalculator()
+    {
+        TfrmCollection* window = Open();
+        Add(window, Entry(QStringLiteral("Mona"), QStringLiteral("female"), {}, {{QStringLiteral("Amel"), "66%"}}));
+        Add(window, Entry(QStringLiteral("Bert"), QStringLiteral("male")));
+        Add(window, Entry(QStringLiteral("Fern"), QStringLiteral("female"), {}, {}, QStringLiteral("Mona"),
+                          QStringLiteral("Bert")));
+        Add(window, Entry(QStringLiteral("Flint"), QStringLiteral("male"), {}, {}, QStringLiteral("Mona"),
+                          QStringLiteral("Bert")));
+        auto* table = In<clutchcast::ui::TOddsTable>(window, QStringLiteral("tvPairOdds"));
+        QAbstractItemModelTester tester(table->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto rows = [table] {
+            QStringList shown;
+            const QAbstractItemModel* model = table->model();
+            for (int r = 0; r < model->rowCount(); ++r) {
+                shown << model->index(r, TOddsModel::colLooks).data().toString() + " " +
+                             model->index(r, TOddsModel::colChance).data().toString() + " " +
+                             model->index(r, TOddsModel::colHets).data().toString();
+            }
+            return shown;
+        };
+
+        // Fern from the Animal menu, Flint typed into the male's picker.
+        window->SelectAnimal(window->Collection().Animals.at(2).Id);
+        Action(window, "actPairOdds")->trigger();
+        QCOMPARE(In<QTabWidget>(window, QStringLiteral("tabs"))->currentWidget()->objectName(),
+                 QStringLiteral("pairs"));
+        QCOMPARE(In<QComboBox>(window, QStringLiteral("cmbFemale"))->currentText(), QStringLiteral("Fern"));
+        QVERIFY(!In<QLabel>(window, QStringLiteral("lbPairProblem"))->isHidden());
+        QCOMPARE(table->model()->rowCount(), 0);
+        Type(In<QComboBox>(window, QStringLiteral("cmbMale")), QStringLiteral("Flint"));
+        QVERIFY(In<QLabel>(window, QStringLiteral("lbPairProblem"))->isHidden());
+        QCOMPARE(rows(), QStringList({QStringLiteral("normal 23/24 26.09% het Amel"), QStringLiteral("Amel 1/24 ")}));
+        In<QSpinBox>(window, QStringLiteral("sePairClutch"))->setValue(10);
+        QCOMPARE(table->Model().Odds().Clutch, 10);
+
+        QApplication::clipboard()->clear();
+        QTest::mouseClick(In<QPushButton>(window, QStringLiteral("btnCopyPair")), Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text().count(QLatin1Char('\n')), 3);
+        QCOMPARE(In<QLabel>(window, QStringLiteral("lbPairCopied"))->text(), QStringLiteral("Copied 2 rows"));
+
+        // The calculator takes both possible hets as hets; the pair's odds
+        // here stay the joint ones.
+        QTest::mouseClick(In<QPushButton>(window, QStringLiteral("btnShowInCalculator")), Qt::LeftButton);
+        const clutchcast::TSelection selection = main_->BoxSelection();
+        QVERIFY(selection.FemaleVisual.IsEmpty() && selection.MaleVisual.IsEmpty());
+        clutchcast::TTraitSet amel;
+        amel.Include(0);
+        QVERIFY(selection.FemaleHet == amel && selection.MaleHet == amel);
+        QCOMPARE(rows().last(), QStringLiteral("Amel 1/24 "));
+
+        // A family whose records clash gives no odds, and says why.
+        Add(window, Entry(QStringLiteral("Ann"), QStringLiteral("female")));
+        Add(window, Entry(QStringLiteral("Ben"), QStringLiteral("male")));
+        WithDialog(Action(window, "actRecordClutch"), [&](QDialog* dialog) {
+            Type(In<QComboBox>(dialog, QStringLiteral("cmbDam")), QStringLiteral("Ann"));
+            Type(In<QComboBox>(dialog, QStringLiteral("cmbSire")), QStringLiteral("Ben"));
+            Click(In<QCheckBox>(dialog, QStringLiteral("cbBabyLook1")));
+            QTest::mouseClick(In<QPushButton>(dialog, QStringLiteral("btnAddBabies")), Qt::LeftButton);
+            PressOk(dialog);
+        });
+        window->ShowPairOdds(window->Collection().Animals.at(4).Id, window->Collection().Animals.at(5).Id);
+        QCOMPARE(In<QComboBox>(window, QStringLiteral("cmbMale"))->currentText(), QStringLiteral("Ben"));
+        QVERIFY2(In<QLabel>(window, QStringLiteral("lbPairProblem"))
+                     ->text()
+                     .startsWith(QStringLiteral("the pair's odds cannot be reckoned: Amel: ")),
+                 qPrintable(In<QLabel>(window, QStringLiteral("lbPairProblem"))->text()));
+        QCOMPARE(table->model()->rowCount(), 0);
+        QVERIFY(!In<QPushButton>(window, QStringLiteral("btnCopyPair"))->isEnabled());
+        QVERIFY(!In<QPushButton>(window, QStringLiteral("btnShowInCalculator"))->isEnabled());
+    }
+
+    void theShortcutsOpenTheirDialogs_data()
+    {
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("Insert: new animal") << QKeySequence(Qt::Key_Insert) << QStringLiteral("edName");
+        QTest::newRow("Ctrl+Shift+A: new animal")
+            << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A) << QStringLiteral("edName");
+        QTest::newRow("Ctrl+Shift+C: new clutch")
+            << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C) << QStringLiteral("tvBabies");
+    }
+
+    void theShortcutsOpenTheirDialogs()
+    {
+        QFETCH(QKeySequence, key);
+        QFETCH(QString, control);
+        TfrmCollection* window = Open();
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+        auto* animals = In<QTableView>(window, QStringLiteral("tvAnimals"));
+        animals->setFocus();
+        bool opened = false;
+        WithDialog([&] { QTest::keySequence(animals, key); },
+                   [&](QDialog* dialog) { opened = dialog->findChild<QWidget*>(control) != nullptr; });
+        QVERIFY(opened);
+        // Find: the filter field, ready to type over.
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+        QTest::keySequence(animals, QKeySequence::Find);
+        QTRY_VERIFY(In<QLineEdit>(window, QStringLiteral("edFilter"))->hasFocus());
+    }
+
     void theKeysEditTheTablesRows()
     {
         TfrmCollection* window = Open();
@@ -600,22 +710,36 @@ private slots:
         QCOMPARE(Hets(window, QStringLiteral("Peach")), QStringLiteral("66.67% het Amel"));
     }
 
+    void tabReachesEveryControlAndComesBack_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("controls");  // the first is where Tab starts
+        QTest::newRow("Animals") << 0 << QStringList{"edFilter", "cmbShown", "tvAnimals", "card"};
+        QTest::newRow("Pairs") << 2
+                               << QStringList{"cmbFemale",           "cmbMale",     "sePairClutch",       "tvPairOdds",
+                                              "btnShowInCalculator", "btnCopyPair", "qt_tabwidget_tabbar"};
+    }
+
     void tabReachesEveryControlAndComesBack()
     {
+        QFETCH(int, tab);
+        QFETCH(QStringList, controls);
         TfrmCollection* window = Open();
         AddFamily(window);
+        window->ShowPairOdds(window->Collection().Animals.at(2).Id, window->Collection().Animals.at(3).Id);
+        In<QTabWidget>(window, QStringLiteral("tabs"))->setCurrentIndex(tab);
         window->activateWindow();
-        auto* filter = In<QLineEdit>(window, QStringLiteral("edFilter"));
-        filter->setFocus();
-        QTRY_VERIFY(filter->hasFocus());
+        auto* first = In<QWidget>(window, controls.constFirst());
+        first->setFocus();
+        QTRY_VERIFY(first->hasFocus());
         QStringList reached;
-        for (int i = 0; i < 12 && (reached.isEmpty() || QApplication::focusWidget() != filter); ++i) {
+        for (int i = 0; i < 16 && (reached.isEmpty() || QApplication::focusWidget() != first); ++i) {
             reached << QApplication::focusWidget()->objectName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        QCOMPARE(QApplication::focusWidget(), filter);
-        for (const char* name : {"edFilter", "cmbShown", "tvAnimals", "card"}) {
-            QVERIFY2(reached.contains(QLatin1String(name)), qPrintable(reached.join(' ')));
+        QCOMPARE(QApplication::focusWidget(), first);
+        for (const QString& name : controls) {
+            QVERIFY2(reached.contains(name), qPrintable(reached.join(' ')));
         }
     }
 };

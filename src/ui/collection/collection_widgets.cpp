@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QLabel>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <stdexcept>
@@ -16,17 +17,27 @@ QComboBox* AnimalPicker(QWidget* parent, const QString& objectName, const TColle
     picker->setObjectName(objectName);
     picker->setEditable(true);
     picker->setInsertPolicy(QComboBox::NoInsert);
+    FillAnimalPicker(picker, collection, sex, skip);
+    picker->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    picker->completer()->setFilterMode(Qt::MatchContains);
+    picker->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    picker->setCurrentIndex(0);
+    return picker;
+}
+
+void FillAnimalPicker(QComboBox* picker, const TCollection& collection, TSex sex, TAnimalId skip)
+{
+    const QString typed = picker->currentText();
+    const QSignalBlocker quiet(picker);
+    picker->clear();
     picker->addItem(QString());
     for (const TAnimal& animal : collection.Animals) {
         if (animal.Sex == sex && animal.Id != skip) {
             picker->addItem(QString::fromStdString(animal.Name), QVariant::fromValue<qint64>(animal.Id));
         }
     }
-    picker->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    picker->completer()->setFilterMode(Qt::MatchContains);
-    picker->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    picker->setCurrentIndex(0);
-    return picker;
+    picker->setCurrentIndex(std::max(0, picker->findText(typed)));
+    picker->setEditText(typed);
 }
 
 QString AnimalName(const TCollection& collection, std::optional<TAnimalId> id)

@@ -20,6 +20,8 @@ namespace clutchcast::ui {
 // with completion on the typed name; leaves out the animal skip.
 [[nodiscard]] QComboBox* AnimalPicker(QWidget* parent, const QString& objectName, const TCollection& collection,
                                       TSex sex, TAnimalId skip = 0);
+// Fills a picker again from the collection, keeping what it shows; quietly.
+void FillAnimalPicker(QComboBox* picker, const TCollection& collection, TSex sex, TAnimalId skip = 0);
 [[nodiscard]] QString AnimalName(const TCollection& collection, std::optional<TAnimalId> id);
 // The animal named (trimmed); nothing for an empty name. A name the collection
 // does not hold raises std::runtime_error naming it and its role ("dam").

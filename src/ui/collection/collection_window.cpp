@@ -32,6 +32,7 @@
 #include "ui/collection/animal_table_model.h"
 #include "ui/collection/clutch_editor.h"
 #include "ui/collection/clutch_table_model.h"
+#include "ui/collection/pair_odds_page.h"
 #include "ui/controls/dispatch.h"
 #include "ui/controls/look.h"
 #include "ui/controls/user_prompts.h"
@@ -135,10 +136,13 @@ void TfrmCollection::BuildActions()
     actClose = action("actClose", QStringLiteral("&Close"), QKeySequence(Qt::CTRL | Qt::Key_W));
     // Insert adds an animal: Ctrl+N is the File menu's New.
     actNewAnimal = action("actNewAnimal", QStringLiteral("&New animal\u2026"), QKeySequence(Qt::Key_Insert));
+    actNewAnimal->setShortcuts({QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)});
     actEditAnimal = action("actEditAnimal", QStringLiteral("&Edit animal\u2026"));
     actRemoveAnimal = action("actRemoveAnimal", QStringLiteral("&Remove animal"));
     actFind = action("actFind", QStringLiteral("&Find"), QKeySequence::Find);
-    actRecordClutch = action("actRecordClutch", QStringLiteral("&Record clutch\u2026"));
+    actRecordClutch = action("actRecordClutch", QStringLiteral("&Record clutch\u2026"),
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    actPairOdds = action("actPairOdds", QStringLiteral("&Pair odds"));
     actEditClutch = action("actEditClutch", QStringLiteral("&Edit clutch\u2026"));
     actRemoveClutch = action("actRemoveClutch", QStringLiteral("&Remove clutch"));
     // Enter and Delete act on the focused table's row only, never on the
@@ -163,6 +167,18 @@ void TfrmCollection::BuildActions()
     connect(actRecordClutch, &QAction::triggered, this, &TfrmCollection::RecordClutch);
     connect(actEditClutch, &QAction::triggered, this, [this] { EditClutch(CurrentClutch()); });
     connect(actRemoveClutch, &QAction::triggered, this, &TfrmCollection::RemoveClutch);
+    connect(actPairOdds, &QAction::triggered, this, [this] {
+        // The selected animal as its sex's half of the pair; the other stays.
+        const TAnimal* animal = FindAnimal(CurrentAnimal());
+        TAnimalId female = pairs_->Female();
+        TAnimalId male = pairs_->Male();
+        if (animal != nullptr && animal->Sex == TSex::Female) {
+            female = animal->Id;
+        } else if (animal != nullptr && animal->Sex == TSex::Male) {
+            male = animal->Id;
+        }
+        ShowPairOdds(female, male);
+    });
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->addActions({actNew, actOpen});
@@ -172,6 +188,7 @@ void TfrmCollection::BuildActions()
     file->addAction(actClose);
     QMenu* animal = menuBar()->addMenu(QStringLiteral("&Animal"));
     animal->addActions({actNewAnimal, actEditAnimal, actRemoveAnimal});
+    animal->addAction(actPairOdds);
     animal->addSeparator();
     animal->addAction(actFind);
     QMenu* clutch = menuBar()->addMenu(QStringLiteral("&Clutch"));
@@ -219,7 +236,7 @@ void TfrmCollection::BuildLayout()
     tvAnimals->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     tvAnimals->setSortingEnabled(true);
     tvAnimals->horizontalHeader()->resizeSection(TAnimalTableModel::Hets, fontMetrics().averageCharWidth() * 32);
-    tvAnimals->addActions({actEditAnimal, actRemoveAnimal, actNewAnimal, actRecordClutch});
+    tvAnimals->addActions({actEditAnimal, actRemoveAnimal, actNewAnimal, actRecordClutch, actPairOdds});
     card_ = new TAnimalCard(animalsPage);
     card_->setObjectName(QStringLiteral("card"));
     auto* splitter = new QSplitter(Qt::Horizontal, animalsPage);
@@ -240,6 +257,11 @@ void TfrmCollection::BuildLayout()
     tvClutches->setModel(clutches_);
     tvClutches->addActions({actEditClutch, actRemoveClutch, actRecordClutch});
     tabs->addTab(tvClutches, QStringLiteral("C&lutches"));
+
+    pairs_ = new TPairOddsPage(tabs, decimalSeparator_);
+    pairs_->setObjectName(QStringLiteral("pairs"));
+    tabs->addTab(pairs_, QStringLiteral("&Pairs"));
+    connect(pairs_, &TPairOddsPage::showInCalculator, this, &TfrmCollection::showInCalculator);
 
     setTabOrder(tabs, edFilter);
     setTabOrder(edFilter, cmbShown);
@@ -326,6 +348,8 @@ void TfrmCollection::Show(TCollection collection)
 {
     const TAnimalId current = CurrentAnimal();
     const TClutchId currentClutch = CurrentClutch();
+    // The pair odds read the chances: they let go of them first.
+    pairs_->SetCollection(nullptr, nullptr);
     chances_.reset();
     collection_ = std::move(collection);
     try {
@@ -337,6 +361,7 @@ void TfrmCollection::Show(TCollection collection)
     }
     animals_->SetRows(BuildAnimalRows(collection_, chances_.get(), decimalSeparator_));
     clutches_->SetRows(BuildClutchRows(collection_));
+    pairs_->SetCollection(&collection_, chances_.get());
     shown_ = true;
     // The same row again, on whichever tab the keeper is, if the filter shows it.
     if (const int row = animals_->RowOf(current); current != 0 && row >= 0) {
@@ -443,9 +468,16 @@ void TfrmCollection::UpdateActions()
     const bool animal = CurrentAnimal() != 0;
     actEditAnimal->setEnabled(animal);
     actRemoveAnimal->setEnabled(animal);
+    actPairOdds->setEnabled(animal);
     const bool clutch = CurrentClutch() != 0;
     actEditClutch->setEnabled(clutch);
     actRemoveClutch->setEnabled(clutch);
+}
+
+void TfrmCollection::ShowPairOdds(TAnimalId female, TAnimalId male)
+{
+    pairs_->ShowPair(female, male);
+    tabs->setCurrentWidget(pairs_);
 }
 
 void TfrmCollection::Warn(const QString& text)

@@ -8,8 +8,8 @@
 // on the file and its write-ahead log, and a reload when the window is
 // activated.
 //
-// The tabs leave room for more views of the same collection (pairs, a
-// planner) beside Animals and Clutches.
+// Beside Animals and Clutches, the Pairs tab shows the odds of any female
+// and male of the collection from their joint chances.
 
 #include <QMainWindow>
 
@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine/collection.h"
+#include "engine/cross.h"
 #include "store/collection_store.h"
 
 class QAction;
@@ -38,6 +39,7 @@ class TAnimalCard;
 class TAnimalFilterModel;
 class TAnimalTableModel;
 class TClutchTableModel;
+class TPairOddsPage;
 
 class TfrmCollection : public QMainWindow {
     Q_OBJECT
@@ -72,6 +74,12 @@ public:
     void RecordClutch();
     void EditClutch(TClutchId id);
     void RemoveClutch();
+    // The pair's odds on the Pairs tab.
+    void ShowPairOdds(TAnimalId female, TAnimalId male);
+
+signals:
+    // "Show in calculator": the pair as the main window's boxes.
+    void showInCalculator(const clutchcast::TSelection& selection);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -109,6 +117,7 @@ private:
     QTableView* tvAnimals = nullptr;
     TAnimalCard* card_ = nullptr;
     QTableView* tvClutches = nullptr;
+    TPairOddsPage* pairs_ = nullptr;
     QFileSystemWatcher* watcher_ = nullptr;
     QTimer* reloadTimer_ = nullptr;
 
@@ -124,6 +133,7 @@ private:
     QAction* actRecordClutch = nullptr;
     QAction* actEditClutch = nullptr;
     QAction* actRemoveClutch = nullptr;
+    QAction* actPairOdds = nullptr;
 };
 
 }  // namespace clutchcast::ui

@@ -1,0 +1,193 @@
+#include "ui/collection/pair_odds_page.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <utility>
+
+#include "engine/family_chances.h"
+#include "engine/family_pair_odds.h"
+#include "engine/odds.h"
+#include "ui/collection/collection_widgets.h"
+#include "ui/odds_table.h"
+
+namespace clutchcast::ui {
+
+TPairOddsPage::TPairOddsPage(QWidget* parent, std::string decimalSeparator)
+    : QWidget(parent), decimalSeparator_(std::move(decimalSeparator))
+{
+    const TCollection none;
+    cmbFemale = AnimalPicker(this, QStringLiteral("cmbFemale"), none, TSex::Female);
+    cmbMale = AnimalPicker(this, QStringLiteral("cmbMale"), none, TSex::Male);
+    auto* femaleLabel = new QLabel(QStringLiteral("&Female:"), this);
+    femaleLabel->setBuddy(cmbFemale);
+    auto* maleLabel = new QLabel(QStringLiteral("&Male:"), this);
+    maleLabel->setBuddy(cmbMale);
+    sePairClutch = new QSpinBox(this);
+    sePairClutch->setObjectName(QStringLiteral("sePairClutch"));
+    sePairClutch->setRange(kMinClutch, kMaxClutch);
+    sePairClutch->setValue(kDefaultClutch);
+    auto* clutchLabel = new QLabel(QStringLiteral("&Eggs in the clutch:"), this);
+    clutchLabel->setBuddy(sePairClutch);
+    btnShowInCalculator = new QPushButton(QStringLiteral("&Show in calculator"), this);
+    btnShowInCalculator->setObjectName(QStringLiteral("btnShowInCalculator"));
+    btnShowInCalculator->setToolTip(
+        QStringLiteral("Tick the pair's looks in the main window, and every gene each may carry as het"));
+    lbPairCopied = new QLabel(this);
+    lbPairCopied->setObjectName(QStringLiteral("lbPairCopied"));
+    btnCopyPair = new QPushButton(QStringLiteral("&Copy table"), this);
+    btnCopyPair->setObjectName(QStringLiteral("btnCopyPair"));
+    lbPairProblem = new QLabel(this);
+    lbPairProblem->setObjectName(QStringLiteral("lbPairProblem"));
+    lbPairProblem->setWordWrap(true);
+    lbPairProblem->setTextFormat(Qt::PlainText);
+    lbPairProblem->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    tvPairOdds = new TOddsTable(this);
+    tvPairOdds->setObjectName(QStringLiteral("tvPairOdds"));
+    copiedTimer_ = new QTimer(this);
+    copiedTimer_->setSingleShot(true);
+    copiedTimer_->setInterval(kCopiedShownMilliseconds);
+
+    auto* pair = new QHBoxLayout;
+    pair->addWidget(femaleLabel);
+    pair->addWidget(cmbFemale, 1);
+    pair->addWidget(maleLabel);
+    pair->addWidget(cmbMale, 1);
+    pair->addWidget(clutchLabel);
+    pair->addWidget(sePairClutch);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnShowInCalculator);
+    buttons->addStretch();
+    buttons->addWidget(lbPairCopied);
+    buttons->addWidget(btnCopyPair);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(pair);
+    layout->addWidget(lbPairProblem);
+    layout->addWidget(tvPairOdds, 1);
+    layout->addLayout(buttons);
+
+    setTabOrder(cmbFemale, cmbMale);
+    setTabOrder(cmbMale, sePairClutch);
+    setTabOrder(sePairClutch, tvPairOdds);
+    setTabOrder(tvPairOdds, btnShowInCalculator);
+    setTabOrder(btnShowInCalculator, btnCopyPair);
+
+    for (QComboBox* picker : {cmbFemale, cmbMale}) {
+        connect(picker, &QComboBox::currentTextChanged, this, &TPairOddsPage::Recalculate);
+    }
+    connect(sePairClutch, &QSpinBox::valueChanged, this, &TPairOddsPage::Recalculate);
+    connect(btnShowInCalculator, &QPushButton::clicked, this, &TPairOddsPage::ShowInCalculator);
+    connect(btnCopyPair, &QPushButton::clicked, this, [this] {
+        lbPairCopied->setText(tvPairOdds->CopyToClipboard());
+        copiedTimer_->start();
+    });
+    connect(copiedTimer_, &QTimer::timeout, lbPairCopied, &QLabel::clear);
+    Recalculate();
+}
+
+void TPairOddsPage::SetCollection(const TCollection* collection, const TFamilyChances* chances)
+{
+    collection_ = collection;
+    chances_ = chances;
+    if (collection != nullptr) {
+        FillAnimalPicker(cmbFemale, *collection, TSex::Female);
+        FillAnimalPicker(cmbMale, *collection, TSex::Male);
+    }
+    Recalculate();
+}
+
+void TPairOddsPage::ShowPair(TAnimalId female, TAnimalId male)
+{
+    for (auto [picker, id] : {std::pair{cmbFemale, female}, std::pair{cmbMale, male}}) {
+        const int item = picker->findData(QVariant::fromValue<qint64>(id));
+        if (item >= 0) {
+            picker->setCurrentIndex(item);
+        }
+    }
+}
+
+TAnimalId TPairOddsPage::Female() const
+{
+    return Chosen(cmbFemale);
+}
+
+TAnimalId TPairOddsPage::Male() const
+{
+    return Chosen(cmbMale);
+}
+
+TAnimalId TPairOddsPage::Chosen(const QComboBox* picker) const
+{
+    // A name typed in full counts as much as one picked from the list.
+    const int item = picker->findText(picker->currentText().trimmed());
+    return item > 0 ? picker->itemData(item).toLongLong() : 0;
+}
+
+void TPairOddsPage::Recalculate()
+{
+    const TAnimalId female = Female();
+    const TAnimalId male = Male();
+    QString problem;
+    TOddsResult odds;
+    odds.Clutch = sePairClutch->value();
+    if (female == 0 || male == 0) {
+        problem = QStringLiteral("Choose a female and a male of the collection to see what their babies can be.");
+    } else if (chances_ == nullptr || collection_ == nullptr) {
+        problem = QStringLiteral("The collection's chances cannot be reckoned; see the status bar.");
+    } else {
+        try {
+            odds = CalcFamilyPairOdds(*chances_, female, male, sePairClutch->value());
+        } catch (const std::exception& error) {
+            problem = QString::fromUtf8(error.what());
+        }
+    }
+    lbPairProblem->setText(problem);
+    lbPairProblem->setVisible(!problem.isEmpty());
+    tvPairOdds->SetOdds(std::move(odds), decimalSeparator_);
+    const bool shown = problem.isEmpty();
+    btnShowInCalculator->setEnabled(shown);
+    btnCopyPair->setEnabled(shown);
+}
+
+void TPairOddsPage::ShowInCalculator()
+{
+    const TAnimalId female = Female();
+    const TAnimalId male = Male();
+    if (collection_ == nullptr || chances_ == nullptr || female == 0 || male == 0) {
+        return;
+    }
+    // What the boxes can say of an animal: the genes it shows, and the genes
+    // it may carry; the chance itself stays with the joint odds here.
+    const auto boxes = [this](TAnimalId id, TTraitSet& visual, TTraitSet& het) {
+        const TAnimal* animal = nullptr;
+        for (const TAnimal& candidate : collection_->Animals) {
+            if (candidate.Id == id) {
+                animal = &candidate;
+            }
+        }
+        for (int gene = 0; gene < kGeneCount; ++gene) {
+            const auto element = static_cast<unsigned>(gene);
+            if (animal != nullptr && animal->Looks.Contains(element)) {
+                visual.Include(element);
+                continue;
+            }
+            const TGeneAnswer answer = chances_->HetChance(id, gene);
+            if (answer.Kind == TAnswerKind::Exact && !answer.Chance.IsZero()) {
+                het.Include(element);
+            }
+        }
+    };
+    TSelection selection;
+    boxes(female, selection.FemaleVisual, selection.FemaleHet);
+    boxes(male, selection.MaleVisual, selection.MaleHet);
+    emit showInCalculator(selection);
+}
+
+}  // namespace clutchcast::ui

@@ -1,0 +1,69 @@
+#pragma once
+// The pair odds of a female and a male of the collection: the odds window's
+// table, from the pair's joint chances in the family (so relatives and their
+// families' records count), a clutch size, "Copy table", and "Show in
+// calculator", which puts the pair into the main window's boxes (a possible
+// het ticked as het).
+
+#include <QWidget>
+
+#include <string>
+
+#include "engine/collection.h"
+#include "engine/cross.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+
+namespace clutchcast {
+class TFamilyChances;
+}
+
+namespace clutchcast::ui {
+
+class TOddsTable;
+
+class TPairOddsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPairOddsPage(QWidget* parent, std::string decimalSeparator);
+
+    // The collection and its chances after a reload (none: let go of them);
+    // both must outlive the page or the next call. The chosen pair stays if
+    // it is still there.
+    void SetCollection(const TCollection* collection, const TFamilyChances* chances);
+    void ShowPair(TAnimalId female, TAnimalId male);
+    // The chosen animal of each sex; 0 for none.
+    [[nodiscard]] TAnimalId Female() const;
+    [[nodiscard]] TAnimalId Male() const;
+    [[nodiscard]] const TOddsTable& Table() const { return *tvPairOdds; }
+
+signals:
+    // The pair as the main window's boxes: visual genes, and every gene an
+    // animal may carry as het.
+    void showInCalculator(const clutchcast::TSelection& selection);
+
+private:
+    [[nodiscard]] TAnimalId Chosen(const QComboBox* picker) const;
+    void Recalculate();
+    void ShowInCalculator();
+
+    std::string decimalSeparator_;
+    const TCollection* collection_ = nullptr;
+    const TFamilyChances* chances_ = nullptr;
+
+    QComboBox* cmbFemale = nullptr;
+    QComboBox* cmbMale = nullptr;
+    QSpinBox* sePairClutch = nullptr;
+    QPushButton* btnShowInCalculator = nullptr;
+    QPushButton* btnCopyPair = nullptr;
+    QLabel* lbPairCopied = nullptr;
+    QTimer* copiedTimer_ = nullptr;
+    QLabel* lbPairProblem = nullptr;
+    TOddsTable* tvPairOdds = nullptr;
+};
+
+}  // namespace clutchcast::ui
