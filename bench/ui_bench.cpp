@@ -1,6 +1,7 @@
 // The window at the largest cross (every gene het on both parents, a 513 x 513
-// square and 19,683 report lines), offscreen: from a user's action to the
-// window fully repainted. Every run is one action; read the medians.
+// square and 19,683 report lines), and the collection window on generated
+// breeding programs, offscreen: from a user's action to the window fully
+// repainted. Every run is one action; read the medians.
 //
 //   ui_bench                 the benchmarks
 //   ui_bench --peak-rss      the largest cross in both views, then the peak
@@ -14,12 +15,19 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 
+#include "breeding_program.h"
 #include "engine/cross.h"
+#include "store/collection_store.h"
+#include "ui/collection/collection_window.h"
 #include "ui/controls.h"
 #include "ui/main_form.h"
 
@@ -187,6 +195,61 @@ void BM_EngineLargestCross(benchmark::State& state)
 }
 BENCHMARK(BM_EngineLargestCross)->Apply(Measured);
 
+// The collection window on generated breeding programs (arg: about 150 or
+// about 1,000 animals), each imported once into its own file.
+std::unique_ptr<QTemporaryDir> collections;
+
+QString ProgramFile(int animals)
+{
+    static std::map<int, QString> files;
+    if (const auto found = files.find(animals); found != files.end()) {
+        return found->second;
+    }
+    const QString file = collections->filePath(QStringLiteral("program-%1.sqlite").arg(animals));
+    const auto options = animals > 150 ? clutchcast::LargeProgram() : clutchcast::SmallProgram();
+    static_cast<void>(
+        clutchcast::TCollectionStore(file.toStdString()).Import(clutchcast::MakeBreedingProgram(1, options)));
+    files.emplace(animals, file);
+    return file;
+}
+
+// Opening the file: reading it, every animal's chances, both tables and the
+// card, painted.
+void BM_OpenCollection(benchmark::State& state)
+{
+    const QString file = ProgramFile(static_cast<int>(state.range(0)));
+    clutchcast::ui::TfrmCollection collection(window.get(), ".");
+    collection.show();
+    for (auto _ : state) {
+        collection.OpenFile(file);
+        QCoreApplication::processEvents();
+        collection.repaint();
+    }
+    state.counters["animals"] = static_cast<double>(collection.Collection().Animals.size());
+}
+BENCHMARK(BM_OpenCollection)->ArgName("animals")->Arg(150)->Arg(1000)->Apply(Measured);
+
+// One edit as the editor makes it: the store's command, then the window's
+// reload with every chance reckoned again, painted.
+void BM_EditOneAnimal(benchmark::State& state)
+{
+    const QString file = ProgramFile(static_cast<int>(state.range(0)));
+    clutchcast::ui::TfrmCollection collection(window.get(), ".");
+    collection.show();
+    collection.OpenFile(file);
+    clutchcast::TCollectionStore store(file.toStdString());
+    clutchcast::TAnimal animal = collection.Collection().Animals.back();
+    int edits = 0;
+    for (auto _ : state) {
+        animal.Notes = "edit " + std::to_string(++edits);
+        store.EditAnimal(animal);
+        collection.Reload();
+        QCoreApplication::processEvents();
+        collection.repaint();
+    }
+}
+BENCHMARK(BM_EditOneAnimal)->ArgName("animals")->Arg(150)->Arg(1000)->Apply(Measured);
+
 long PeakResidentKiB()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -228,6 +291,9 @@ int main(int argc, char* argv[])
     clutchcast::ui::look::InstallFontSubstitutes();
     clutchcast::ui::SetErrorReporter(
         [](const QString& message) { std::fprintf(stderr, "ui_bench: %s\n", qPrintable(message)); });
+    // The collection window remembers its file: in a folder of our own.
+    collections = std::make_unique<QTemporaryDir>();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, collections->filePath(QStringLiteral("config")));
     window = std::make_unique<TfrmMain>();
     window->show();
     Settle();
@@ -240,5 +306,6 @@ int main(int argc, char* argv[])
         benchmark::Shutdown();
     }
     window.reset();
+    collections.reset();
     return status;
 }
