@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the main window after a cross under Xvfb into docs/screenshot.png
 # (or the file given), with the small tool in tools/screenshot.
-#   scripts/screenshot.sh [OUTPUT.png] [grid|largest|about|disclaimer|odds]
+#   scripts/screenshot.sh [OUTPUT.png] [grid|largest|about|disclaimer|odds|collection]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,22 +1,29 @@
 // Builds the main window, ticks a pairing as a keeper would and saves the
-// window as a PNG: clutchcast-screenshot OUTPUT.png [grid|largest|about|disclaimer|odds]
+// window as a PNG: clutchcast-screenshot OUTPUT.png [grid|largest|about|disclaimer|odds|collection]
 // "grid" switches the result view to the Punnett square first; "largest"
 // shows the largest cross (every gene het in both parents) in the smallest
 // window; "about" and "disclaimer" save that dialog instead; "odds" opens the
 // odds window on the largest cross and saves the whole screen, to show where
-// it opens.
+// it opens; "collection" saves the collection window on a small keeper's
+// collection made in a temporary folder.
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "store/collection_store.h"
 #include "ui/about_form.h"
+#include "ui/collection/collection_window.h"
 #include "ui/controls.h"
 #include "ui/disclaimer_form.h"
 #include "ui/main_form.h"
@@ -31,6 +38,61 @@ void Tick(clutchcast::ui::TfrmMain& window, const char* name)
     }
 }
 
+// A keeper's collection: bought-in animals with their sellers' claims, two
+// seasons of babies and the clutches they came from.
+void MakeCollection(const QString& file)
+{
+    using namespace clutchcast;
+    TCollectionStore store(file.toStdString());
+    const auto looks = [](std::initializer_list<unsigned> genes) {
+        TLooks shown;
+        for (const unsigned gene : genes) {
+            shown.Include(gene);
+        }
+        return shown;
+    };
+    constexpr int kAmel = 0;
+    constexpr int kAnery = 1;
+    constexpr int kHypo = 6;
+    const auto add = [&store](const char* name, TSex sex, TLooks shown, std::vector<THetClaim> hets, int hatched,
+                              std::optional<TAnimalId> dam = {}, std::optional<TAnimalId> sire = {},
+                              TStatus status = TStatus::Active) {
+        TAnimal animal;
+        animal.Name = name;
+        animal.Sex = sex;
+        animal.Looks = shown;
+        animal.Hets = std::move(hets);
+        animal.Hatched = hatched;
+        animal.Dam = dam;
+        animal.Sire = sire;
+        animal.Status = status;
+        return store.AddAnimal(animal);
+    };
+    const TAnimalId peach = add("Peach", TSex::Female, looks({}), {{kAmel, THetCertainty::TwoThirds}}, 2019);
+    const TAnimalId bolt = add("Bolt", TSex::Male, looks({kAmel}), {{kHypo, THetCertainty::Half}}, 2018);
+    const TAnimalId ember = add("Ember", TSex::Female, looks({kAnery}), {{kAmel, THetCertainty::Certain}}, 2020);
+    const TAnimalId frost = add("Frost", TSex::Male, looks({kAmel, kAnery}), {}, 2020);
+    add("Fern", TSex::Female, looks({}), {}, 2022, peach, bolt, TStatus::Holdback);
+    add("Flint", TSex::Male, looks({kAmel}), {}, 2022, peach, bolt);
+    add("Maple", TSex::Female, looks({}), {}, 2022, peach, bolt, TStatus::Sold);
+    add("Glacier", TSex::Male, looks({kAmel, kAnery}), {}, 2023, ember, frost);
+    add("Willow", TSex::Female, looks({kAnery}), {}, 2023, ember, frost, TStatus::Holdback);
+    TClutch first;
+    first.Dam = peach;
+    first.Sire = bolt;
+    first.Laid = "2022-05-14";
+    first.Eggs = 14;
+    first.Babies = {{looks({}), 6}, {looks({kAmel}), 5}};
+    static_cast<void>(store.RecordClutch(first));
+    TClutch second;
+    second.Dam = ember;
+    second.Sire = frost;
+    second.Laid = "2023-05-02";
+    second.Eggs = 16;
+    second.Babies = {{looks({kAnery}), 7}, {looks({kAmel, kAnery}), 6}};
+    static_cast<void>(store.RecordClutch(second));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -38,7 +100,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() < 2) {
-        std::fputs("usage: clutchcast-screenshot OUTPUT.png [grid|largest|about|disclaimer|odds]\n", stderr);
+        std::fputs("usage: clutchcast-screenshot OUTPUT.png [grid|largest|about|disclaimer|odds|collection]\n", stderr);
         return 2;
     }
     QApplication::setApplicationName(QStringLiteral("Clutchcast"));
@@ -75,6 +137,19 @@ int main(int argc, char* argv[])
     }
 
     std::unique_ptr<QWidget> dialog;
+    // Its file and settings in a folder of its own, never the keeper's.
+    QTemporaryDir folder;
+    if (args.size() > 2 && args.at(2) == QLatin1String("collection")) {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.filePath(QStringLiteral("config")));
+        const QString file = folder.filePath(QStringLiteral("collection.sqlite"));
+        MakeCollection(file);
+        auto collection = std::make_unique<clutchcast::ui::TfrmCollection>(&window, ".");
+        collection->OpenFile(file);
+        collection->resize(1000, 560);
+        // Peach: a seller's 66 % het Amel, proven by the Amel babies of her clutch.
+        collection->SelectAnimal(collection->Collection().Animals.at(0).Id);
+        dialog = std::move(collection);
+    }
     if (args.size() > 2 && args.at(2) == QLatin1String("about")) {
         dialog = std::make_unique<clutchcast::ui::TfrmAbout>(&window);
     } else if (args.size() > 2 && args.at(2) == QLatin1String("disclaimer")) {
