@@ -88,14 +88,14 @@ void UpgradeSchema(sqlite::TDatabase& db, int from)
 bool HasCollectionTables(sqlite::TDatabase& db)
 {
     sqlite::TStatement& query = db.Query("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = ?1");
+    bool found = true;
     for (const std::string_view table : kTables) {
         query.Reset();
         query.Bind(1, table);
-        if (!query.Step() || query.Int(0) != 1) {
-            return false;
-        }
+        found = found && query.Step() && query.Int(0) == 1;
     }
-    return true;
+    query.Reset();
+    return found;
 }
 
 }  // namespace clutchcast

@@ -196,6 +196,13 @@ TStatement& TDatabase::Query(std::string_view sql)
     return *found->second;
 }
 
+void TDatabase::ResetStatements()
+{
+    for (auto& [sql, statement] : statements_) {
+        statement->Reset();
+    }
+}
+
 bool TDatabase::IsReadOnly() const
 {
     return sqlite3_db_readonly(db_, "main") == 1;
@@ -256,6 +263,7 @@ TTransaction::TTransaction(TDatabase& db, TKind kind) : db_(db)
 TTransaction::~TTransaction()
 {
     if (open_) {
+        db_.ResetStatements();
         // Fails only when SQLite already rolled back on its own (a full disk,
         // an I/O error); either way nothing of the command is kept.
         sqlite3_exec(db_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -264,6 +272,8 @@ TTransaction::~TTransaction()
 
 void TTransaction::Commit()
 {
+    // No statement outlives its transaction.
+    db_.ResetStatements();
     db_.Exec("COMMIT");
     open_ = false;
 }

@@ -73,6 +73,9 @@ public:
     void Exec(std::string_view sql);
     // The connection's statement for this SQL text, reset and unbound.
     TStatement& Query(std::string_view sql);
+    // Ends every statement's step: a statement left on a row holds its read
+    // snapshot, and the connection would go on reading the file as it was.
+    void ResetStatements();
     // Whether the file was opened without write access.
     [[nodiscard]] bool IsReadOnly() const;
     void SetBusyTimeout(int milliseconds);

@@ -393,5 +393,27 @@ TEST(StoreFile, TwoStoresShareOneFile)
     EXPECT_EQ(window.Load().Animals.size(), 2U);
 }
 
+// A store that has only read (the window between the keeper's edits) sees
+// every later command of another on the same file, not the collection as it
+// was when it first looked.
+TEST(StoreFile, AReaderSeesEveryLaterCommandOfAnother)
+{
+    const TTempFolder folder;
+    const std::filesystem::path file = folder.Path() / "collection.sqlite";
+    TCollectionStore companion(file);
+    TAnimal peach = Founder("Peach", TSex::Female);
+    peach.Id = companion.AddAnimal(peach);
+    TCollectionStore window(file);
+    ASSERT_EQ(window.Load().Animals.size(), 1U);
+    for (int edit = 1; edit <= 3; ++edit) {
+        peach.Notes = "edit " + std::to_string(edit);
+        companion.EditAnimal(peach);
+        EXPECT_EQ(window.Load().Animals.at(0).Notes, peach.Notes);
+        EXPECT_EQ(window.FindAnimal("Peach")->Notes, peach.Notes);
+    }
+    companion.AddAnimal(Founder("Bolt", TSex::Male));
+    EXPECT_EQ(window.Load().Animals.size(), 2U);
+}
+
 }  // namespace
 }  // namespace clutchcast::test

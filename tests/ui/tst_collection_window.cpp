@@ -443,6 +443,16 @@ private slots:
         QTRY_COMPARE(AnimalRow(window, QStringLiteral("Outsider")).value(1), QStringLiteral("male"));
         other.RemoveAnimal(other.FindAnimal("Outsider")->Id);
         QTRY_VERIFY(AnimalRow(window, QStringLiteral("Outsider")).isEmpty());
+
+        // A window that has only read its file sees the change as well.
+        const QString file = folder_->filePath(QStringLiteral("other.sqlite"));
+        TCollectionStore made(file.toStdString());
+        outsider.Id = made.AddAnimal(outsider);
+        QVERIFY(window->OpenFile(file));
+        QCOMPARE(AnimalRow(window, QStringLiteral("Outsider")).value(5), QStringLiteral("active"));
+        outsider.Status = clutchcast::TStatus::Sold;
+        made.EditAnimal(outsider);
+        QTRY_COMPARE(AnimalRow(window, QStringLiteral("Outsider")).value(5), QStringLiteral("sold"));
     }
 
     void aBusyFileShowsWhyAndLosesNothing()
