@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -26,6 +27,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,13 +35,20 @@
 #include <vector>
 
 #include "engine/catalogue.h"
+#include "engine/family_chances.h"
+#include "engine/family_texts.h"
+#include "engine/fraction.h"
+#include "engine/pairing_planner.h"
 #include "store/collection_file.h"
 #include "store/collection_store.h"
 #include "ui/collection/animal_filter_model.h"
 #include "ui/collection/animal_table_model.h"
 #include "ui/collection/clutch_table_model.h"
 #include "ui/collection/collection_window.h"
+#include "ui/collection/planner_models.h"
+#include "ui/collection/planner_page.h"
 #include "ui/controls/user_prompts.h"
+#include "ui/odds_model.h"
 #include "window_driver.h"
 
 using namespace window_driver;
@@ -197,6 +206,33 @@ public:
 private:
     sqlite3* db_ = nullptr;
 };
+
+clutchcast::TAnimalId IdOf(const TfrmCollection* window, const QString& name)
+{
+    for (const TAnimal& animal : window->Collection().Animals) {
+        if (QString::fromStdString(animal.Name) == name) {
+            return animal.Id;
+        }
+    }
+    qFatal("no animal %s", qPrintable(name));
+}
+
+// The planner's tab, shown.
+clutchcast::ui::TPlannerPage* PlannerTab(TfrmCollection* window)
+{
+    auto* page = In<clutchcast::ui::TPlannerPage>(window, QStringLiteral("planner"));
+    In<QTabWidget>(window, QStringLiteral("tabs"))->setCurrentWidget(page);
+    return page;
+}
+
+QStringList RowTexts(const QAbstractItemModel* model, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        cells << model->index(row, column).data().toString();
+    }
+    return cells;
+}
 
 }  // namespace
 
@@ -615,6 +651,236 @@ private slots:
         }
         QCOMPARE(QApplication::focusWidget(), filter);
         for (const char* name : {"edFilter", "cmbShown", "tvAnimals", "card"}) {
+            QVERIFY2(reached.contains(QLatin1String(name)), qPrintable(reached.join(' ')));
+        }
+    }
+
+    void thePlannerRanksThePairingsAndARowAsksForItsOdds()
+    {
+        TfrmCollection* window = Open();
+        AddFamily(window);
+        auto* page = PlannerTab(window);
+        auto* pairings = In<QTableView>(page, QStringLiteral("tvPairings"));
+        auto* plans = In<QTableView>(page, QStringLiteral("tvPlans"));
+        const QAbstractItemModelTester pairingsTester(pairings->model(),
+                                                      QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QAbstractItemModelTester plansTester(plans->model(),
+                                                   QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(In<QSpinBox>(page, QStringLiteral("seClutch"))->value(), clutchcast::kDefaultClutch);
+
+        Click(In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Amel")))));
+        QCOMPARE(page->TargetWords(), QStringLiteral("Amel"));
+        QTRY_VERIFY(!page->Planning() && pairings->model()->rowCount() > 0);
+
+        // By hand: Rose and Flint are proven hets, Bolt is Amel, Peach (their
+        // normal daughter) a 2/3 het. Per egg: Rose x Bolt 1/2, Peach x Bolt
+        // 1/3, Rose x Flint 1/4, Peach x Flint 1/6. In a clutch of 15 the
+        // sure pairings' eggs are independent: 1 - 2^-15; Peach x Bolt only
+        // if she carries: 2/3 (1 - 2^-15).
+        const QAbstractItemModel* model = pairings->model();
+        QCOMPARE(model->rowCount(), 4);
+        QCOMPARE(RowTexts(model, 0), (QStringList{"Rose", "Bolt", "1/2", "50.00%", ">99.99%"}));
+        QCOMPARE(RowTexts(model, 1), (QStringList{"Peach", "Bolt", "1/3", "33.33%", "66.66%"}));
+        QCOMPARE(RowTexts(model, 2).mid(0, 3), (QStringList{"Rose", "Flint", "1/4"}));
+        QCOMPARE(RowTexts(model, 3).mid(0, 3), (QStringList{"Peach", "Flint", "1/6"}));
+        QCOMPARE(model->index(1, clutchcast::ui::TPairingTableModel::Percent)
+                     .data(clutchcast::ui::TOddsModel::ChanceRole)
+                     .toDouble(),
+                 1.0 / 3);
+        QVERIFY(qAbs(model->index(1, clutchcast::ui::TPairingTableModel::AtLeastOne)
+                         .data(clutchcast::ui::TOddsModel::ChanceRole)
+                         .toDouble() -
+                     2.0 / 3 * (1 - std::pow(0.5, 15))) < 1e-12);
+
+        // Every row as the engine plans it, the two generations included.
+        const clutchcast::TFamilyChances chances(window->Collection());
+        const clutchcast::TPlanResult plan =
+            clutchcast::PlanPairings(window->Collection(), chances, clutchcast::ReadTarget("Amel"), 15);
+        QCOMPARE(model->rowCount(), static_cast<int>(plan.Pairings.size()));
+        for (std::size_t row = 0; row < plan.Pairings.size(); ++row) {
+            const QModelIndex index = model->index(static_cast<int>(row), 0);
+            QCOMPARE(index.data(clutchcast::ui::TPairingTableModel::FemaleRole).toLongLong(),
+                     plan.Pairings[row].Female);
+            QCOMPARE(index.data(clutchcast::ui::TPairingTableModel::MaleRole).toLongLong(), plan.Pairings[row].Male);
+        }
+        QCOMPARE(plans->model()->rowCount(), static_cast<int>(plan.Plans.size()));
+        for (std::size_t row = 0; row < plan.Plans.size(); ++row) {
+            QCOMPARE(plans->model()
+                         ->index(static_cast<int>(row), clutchcast::ui::THoldbackPlanTableModel::Chance)
+                         .data()
+                         .toString()
+                         .toStdString(),
+                     plan.Plans[row].Chance.Text());
+        }
+        QVERIFY(!In<QLabel>(page, QStringLiteral("lbNotReckoned"))->isVisible());
+
+        // Enter on a row asks for that pair's odds.
+        QSignalSpy chosen(page, &clutchcast::ui::TPlannerPage::pairChosen);
+        window->activateWindow();
+        pairings->setFocus();
+        QTRY_VERIFY(pairings->hasFocus());
+        pairings->setCurrentIndex(model->index(1, 0));
+        QTest::keyClick(pairings, Qt::Key_Return);
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.at(0).at(0).toLongLong(), IdOf(window, QStringLiteral("Peach")));
+        QCOMPARE(chosen.at(0).at(1).toLongLong(), IdOf(window, QStringLiteral("Bolt")));
+
+        // A smaller clutch plans again.
+        In<QSpinBox>(page, QStringLiteral("seClutch"))->setValue(1);
+        QTRY_COMPARE(model->index(0, clutchcast::ui::TPairingTableModel::AtLeastOne).data().toString(),
+                     QStringLiteral("50.00%"));
+    }
+
+    void aPlanCanBeCancelledAndAnOlderAnswerIsDropped()
+    {
+        TfrmCollection* window = Open();
+        AddFamily(window);
+        auto* page = PlannerTab(window);
+        const QAbstractItemModel* model = In<QTableView>(page, QStringLiteral("tvPairings"))->model();
+        auto* status = In<QLabel>(page, QStringLiteral("lbPlanStatus"));
+        auto* cancel = In<QPushButton>(page, QStringLiteral("btnCancelPlan"));
+        QVERIFY(!cancel->isEnabled());
+        Click(In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Amel")))));
+        QTest::mouseClick(In<QPushButton>(page, QStringLiteral("btnPlan")), Qt::LeftButton);
+        QVERIFY(page->Planning());
+        QVERIFY(In<QWidget>(page, QStringLiteral("pbPlanning"))->isVisible());
+        QVERIFY(cancel->isEnabled());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(!page->Planning());
+        QVERIFY(!cancel->isEnabled());
+        QCOMPARE(status->text(), QStringLiteral("Planning stopped."));
+        // Whatever the run had reckoned by then never shows.
+        QTest::qWait(500);
+        QCOMPARE(model->rowCount(), 0);
+        QCOMPARE(status->text(), QStringLiteral("Planning stopped."));
+
+        // A run for Amel, then Anery A ticked as well: only the answer for
+        // both shows (no kept animal carries Anery A).
+        QTest::mouseClick(In<QPushButton>(page, QStringLiteral("btnPlan")), Qt::LeftButton);
+        Click(In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Anery A")))));
+        QTRY_VERIFY(!page->Planning() && status->text().startsWith(QStringLiteral("No pairing")));
+        QCOMPARE(status->text(), QStringLiteral("No pairing of the kept animals gives Amel, Anery A directly."));
+        QTest::qWait(300);
+        QCOMPARE(model->rowCount(), 0);
+
+        // A collection changed under a run: the answer is for the new one.
+        Click(In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Anery A")))));
+        QTRY_VERIFY(!page->Planning() && model->rowCount() == 4);
+        QTest::mouseClick(In<QPushButton>(page, QStringLiteral("btnPlan")), Qt::LeftButton);
+        Add(window, Entry(QStringLiteral("Blaze"), QStringLiteral("male"), {QStringLiteral("Amel")}));
+        QTRY_VERIFY(!page->Planning() && model->rowCount() == 6);
+        PlannerTab(window);  // the new animal was shown on its tab
+
+        // Nothing ticked: nothing to plan, and saying so.
+        Click(In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Amel")))));
+        QTRY_COMPARE(model->rowCount(), 0);
+        QCOMPARE(status->text(), QStringLiteral("Tick what the baby must show or carry."));
+    }
+
+    void closingTheWindowWhilePlanningIsSafe()
+    {
+        TfrmCollection* window = Open();
+        AddFamily(window);
+        auto* page = PlannerTab(window);
+        Click(In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Amel")))));
+        QTest::mouseClick(In<QPushButton>(page, QStringLiteral("btnPlan")), Qt::LeftButton);
+        QVERIFY(page->Planning());
+        window->close();
+        main_.reset();  // the window goes with the main window, mid-run
+        QTest::qWait(100);
+    }
+
+    void proveHetShowsTheMatesAndWhatNoneWouldLeave()
+    {
+        using clutchcast::TFraction;
+        TfrmCollection* window = Open();
+        AddFamily(window);
+        window->SelectAnimal(IdOf(window, QStringLiteral("Peach")));
+        QAction* prove = Action(window, "actProveHet");
+        QVERIFY(prove->isEnabled());
+        WithDialog(prove, [&](QDialog* dialog) {
+            auto* gene = In<QComboBox>(dialog, QStringLiteral("cmbGene"));
+            // Peach may carry Amel only.
+            QCOMPARE(gene->count(), 1);
+            QCOMPARE(gene->currentText(), QStringLiteral("Amel"));
+            In<QSpinBox>(dialog, QStringLiteral("seClutch"))->setValue(10);
+            QCOMPARE(In<QLabel>(dialog, QStringLiteral("lbChance"))->text(),
+                     QStringLiteral("Peach: 66.67% (2/3) het Amel"));
+            QAbstractItemModel* mates = In<QTableView>(dialog, QStringLiteral("tvMates"))->model();
+            const QAbstractItemModelTester tester(mates, QAbstractItemModelTester::FailureReportingMode::QtTest);
+            QCOMPARE(mates->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Proof in 10"));
+            QCOMPARE(mates->rowCount(), 2);
+            // From first principles: a baby of a het Peach shows Amel with
+            // chance 1/2 by Bolt, 1/4 by Flint (a proven het). Eggs for a
+            // certainty c if she is het: the least n with 1 - q^n >= c. After
+            // n normal babies: (2/3 q^n) / (2/3 q^n + 1/3).
+            struct TMate {
+                QString Name;
+                TFraction Shows;
+                QString Eggs95;
+                QString Eggs99;
+            };
+            const std::vector<TMate> expected = {{QStringLiteral("Bolt"), TFraction(1, 2), "5", "7"},
+                                                 {QStringLiteral("Flint"), TFraction(1, 4), "11", "17"}};
+            for (std::size_t row = 0; row < expected.size(); ++row) {
+                const TMate& mate = expected[row];
+                TFraction none = 1;
+                for (int egg = 0; egg < 10; ++egg) {
+                    none *= TFraction(1) - mate.Shows;
+                }
+                const TFraction after = TFraction(2, 3) * none / (TFraction(2, 3) * none + TFraction(1, 3));
+                const int r = static_cast<int>(row);
+                QCOMPARE(mates->index(r, 0).data().toString(), mate.Name);
+                QVERIFY(qAbs(mates->index(r, 1).data(clutchcast::ui::TOddsModel::ChanceRole).toDouble() -
+                             (TFraction(2, 3) * (TFraction(1) - none)).ToDouble()) < 1e-12);
+                QCOMPARE(mates->index(r, 2).data().toString(), mate.Eggs95);
+                QCOMPARE(mates->index(r, 3).data().toString(), mate.Eggs99);
+                QCOMPARE(mates->index(r, 4).data().toString().toStdString(),
+                         clutchcast::ChanceText(after, ".") + " (" + after.Text() + ")");
+            }
+            QCOMPARE(mates->index(0, 4).data().toString(), QStringLiteral("0.19% (1/513)"));
+            QVERIFY(In<QLabel>(dialog, QStringLiteral("lbError"))->text().isEmpty());
+        });
+
+        // Rose is a proven het: nothing to prove, and the dialog says so.
+        window->SelectAnimal(IdOf(window, QStringLiteral("Rose")));
+        WithDialog(prove, [&](QDialog* dialog) {
+            QCOMPARE(In<QComboBox>(dialog, QStringLiteral("cmbGene"))->count(), 0);
+            QVERIFY(In<QLabel>(dialog, QStringLiteral("lbError"))->text().startsWith(QStringLiteral("Rose")));
+        });
+    }
+
+    void proveHetShowsTheEnginesRefusalInOneLine()
+    {
+        TfrmCollection* window = Open();
+        Add(window, Entry(QStringLiteral("Solo"), QStringLiteral("male"), {}, {{QStringLiteral("Amel"), "66%"}}));
+        Add(window, Entry(QStringLiteral("Nobody"), QStringLiteral("unknown")));
+        window->SelectAnimal(IdOf(window, QStringLiteral("Nobody")));
+        QVERIFY(!Action(window, "actProveHet")->isEnabled());
+        window->SelectAnimal(IdOf(window, QStringLiteral("Solo")));
+        WithDialog(Action(window, "actProveHet"), [&](QDialog* dialog) {
+            const QString error = In<QLabel>(dialog, QStringLiteral("lbError"))->text();
+            QVERIFY2(error.contains(QStringLiteral("Solo")) && !error.contains(QLatin1Char('\n')), qPrintable(error));
+            QCOMPARE(In<QTableView>(dialog, QStringLiteral("tvMates"))->model()->rowCount(), 0);
+        });
+    }
+
+    void plannerTabReachesEveryControlAndComesBack()
+    {
+        TfrmCollection* window = Open();
+        AddFamily(window);
+        auto* page = PlannerTab(window);
+        window->activateWindow();
+        auto* first = In<QCheckBox>(page, QStringLiteral("cbShow1"));
+        first->setFocus();
+        QTRY_VERIFY(first->hasFocus());
+        QStringList reached;
+        for (int i = 0; i < 40 && (reached.isEmpty() || QApplication::focusWidget() != first); ++i) {
+            reached << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), first);
+        for (const char* name : {"cbShow16", "cbCarry1", "cbCarry9", "seClutch", "btnPlan", "tvPairings", "tvPlans"}) {
             QVERIFY2(reached.contains(QLatin1String(name)), qPrintable(reached.join(' ')));
         }
     }

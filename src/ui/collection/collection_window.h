@@ -8,11 +8,15 @@
 // on the file and its write-ahead log, and a reload when the window is
 // activated.
 //
-// The tabs leave room for more views of the same collection (pairs, a
-// planner) beside Animals and Clutches.
+// The tabs leave room for more views of the same collection beside Animals,
+// Clutches and the Planner. The planner, and the import of a large file, run
+// in a worker on their own copies (of the collection, or of the store on the
+// same file); everything else is quick and stays on the GUI thread.
 
+#include <QFutureWatcher>
 #include <QMainWindow>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +28,8 @@ class QAction;
 class QComboBox;
 class QFileSystemWatcher;
 class QLineEdit;
+class QProgressBar;
+class QPushButton;
 class QTableView;
 class QTabWidget;
 class QTimer;
@@ -38,6 +44,15 @@ class TAnimalCard;
 class TAnimalFilterModel;
 class TAnimalTableModel;
 class TClutchTableModel;
+class TPlannerPage;
+
+// What an import in the worker hands back.
+struct TImportOutcome {
+    QString Problem;  // one line; empty when imported
+    bool Stopped = false;
+    std::size_t Animals = 0;
+    std::size_t Clutches = 0;
+};
 
 class TfrmCollection : public QMainWindow {
     Q_OBJECT
@@ -72,6 +87,13 @@ public:
     void RecordClutch();
     void EditClutch(TClutchId id);
     void RemoveClutch();
+    // The selected animal's test mates for a gene it may carry.
+    void ProveHet();
+    // Stops an import still reading its file; once it writes, it runs to its end.
+    void CancelImport();
+    [[nodiscard]] bool Importing() const { return importing_; }
+
+    void ShowPairOdds(TAnimalId female, TAnimalId male);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -90,6 +112,9 @@ private:
     [[nodiscard]] TClutchId CurrentClutch() const;
     [[nodiscard]] const TAnimal* FindAnimal(TAnimalId id) const;
     void Warn(const QString& text);
+    void ImportInWorker(const QString& path);
+    void ImportFinished();
+    void SetBusy(bool busy);
 
     std::string decimalSeparator_;
     TStoreOptions options_;
@@ -111,6 +136,17 @@ private:
     QTableView* tvClutches = nullptr;
     QFileSystemWatcher* watcher_ = nullptr;
     QTimer* reloadTimer_ = nullptr;
+    TPlannerPage* planner_ = nullptr;
+
+    // An import's state, shared with its worker: the worker starts writing
+    // only if nobody cancelled before, and nobody cancels once it writes.
+    enum TImportStage : int { ImportReading, ImportWriting, ImportCancelled };
+    std::shared_ptr<std::atomic<int>> importStage_;
+    QFutureWatcher<TImportOutcome> importWatcher_;
+    QString importPath_;
+    bool importing_ = false;
+    QProgressBar* pbImport = nullptr;
+    QPushButton* btnCancelImport = nullptr;
 
     QAction* actNew = nullptr;
     QAction* actOpen = nullptr;
@@ -124,6 +160,7 @@ private:
     QAction* actRecordClutch = nullptr;
     QAction* actEditClutch = nullptr;
     QAction* actRemoveClutch = nullptr;
+    QAction* actProveHet = nullptr;
 };
 
 }  // namespace clutchcast::ui
