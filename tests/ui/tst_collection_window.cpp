@@ -234,6 +234,35 @@ QStringList RowTexts(const QAbstractItemModel* model, int row)
     return cells;
 }
 
+// A collection file past the size the window imports in a worker: the
+// records of collection, then blank space (JSON allows it) up to bytes.
+QString LargeCollectionFile(const QString& path, const clutchcast::TCollection& collection, qint64 bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qFatal("cannot write %s", qPrintable(path));
+    }
+    QByteArray text = QByteArray::fromStdString(clutchcast::WriteCollectionFile(collection));
+    text.append(QByteArray(bytes - text.size(), ' '));
+    file.write(text);
+    return path;
+}
+
+clutchcast::TCollection TwoNewAnimals()
+{
+    clutchcast::TCollection collection;
+    TAnimal ember;
+    ember.Id = 1;
+    ember.Name = "Ember";
+    ember.Sex = TSex::Female;
+    TAnimal cinder;
+    cinder.Id = 2;
+    cinder.Name = "Cinder";
+    cinder.Sex = TSex::Male;
+    collection.Animals = {ember, cinder};
+    return collection;
+}
+
 }  // namespace
 
 class TestCollectionWindow : public QObject {
@@ -883,6 +912,89 @@ private slots:
         for (const char* name : {"cbShow16", "cbCarry1", "cbCarry9", "seClutch", "btnPlan", "tvPairings", "tvPlans"}) {
             QVERIFY2(reached.contains(QLatin1String(name)), qPrintable(reached.join(' ')));
         }
+    }
+
+    void aLargeImportRunsInTheBackgroundAllOrNothing()
+    {
+        TfrmCollection* window = Open();
+        AddFamily(window);
+        const auto fileBytes = [this] {
+            QFile file(DefaultFile());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        constexpr qint64 kLarge = qint64{24} << 20;
+        auto* cancel = In<QPushButton>(window, QStringLiteral("btnCancelImport"));
+
+        // Names taken: refused in the worker, said once, nothing written.
+        clutchcast::TCollection taken = TwoNewAnimals();
+        taken.Animals[1].Name = "Bolt";
+        fileAnswers_ << LargeCollectionFile(folder_->filePath(QStringLiteral("taken.json")), taken, kLarge);
+        const QByteArray before = fileBytes();
+        Action(window, "actImport")->trigger();
+        QVERIFY(window->Importing());
+        QVERIFY(cancel->isVisible());
+        QVERIFY(!Action(window, "actNewAnimal")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!window->Importing(), 30000);
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_.constFirst().contains(QStringLiteral("Bolt")), qPrintable(messages_.constFirst()));
+        QCOMPARE(fileBytes(), before);
+        QVERIFY(!cancel->isVisible());
+        QVERIFY(Action(window, "actNewAnimal")->isEnabled());
+
+        // Cancelled at once: the worker is still reading 24 MiB, so nothing
+        // is added. Should it have begun writing, the import is whole.
+        const QString fresh =
+            LargeCollectionFile(folder_->filePath(QStringLiteral("fresh.json")), TwoNewAnimals(), kLarge);
+        fileAnswers_ << fresh;
+        Action(window, "actImport")->trigger();
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->Importing(), 30000);
+        const QString status = window->statusBar()->currentMessage();
+        if (status.startsWith(QStringLiteral("Import cancelled"))) {
+            QCOMPARE(fileBytes(), before);
+            QCOMPARE(window->Collection().Animals.size(), std::size_t{4});
+        } else {
+            QCOMPARE(window->Collection().Animals.size(), std::size_t{6});
+        }
+
+        // Imported whole, and the window shows it.
+        if (window->Collection().Animals.size() == 4) {
+            fileAnswers_ << fresh;
+            Action(window, "actImport")->trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(!window->Importing(), 30000);
+            QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Imported 2 animals and 0 clutches"));
+        }
+        QCOMPARE(window->Collection().Animals.size(), std::size_t{6});
+        QVERIFY(!AnimalRow(window, QStringLiteral("Cinder")).isEmpty());
+        QCOMPARE(messages_.size(), 1);
+
+        // Closed mid-import: the window waits for the worker, and the file
+        // holds all of the import or none of it.
+        clutchcast::TCollection third = TwoNewAnimals();
+        third.Animals[0].Name = "Ash";
+        third.Animals[1].Name = "Soot";
+        fileAnswers_ << LargeCollectionFile(folder_->filePath(QStringLiteral("third.json")), third, kLarge);
+        Action(window, "actImport")->trigger();
+        QVERIFY(window->Importing());
+        main_.reset();
+        const std::size_t animals = TCollectionStore(DefaultFile().toStdString()).Load().Animals.size();
+        QVERIFY2(animals == 6 || animals == 8, qPrintable(QString::number(animals)));
+    }
+
+    void aSmallImportSaysWhatItAdded()
+    {
+        TfrmCollection* window = Open();
+        AddFamily(window);
+        const QString path = folder_->filePath(QStringLiteral("small.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(clutchcast::WriteCollectionFile(TwoNewAnimals())));
+        file.close();
+        fileAnswers_ << path;
+        Action(window, "actImport")->trigger();
+        QVERIFY(!window->Importing());
+        QCOMPARE(window->Collection().Animals.size(), std::size_t{6});
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Imported 2 animals and 0 clutches"));
     }
 };
 

@@ -540,16 +540,18 @@ void TfrmCollection::ImportCollection()
         Warn(QStringLiteral("cannot read %1: %2").arg(Quoted(path), file.errorString()));
         return;
     }
+    TImportIds ids;
     try {
         const TCollection imported = ReadCollectionFile(std::string_view(bytes.constData(), bytes.size()));
-        const TImportIds ids = store_->Import(imported);
-        statusBar()->showMessage(
-            QStringLiteral("Imported %1 animals and %2 clutches").arg(ids.Animals.size()).arg(ids.Clutches.size()));
+        ids = store_->Import(imported);
     } catch (const std::exception& error) {
         Warn(QString::fromUtf8(error.what()));
         return;
     }
+    // First the records, then the message: showing them clears the status bar.
     Reload();
+    statusBar()->showMessage(
+        QStringLiteral("Imported %1 animals and %2 clutches").arg(ids.Animals.size()).arg(ids.Clutches.size()));
 }
 
 namespace {
@@ -632,6 +634,9 @@ void TfrmCollection::ImportFinished()
     const TImportOutcome outcome = importWatcher_.result();
     importing_ = false;
     SetBusy(false);
+    // First the records, then the message: showing them clears the status bar.
+    Reload();
+    UpdateActions();
     if (outcome.Stopped) {
         statusBar()->showMessage(QStringLiteral("Import cancelled: nothing was added"));
     } else if (!outcome.Problem.isEmpty()) {
@@ -641,8 +646,6 @@ void TfrmCollection::ImportFinished()
         statusBar()->showMessage(
             QStringLiteral("Imported %1 animals and %2 clutches").arg(outcome.Animals).arg(outcome.Clutches));
     }
-    Reload();
-    UpdateActions();
 }
 
 void TfrmCollection::SetBusy(bool busy)
