@@ -996,6 +996,34 @@ private slots:
         QCOMPARE(window->Collection().Animals.size(), std::size_t{6});
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Imported 2 animals and 0 clutches"));
     }
+
+    void thePlannerSaysWhatItCouldNotReckon()
+    {
+        TfrmCollection* window = Open();
+        AddFamily(window);
+        Add(window, Entry(QStringLiteral("Plain"), QStringLiteral("female")));
+        // An Amel baby of Plain, who cannot carry Amel: the Amel records of
+        // her family with Bolt clash, and the planner leaves it out.
+        WithDialog(Action(window, "actRecordClutch"), [&](QDialog* dialog) {
+            Type(In<QComboBox>(dialog, QStringLiteral("cmbDam")), QStringLiteral("Plain"));
+            Type(In<QComboBox>(dialog, QStringLiteral("cmbSire")), QStringLiteral("Bolt"));
+            Click(In<QCheckBox>(dialog, QStringLiteral("cbBabyLook1")));
+            In<QSpinBox>(dialog, QStringLiteral("seCount"))->setValue(1);
+            QTest::mouseClick(In<QPushButton>(dialog, QStringLiteral("btnAddBabies")), Qt::LeftButton);
+            PressOk(dialog);
+            QVERIFY2(!dialog->isVisible(), qPrintable(In<QLabel>(dialog, QStringLiteral("lbError"))->text()));
+        });
+        auto* page = PlannerTab(window);
+        Click(In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Amel")))));
+        const QAbstractItemModel* model = In<QTableView>(page, QStringLiteral("tvPairings"))->model();
+        QTRY_VERIFY(!page->Planning() && model->rowCount() > 0);
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(RowTexts(model, 0).mid(0, 3), (QStringList{"Rose", "Flint", "1/4"}));
+        QCOMPARE(RowTexts(model, 1).mid(0, 3), (QStringList{"Peach", "Flint", "1/6"}));
+        auto* notReckoned = In<QLabel>(page, QStringLiteral("lbNotReckoned"));
+        QVERIFY(notReckoned->isVisible());
+        QVERIFY2(notReckoned->text().startsWith(QStringLiteral("Not reckoned: Amel")), qPrintable(notReckoned->text()));
+    }
 };
 
 QTEST_MAIN(TestCollectionWindow)
