@@ -892,6 +892,17 @@ private slots:
             QVERIFY2(error.contains(QStringLiteral("Solo")) && !error.contains(QLatin1Char('\n')), qPrintable(error));
             QCOMPARE(In<QTableView>(dialog, QStringLiteral("tvMates"))->model()->rowCount(), 0);
         });
+
+        // A mate that is only a 50% het: if Solo carries, a baby shows Amel
+        // only if she does too, so no number of eggs makes 95% sure.
+        Add(window, Entry(QStringLiteral("Maybe"), QStringLiteral("female"), {}, {{QStringLiteral("Amel"), "50%"}}));
+        window->SelectAnimal(IdOf(window, QStringLiteral("Solo")));
+        WithDialog(Action(window, "actProveHet"), [&](QDialog* dialog) {
+            QVERIFY(In<QLabel>(dialog, QStringLiteral("lbError"))->text().isEmpty());
+            const QAbstractItemModel* mates = In<QTableView>(dialog, QStringLiteral("tvMates"))->model();
+            QCOMPARE(mates->rowCount(), 1);
+            QCOMPARE(RowTexts(mates, 0).mid(2, 2), (QStringList{"more than 100", "more than 100"}));
+        });
     }
 
     void plannerTabReachesEveryControlAndComesBack()
