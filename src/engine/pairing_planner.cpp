@@ -275,11 +275,17 @@ TTarget ReadTarget(std::string_view words)
 }
 
 TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& chances, const TTarget& target,
-                         int clutch)
+                         int clutch, const std::stop_token& stop)
 {
     if (clutch < kMinClutch || clutch > kMaxClutch) {
         throw std::out_of_range("A clutch holds 1 to 100 eggs, not " + std::to_string(clutch));
     }
+    const auto checkStop = [&stop] {
+        if (stop.stop_requested()) {
+            throw TPlanningStopped();
+        }
+    };
+    checkStop();
     const std::vector<TTargetGene> genes = GenesOf(target);
     const std::size_t k = genes.size();
     const auto& animals = collection.Animals;
@@ -404,9 +410,11 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
         }
     };
     for (const std::size_t f : females) {
+        checkStop();
         batch(f, males, true);
     }
     for (const std::size_t m : males) {
+        checkStop();
         batch(m, females, false);
     }
 
@@ -415,6 +423,7 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
     std::vector<TPairWork> pairs;
     for (const std::size_t f : females) {
         for (const std::size_t m : males) {
+            checkStop();
             // A family that cannot be reckoned leaves the pair out, as its
             // pair joint would say.
             bool exact = true;
@@ -529,6 +538,7 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
     // The holdbacks' looks of every pair.
     const std::size_t lookCount = std::size_t{1} << k;
     for (TPairWork& pair : pairs) {
+        checkStop();
         for (std::size_t mask = 0; mask < lookCount; ++mask) {
             TLook look;
             std::vector<TClutchLaw> laws;
@@ -599,6 +609,7 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
     // another, both babies of the pair joint. A plain double screens out the
     // plans that cannot enter; only the rest are reckoned exactly.
     for (const TPairWork& pair : pairs) {
+        checkStop();
         for (const TLook& male : pair.Looks) {
             for (const TLook& female : pair.Looks) {
                 std::vector<std::array<TSiblingCell, kCells>> cells(k);
@@ -650,6 +661,7 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
     };
     std::vector<TCandidate> candidates;
     for (std::size_t p = 0; p < pairs.size(); ++p) {
+        checkStop();
         const TPairWork& pair = pairs[p];
         for (const std::vector<std::size_t>* side : {&females, &males}) {
             for (const std::size_t c : *side) {
@@ -684,6 +696,7 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
         if (candidate.Bound < top.Threshold() * (1 - kSlack)) {
             break;
         }
+        checkStop();
         const TPairWork& pair = pairs[candidate.Pair];
         const TAnimal& partner = animals[candidate.Partner];
         const TSex sex = partner.Sex == TSex::Female ? TSex::Male : TSex::Female;

@@ -44,6 +44,7 @@
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,13 @@ namespace clutchcast {
 // A planning question the collection cannot answer: one line for the keeper.
 class TPlanningError : public std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+
+// A plan given up because its caller asked it to stop: no partial result,
+// since a list cut short would rank the wrong pairings first.
+class TPlanningStopped : public std::runtime_error {
+public:
+    TPlanningStopped() : std::runtime_error("planning stopped") { }
 };
 
 struct TTarget {
@@ -108,8 +116,11 @@ struct TPlanResult {
 };
 
 // chances must be of collection. clutch as in CalcOdds (std::out_of_range).
+// A stop asked through stop is seen between pairs and between candidate
+// plans, and raises TPlanningStopped.
 [[nodiscard]] TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& chances,
-                                       const TTarget& target, int clutch = kDefaultClutch);
+                                       const TTarget& target, int clutch = kDefaultClutch,
+                                       const std::stop_token& stop = {});
 
 struct TProofMate {
     TAnimalId Mate = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stop_token>
 #include <string>
 
 #include "breeding_program.h"
@@ -291,6 +292,34 @@ TEST_P(PlannerOnPrograms, EveryChanceAgreesWithTheFamilyChances)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PlannerOnPrograms, testing::Range(std::uint32_t{1}, std::uint32_t{5}));
+
+TEST(PairingPlanner, AStopAskedForRaisesAndNoneAskedChangesNothing)
+{
+    TBreedingOptions options = SmallProgram();
+    options.Seasons = 4;
+    const TCollection collection = MakeBreedingProgram(1, options);
+    const TFamilyChances chances(collection);
+    const TTarget target = ReadTarget("Snow");
+
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_THROW(static_cast<void>(PlanPairings(collection, chances, target, 15, stopped.get_token())),
+                 TPlanningStopped);
+
+    const std::stop_source running;
+    const TPlanResult plain = PlanPairings(collection, chances, target, 15);
+    const TPlanResult watched = PlanPairings(collection, chances, target, 15, running.get_token());
+    ASSERT_EQ(watched.Pairings.size(), plain.Pairings.size());
+    for (std::size_t i = 0; i < plain.Pairings.size(); ++i) {
+        EXPECT_EQ(watched.Pairings[i].Female, plain.Pairings[i].Female);
+        EXPECT_EQ(watched.Pairings[i].Male, plain.Pairings[i].Male);
+        EXPECT_EQ(watched.Pairings[i].Chance, plain.Pairings[i].Chance);
+    }
+    ASSERT_EQ(watched.Plans.size(), plain.Plans.size());
+    for (std::size_t i = 0; i < plain.Plans.size(); ++i) {
+        EXPECT_EQ(watched.Plans[i].Chance, plain.Plans[i].Chance);
+    }
+}
 
 }  // namespace
 }  // namespace clutchcast

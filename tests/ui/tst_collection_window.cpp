@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -27,6 +28,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,12 +36,18 @@
 #include <vector>
 
 #include "engine/catalogue.h"
+#include "engine/family_chances.h"
+#include "engine/family_texts.h"
+#include "engine/fraction.h"
+#include "engine/pairing_planner.h"
 #include "store/collection_file.h"
 #include "store/collection_store.h"
 #include "ui/collection/animal_filter_model.h"
 #include "ui/collection/animal_table_model.h"
 #include "ui/collection/clutch_table_model.h"
 #include "ui/collection/collection_window.h"
+#include "ui/collection/planner_models.h"
+#include "ui/collection/planner_page.h"
 #include "ui/controls/user_prompts.h"
 #include "ui/odds_model.h"
 #include "ui/odds_table.h"
@@ -201,6 +209,62 @@ public:
 private:
     sqlite3* db_ = nullptr;
 };
+
+clutchcast::TAnimalId IdOf(const TfrmCollection* window, const QString& name)
+{
+    for (const TAnimal& animal : window->Collection().Animals) {
+        if (QString::fromStdString(animal.Name) == name) {
+            return animal.Id;
+        }
+    }
+    qFatal("no animal %s", qPrintable(name));
+}
+
+// The planner's tab, shown.
+clutchcast::ui::TPlannerPage* PlannerTab(TfrmCollection* window)
+{
+    auto* page = In<clutchcast::ui::TPlannerPage>(window, QStringLiteral("planner"));
+    In<QTabWidget>(window, QStringLiteral("tabs"))->setCurrentWidget(page);
+    return page;
+}
+
+QStringList RowTexts(const QAbstractItemModel* model, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        cells << model->index(row, column).data().toString();
+    }
+    return cells;
+}
+
+// A collection file past the size the window imports in a worker: the
+// records of collection, then blank space (JSON allows it) up to bytes.
+QString LargeCollectionFile(const QString& path, const clutchcast::TCollection& collection, qint64 bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qFatal("cannot write %s", qPrintable(path));
+    }
+    QByteArray text = QByteArray::fromStdString(clutchcast::WriteCollectionFile(collection));
+    text.append(QByteArray(bytes - text.size(), ' '));
+    file.write(text);
+    return path;
+}
+
+clutchcast::TCollection TwoNewAnimals()
+{
+    clutchcast::TCollection collection;
+    TAnimal ember;
+    ember.Id = 1;
+    ember.Name = "Ember";
+    ember.Sex = TSex::Female;
+    TAnimal cinder;
+    cinder.Id = 2;
+    cinder.Name = "Cinder";
+    cinder.Sex = TSex::Male;
+    collection.Animals = {ember, cinder};
+    return collection;
+}
 
 }  // namespace
 
@@ -751,6 +815,364 @@ private slots:
         for (const QString& name : controls) {
             QVERIFY2(reached.contains(name), qPrintable(reached.join(' ')));
         }
+    }
+
+    void thePlannerRanksThePairingsAndARowAsksForItsOdds()
+    {
+        TfrmCollection* window = Open();
+        AddFamily(window);
+        auto* page = PlannerTab(window);
+        auto* pairings = In<QTableView>(page, QStringLiteral("tvPairings"));
+        auto* plans = In<QTableView>(page, QStringLiteral("tvPlans"));
+        const QAbstractItemModelTester pairingsTester(pairings->model(),
+                                                      QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QAbstractItemModelTester plansTester(plans->model(),
+                                                   QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(In<QSpinBox>(page, QStringLiteral("seClutch"))->value(), clutchcast::kDefaultClutch);
+
+        Click(In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Amel")))));
+        QCOMPARE(page->TargetWords(), QStringLiteral("Amel"));
+        QTRY_VERIFY(!page->Planning() && pairings->model()->rowCount() > 0);
+
+        // By hand: Rose and Flint are proven hets, Bolt is Amel, Peach (their
+        // normal daughter) a 2/3 het. Per egg: Rose x Bolt 1/2, Peach x Bolt
+        // 1/3, Rose x Flint 1/4, Peach x Flint 1/6. In a clutch of 15 the
+        // sure pairings' eggs are independent: 1 - 2^-15; Peach x Bolt only
+        // if she carries: 2/3 (1 - 2^-15).
+        const QAbstractItemModel* model = pairings->model();
+        QCOMPARE(model->rowCount(), 4);
+        QCOMPARE(RowTexts(model, 0), (QStringList{"Rose", "Bolt", "1/2", "50.00%", ">99.99%"}));
+        QCOMPARE(RowTexts(model, 1), (QStringList{"Peach", "Bolt", "1/3", "33.33%", "66.66%"}));
+        QCOMPARE(RowTexts(model, 2).mid(0, 3), (QStringList{"Rose", "Flint", "1/4"}));
+        QCOMPARE(RowTexts(model, 3).mid(0, 3), (QStringList{"Peach", "Flint", "1/6"}));
+        QCOMPARE(model->index(1, clutchcast::ui::TPairingTableModel::Percent)
+                     .data(clutchcast::ui::TOddsModel::ChanceRole)
+                     .toDouble(),
+                 1.0 / 3);
+        QVERIFY(qAbs(model->index(1, clutchcast::ui::TPairingTableModel::AtLeastOne)
+                         .data(clutchcast::ui::TOddsModel::ChanceRole)
+                         .toDouble() -
+                     2.0 / 3 * (1 - std::pow(0.5, 15))) < 1e-12);
+
+        // Every row as the engine plans it, the two generations included.
+        const clutchcast::TFamilyChances chances(window->Collection());
+        const clutchcast::TPlanResult plan =
+            clutchcast::PlanPairings(window->Collection(), chances, clutchcast::ReadTarget("Amel"), 15);
+        QCOMPARE(model->rowCount(), static_cast<int>(plan.Pairings.size()));
+        for (std::size_t row = 0; row < plan.Pairings.size(); ++row) {
+            const QModelIndex index = model->index(static_cast<int>(row), 0);
+            QCOMPARE(index.data(clutchcast::ui::TPairingTableModel::FemaleRole).toLongLong(),
+                     plan.Pairings[row].Female);
+            QCOMPARE(index.data(clutchcast::ui::TPairingTableModel::MaleRole).toLongLong(), plan.Pairings[row].Male);
+        }
+        QCOMPARE(plans->model()->rowCount(), static_cast<int>(plan.Plans.size()));
+        for (std::size_t row = 0; row < plan.Plans.size(); ++row) {
+            QCOMPARE(plans->model()
+                         ->index(static_cast<int>(row), clutchcast::ui::THoldbackPlanTableModel::Chance)
+                         .data()
+                         .toString()
+                         .toStdString(),
+                     plan.Plans[row].Chance.Text());
+        }
+        QVERIFY(!In<QLabel>(page, QStringLiteral("lbNotReckoned"))->isVisible());
+
+        // Enter on a row asks for that pair's odds.
+        QSignalSpy chosen(page, &clutchcast::ui::TPlannerPage::pairChosen);
+        window->activateWindow();
+        pairings->setFocus();
+        QTRY_VERIFY(pairings->hasFocus());
+        pairings->setCurrentIndex(model->index(1, 0));
+        QTest::keyClick(pairings, Qt::Key_Return);
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.at(0).at(0).toLongLong(), IdOf(window, QStringLiteral("Peach")));
+        QCOMPARE(chosen.at(0).at(1).toLongLong(), IdOf(window, QStringLiteral("Bolt")));
+        // The window shows that pair's odds.
+        auto* tabs = In<QTabWidget>(window, QStringLiteral("tabs"));
+        QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("pairs"));
+        QCOMPARE(In<QComboBox>(window, QStringLiteral("cmbFemale"))->currentText(), QStringLiteral("Peach"));
+        QCOMPARE(In<QComboBox>(window, QStringLiteral("cmbMale"))->currentText(), QStringLiteral("Bolt"));
+
+        // A smaller clutch plans again.
+        tabs->setCurrentWidget(page);
+        In<QSpinBox>(page, QStringLiteral("seClutch"))->setValue(1);
+        QTRY_COMPARE(model->index(0, clutchcast::ui::TPairingTableModel::AtLeastOne).data().toString(),
+                     QStringLiteral("50.00%"));
+    }
+
+    void aPlanCanBeCancelledAndAnOlderAnswerIsDropped()
+    {
+        TfrmCollection* window = Open();
+        AddFamily(window);
+        auto* page = PlannerTab(window);
+        const QAbstractItemModel* model = In<QTableView>(page, QStringLiteral("tvPairings"))->model();
+        auto* status = In<QLabel>(page, QStringLiteral("lbPlanStatus"));
+        auto* cancel = In<QPushButton>(page, QStringLiteral("btnCancelPlan"));
+        QVERIFY(!cancel->isEnabled());
+        Click(In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Amel")))));
+        QTest::mouseClick(In<QPushButton>(page, QStringLiteral("btnPlan")), Qt::LeftButton);
+        QVERIFY(page->Planning());
+        QVERIFY(In<QWidget>(page, QStringLiteral("pbPlanning"))->isVisible());
+        QVERIFY(cancel->isEnabled());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(!page->Planning());
+        QVERIFY(!cancel->isEnabled());
+        QCOMPARE(status->text(), QStringLiteral("Planning stopped."));
+        // Whatever the run had reckoned by then never shows.
+        QTest::qWait(500);
+        QCOMPARE(model->rowCount(), 0);
+        QCOMPARE(status->text(), QStringLiteral("Planning stopped."));
+
+        // A run for Amel, then Anery A ticked as well: only the answer for
+        // both shows (no kept animal carries Anery A).
+        QTest::mouseClick(In<QPushButton>(page, QStringLiteral("btnPlan")), Qt::LeftButton);
+        Click(In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Anery A")))));
+        QTRY_VERIFY(!page->Planning() && status->text().startsWith(QStringLiteral("No pairing")));
+        QCOMPARE(status->text(), QStringLiteral("No pairing of the kept animals gives Amel, Anery A directly."));
+        QTest::qWait(300);
+        QCOMPARE(model->rowCount(), 0);
+
+        // A collection changed under a run: the answer is for the new one.
+        Click(In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Anery A")))));
+        QTRY_VERIFY(!page->Planning() && model->rowCount() == 4);
+        QTest::mouseClick(In<QPushButton>(page, QStringLiteral("btnPlan")), Qt::LeftButton);
+        Add(window, Entry(QStringLiteral("Blaze"), QStringLiteral("male"), {QStringLiteral("Amel")}));
+        QTRY_VERIFY(!page->Planning() && model->rowCount() == 6);
+        PlannerTab(window);  // the new animal was shown on its tab
+
+        // Nothing ticked: nothing to plan, and saying so.
+        Click(In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Amel")))));
+        QTRY_COMPARE(model->rowCount(), 0);
+        QCOMPARE(status->text(), QStringLiteral("Tick what the baby must show or carry."));
+    }
+
+    void closingTheWindowWhilePlanningIsSafe()
+    {
+        TfrmCollection* window = Open();
+        AddFamily(window);
+        auto* page = PlannerTab(window);
+        Click(In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Amel")))));
+        QTest::mouseClick(In<QPushButton>(page, QStringLiteral("btnPlan")), Qt::LeftButton);
+        QVERIFY(page->Planning());
+        window->close();
+        main_.reset();  // the window goes with the main window, mid-run
+        QTest::qWait(100);
+    }
+
+    void proveHetShowsTheMatesAndWhatNoneWouldLeave()
+    {
+        using clutchcast::TFraction;
+        TfrmCollection* window = Open();
+        AddFamily(window);
+        window->SelectAnimal(IdOf(window, QStringLiteral("Peach")));
+        QAction* prove = Action(window, "actProveHet");
+        QVERIFY(prove->isEnabled());
+        WithDialog(prove, [&](QDialog* dialog) {
+            auto* gene = In<QComboBox>(dialog, QStringLiteral("cmbGene"));
+            // Peach may carry Amel only.
+            QCOMPARE(gene->count(), 1);
+            QCOMPARE(gene->currentText(), QStringLiteral("Amel"));
+            In<QSpinBox>(dialog, QStringLiteral("seClutch"))->setValue(10);
+            QCOMPARE(In<QLabel>(dialog, QStringLiteral("lbChance"))->text(),
+                     QStringLiteral("Peach: 66.67% (2/3) het Amel"));
+            QAbstractItemModel* mates = In<QTableView>(dialog, QStringLiteral("tvMates"))->model();
+            const QAbstractItemModelTester tester(mates, QAbstractItemModelTester::FailureReportingMode::QtTest);
+            QCOMPARE(mates->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Proof in 10"));
+            QCOMPARE(mates->rowCount(), 2);
+            // From first principles: a baby of a het Peach shows Amel with
+            // chance 1/2 by Bolt, 1/4 by Flint (a proven het). Eggs for a
+            // certainty c if she is het: the least n with 1 - q^n >= c. After
+            // n normal babies: (2/3 q^n) / (2/3 q^n + 1/3).
+            struct TMate {
+                QString Name;
+                TFraction Shows;
+                QString Eggs95;
+                QString Eggs99;
+            };
+            const std::vector<TMate> expected = {{QStringLiteral("Bolt"), TFraction(1, 2), "5", "7"},
+                                                 {QStringLiteral("Flint"), TFraction(1, 4), "11", "17"}};
+            for (std::size_t row = 0; row < expected.size(); ++row) {
+                const TMate& mate = expected[row];
+                TFraction none = 1;
+                for (int egg = 0; egg < 10; ++egg) {
+                    none *= TFraction(1) - mate.Shows;
+                }
+                const TFraction after = TFraction(2, 3) * none / (TFraction(2, 3) * none + TFraction(1, 3));
+                const int r = static_cast<int>(row);
+                QCOMPARE(mates->index(r, 0).data().toString(), mate.Name);
+                QVERIFY(qAbs(mates->index(r, 1).data(clutchcast::ui::TOddsModel::ChanceRole).toDouble() -
+                             (TFraction(2, 3) * (TFraction(1) - none)).ToDouble()) < 1e-12);
+                QCOMPARE(mates->index(r, 2).data().toString(), mate.Eggs95);
+                QCOMPARE(mates->index(r, 3).data().toString(), mate.Eggs99);
+                QCOMPARE(mates->index(r, 4).data().toString().toStdString(),
+                         clutchcast::ChanceText(after, ".") + " (" + after.Text() + ")");
+            }
+            QCOMPARE(mates->index(0, 4).data().toString(), QStringLiteral("0.19% (1/513)"));
+            QVERIFY(In<QLabel>(dialog, QStringLiteral("lbError"))->text().isEmpty());
+        });
+
+        // Rose is a proven het: nothing to prove, and the dialog says so.
+        window->SelectAnimal(IdOf(window, QStringLiteral("Rose")));
+        WithDialog(prove, [&](QDialog* dialog) {
+            QCOMPARE(In<QComboBox>(dialog, QStringLiteral("cmbGene"))->count(), 0);
+            QVERIFY(In<QLabel>(dialog, QStringLiteral("lbError"))->text().startsWith(QStringLiteral("Rose")));
+        });
+    }
+
+    void proveHetShowsTheEnginesRefusalInOneLine()
+    {
+        TfrmCollection* window = Open();
+        Add(window, Entry(QStringLiteral("Solo"), QStringLiteral("male"), {}, {{QStringLiteral("Amel"), "66%"}}));
+        Add(window, Entry(QStringLiteral("Nobody"), QStringLiteral("unknown")));
+        window->SelectAnimal(IdOf(window, QStringLiteral("Nobody")));
+        QVERIFY(!Action(window, "actProveHet")->isEnabled());
+        window->SelectAnimal(IdOf(window, QStringLiteral("Solo")));
+        WithDialog(Action(window, "actProveHet"), [&](QDialog* dialog) {
+            const QString error = In<QLabel>(dialog, QStringLiteral("lbError"))->text();
+            QVERIFY2(error.contains(QStringLiteral("Solo")) && !error.contains(QLatin1Char('\n')), qPrintable(error));
+            QCOMPARE(In<QTableView>(dialog, QStringLiteral("tvMates"))->model()->rowCount(), 0);
+        });
+
+        // A mate that is only a 50% het: if Solo carries, a baby shows Amel
+        // only if she does too, so no number of eggs makes 95% sure.
+        Add(window, Entry(QStringLiteral("Maybe"), QStringLiteral("female"), {}, {{QStringLiteral("Amel"), "50%"}}));
+        window->SelectAnimal(IdOf(window, QStringLiteral("Solo")));
+        WithDialog(Action(window, "actProveHet"), [&](QDialog* dialog) {
+            QVERIFY(In<QLabel>(dialog, QStringLiteral("lbError"))->text().isEmpty());
+            const QAbstractItemModel* mates = In<QTableView>(dialog, QStringLiteral("tvMates"))->model();
+            QCOMPARE(mates->rowCount(), 1);
+            QCOMPARE(RowTexts(mates, 0).mid(2, 2), (QStringList{"more than 100", "more than 100"}));
+        });
+    }
+
+    void plannerTabReachesEveryControlAndComesBack()
+    {
+        TfrmCollection* window = Open();
+        AddFamily(window);
+        auto* page = PlannerTab(window);
+        window->activateWindow();
+        auto* first = In<QCheckBox>(page, QStringLiteral("cbShow1"));
+        first->setFocus();
+        QTRY_VERIFY(first->hasFocus());
+        QStringList reached;
+        for (int i = 0; i < 40 && (reached.isEmpty() || QApplication::focusWidget() != first); ++i) {
+            reached << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), first);
+        for (const char* name : {"cbShow16", "cbCarry1", "cbCarry9", "seClutch", "btnPlan", "tvPairings", "tvPlans"}) {
+            QVERIFY2(reached.contains(QLatin1String(name)), qPrintable(reached.join(' ')));
+        }
+    }
+
+    void aLargeImportRunsInTheBackgroundAllOrNothing()
+    {
+        TfrmCollection* window = Open();
+        AddFamily(window);
+        const auto fileBytes = [this] {
+            QFile file(DefaultFile());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        constexpr qint64 kLarge = qint64{24} << 20;
+        auto* cancel = In<QPushButton>(window, QStringLiteral("btnCancelImport"));
+
+        // Names taken: refused in the worker, said once, nothing written.
+        clutchcast::TCollection taken = TwoNewAnimals();
+        taken.Animals[1].Name = "Bolt";
+        fileAnswers_ << LargeCollectionFile(folder_->filePath(QStringLiteral("taken.json")), taken, kLarge);
+        const QByteArray before = fileBytes();
+        Action(window, "actImport")->trigger();
+        QVERIFY(window->Importing());
+        QVERIFY(cancel->isVisible());
+        QVERIFY(!Action(window, "actNewAnimal")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!window->Importing(), 30000);
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_.constFirst().contains(QStringLiteral("Bolt")), qPrintable(messages_.constFirst()));
+        QCOMPARE(fileBytes(), before);
+        QVERIFY(!cancel->isVisible());
+        QVERIFY(Action(window, "actNewAnimal")->isEnabled());
+
+        // Cancelled at once: the worker is still reading 24 MiB, so nothing
+        // is added. Should it have begun writing, the import is whole.
+        const QString fresh =
+            LargeCollectionFile(folder_->filePath(QStringLiteral("fresh.json")), TwoNewAnimals(), kLarge);
+        fileAnswers_ << fresh;
+        Action(window, "actImport")->trigger();
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->Importing(), 30000);
+        const QString status = window->statusBar()->currentMessage();
+        if (status.startsWith(QStringLiteral("Import cancelled"))) {
+            QCOMPARE(fileBytes(), before);
+            QCOMPARE(window->Collection().Animals.size(), std::size_t{4});
+        } else {
+            QCOMPARE(window->Collection().Animals.size(), std::size_t{6});
+        }
+
+        // Imported whole, and the window shows it.
+        if (window->Collection().Animals.size() == 4) {
+            fileAnswers_ << fresh;
+            Action(window, "actImport")->trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(!window->Importing(), 30000);
+            QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Imported 2 animals and 0 clutches"));
+        }
+        QCOMPARE(window->Collection().Animals.size(), std::size_t{6});
+        QVERIFY(!AnimalRow(window, QStringLiteral("Cinder")).isEmpty());
+        QCOMPARE(messages_.size(), 1);
+
+        // Closed mid-import: the window waits for the worker, and the file
+        // holds all of the import or none of it.
+        clutchcast::TCollection third = TwoNewAnimals();
+        third.Animals[0].Name = "Ash";
+        third.Animals[1].Name = "Soot";
+        fileAnswers_ << LargeCollectionFile(folder_->filePath(QStringLiteral("third.json")), third, kLarge);
+        Action(window, "actImport")->trigger();
+        QVERIFY(window->Importing());
+        main_.reset();
+        const std::size_t animals = TCollectionStore(DefaultFile().toStdString()).Load().Animals.size();
+        QVERIFY2(animals == 6 || animals == 8, qPrintable(QString::number(animals)));
+    }
+
+    void aSmallImportSaysWhatItAdded()
+    {
+        TfrmCollection* window = Open();
+        AddFamily(window);
+        const QString path = folder_->filePath(QStringLiteral("small.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(clutchcast::WriteCollectionFile(TwoNewAnimals())));
+        file.close();
+        fileAnswers_ << path;
+        Action(window, "actImport")->trigger();
+        QVERIFY(!window->Importing());
+        QCOMPARE(window->Collection().Animals.size(), std::size_t{6});
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Imported 2 animals and 0 clutches"));
+    }
+
+    void thePlannerSaysWhatItCouldNotReckon()
+    {
+        TfrmCollection* window = Open();
+        AddFamily(window);
+        Add(window, Entry(QStringLiteral("Plain"), QStringLiteral("female")));
+        // An Amel baby of Plain, who cannot carry Amel: the Amel records of
+        // her family with Bolt clash, and the planner leaves it out.
+        WithDialog(Action(window, "actRecordClutch"), [&](QDialog* dialog) {
+            Type(In<QComboBox>(dialog, QStringLiteral("cmbDam")), QStringLiteral("Plain"));
+            Type(In<QComboBox>(dialog, QStringLiteral("cmbSire")), QStringLiteral("Bolt"));
+            Click(In<QCheckBox>(dialog, QStringLiteral("cbBabyLook1")));
+            In<QSpinBox>(dialog, QStringLiteral("seCount"))->setValue(1);
+            QTest::mouseClick(In<QPushButton>(dialog, QStringLiteral("btnAddBabies")), Qt::LeftButton);
+            PressOk(dialog);
+            QVERIFY2(!dialog->isVisible(), qPrintable(In<QLabel>(dialog, QStringLiteral("lbError"))->text()));
+        });
+        auto* page = PlannerTab(window);
+        Click(In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Amel")))));
+        const QAbstractItemModel* model = In<QTableView>(page, QStringLiteral("tvPairings"))->model();
+        QTRY_VERIFY(!page->Planning() && model->rowCount() > 0);
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(RowTexts(model, 0).mid(0, 3), (QStringList{"Rose", "Flint", "1/4"}));
+        QCOMPARE(RowTexts(model, 1).mid(0, 3), (QStringList{"Peach", "Flint", "1/6"}));
+        auto* notReckoned = In<QLabel>(page, QStringLiteral("lbNotReckoned"));
+        QVERIFY(notReckoned->isVisible());
+        QVERIFY2(notReckoned->text().startsWith(QStringLiteral("Not reckoned: Amel")), qPrintable(notReckoned->text()));
     }
 };
 

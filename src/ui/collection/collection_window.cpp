@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -20,6 +22,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <stdexcept>
@@ -32,7 +35,9 @@
 #include "ui/collection/animal_table_model.h"
 #include "ui/collection/clutch_editor.h"
 #include "ui/collection/clutch_table_model.h"
+#include "ui/collection/het_proof_dialog.h"
 #include "ui/collection/pair_odds_page.h"
+#include "ui/collection/planner_page.h"
 #include "ui/controls/dispatch.h"
 #include "ui/controls/look.h"
 #include "ui/controls/user_prompts.h"
@@ -48,6 +53,9 @@ const QString kJsonFilter = QStringLiteral("Collection files (*.json);;All files
 // Changes by another program come in bursts (the log, then a checkpoint):
 // one reload after they settle.
 constexpr int kReloadDelayMilliseconds = 100;
+// A collection file from this size on is imported in a worker: reading,
+// checking and writing some thousands of records takes seconds.
+constexpr qint64 kLargeImportBytes = qint64{1} << 20;
 
 QString PathText(const std::filesystem::path& path)
 {
@@ -115,6 +123,11 @@ TfrmCollection::TfrmCollection(QWidget* parent, std::string decimalSeparator, TS
 
 TfrmCollection::~TfrmCollection()
 {
+    // An import that writes is let finish: its own store ends its transaction
+    // either way, and the file is then as it or the import left it.
+    CancelImport();
+    importWatcher_.disconnect(this);
+    importWatcher_.waitForFinished();
     // The chances read collection_: gone first.
     chances_.reset();
 }
@@ -142,9 +155,10 @@ void TfrmCollection::BuildActions()
     actFind = action("actFind", QStringLiteral("&Find"), QKeySequence::Find);
     actRecordClutch = action("actRecordClutch", QStringLiteral("&Record clutch\u2026"),
                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    actPairOdds = action("actPairOdds", QStringLiteral("&Pair odds"));
+    actPairOdds = action("actPairOdds", QStringLiteral("Pair &odds"));
     actEditClutch = action("actEditClutch", QStringLiteral("&Edit clutch\u2026"));
     actRemoveClutch = action("actRemoveClutch", QStringLiteral("&Remove clutch"));
+    actProveHet = action("actProveHet", QStringLiteral("&Prove het\u2026"));
     // Enter and Delete act on the focused table's row only, never on the
     // text of the filter field.
     for (QAction* onRow : {actEditAnimal, actEditClutch}) {
@@ -179,6 +193,7 @@ void TfrmCollection::BuildActions()
         }
         ShowPairOdds(female, male);
     });
+    connect(actProveHet, &QAction::triggered, this, &TfrmCollection::ProveHet);
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->addActions({actNew, actOpen});
@@ -189,6 +204,8 @@ void TfrmCollection::BuildActions()
     QMenu* animal = menuBar()->addMenu(QStringLiteral("&Animal"));
     animal->addActions({actNewAnimal, actEditAnimal, actRemoveAnimal});
     animal->addAction(actPairOdds);
+    animal->addSeparator();
+    animal->addAction(actProveHet);
     animal->addSeparator();
     animal->addAction(actFind);
     QMenu* clutch = menuBar()->addMenu(QStringLiteral("&Clutch"));
@@ -236,7 +253,7 @@ void TfrmCollection::BuildLayout()
     tvAnimals->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     tvAnimals->setSortingEnabled(true);
     tvAnimals->horizontalHeader()->resizeSection(TAnimalTableModel::Hets, fontMetrics().averageCharWidth() * 32);
-    tvAnimals->addActions({actEditAnimal, actRemoveAnimal, actNewAnimal, actRecordClutch, actPairOdds});
+    tvAnimals->addActions({actEditAnimal, actRemoveAnimal, actNewAnimal, actRecordClutch, actPairOdds, actProveHet});
     card_ = new TAnimalCard(animalsPage);
     card_->setObjectName(QStringLiteral("card"));
     auto* splitter = new QSplitter(Qt::Horizontal, animalsPage);
@@ -262,6 +279,27 @@ void TfrmCollection::BuildLayout()
     pairs_->setObjectName(QStringLiteral("pairs"));
     tabs->addTab(pairs_, QStringLiteral("&Pairs"));
     connect(pairs_, &TPairOddsPage::showInCalculator, this, &TfrmCollection::showInCalculator);
+
+    planner_ = new TPlannerPage(decimalSeparator_, tabs);
+    planner_->setObjectName(QStringLiteral("planner"));
+    tabs->addTab(planner_, QStringLiteral("Pla&nner"));
+    connect(planner_, &TPlannerPage::pairChosen, this,
+            [this](qint64 female, qint64 male) { ShowPairOdds(female, male); });
+
+    // An import in the worker: a busy bar and its Cancel in the status bar.
+    pbImport = new QProgressBar(this);
+    pbImport->setObjectName(QStringLiteral("pbImport"));
+    pbImport->setRange(0, 0);
+    pbImport->setTextVisible(false);
+    pbImport->setMaximumWidth(fontMetrics().averageCharWidth() * 20);
+    pbImport->hide();
+    btnCancelImport = new QPushButton(QStringLiteral("Cancel import"), this);
+    btnCancelImport->setObjectName(QStringLiteral("btnCancelImport"));
+    btnCancelImport->hide();
+    statusBar()->addPermanentWidget(pbImport);
+    statusBar()->addPermanentWidget(btnCancelImport);
+    connect(btnCancelImport, &QPushButton::clicked, this, &TfrmCollection::CancelImport);
+    connect(&importWatcher_, &QFutureWatcher<TImportOutcome>::finished, this, &TfrmCollection::ImportFinished);
 
     setTabOrder(tabs, edFilter);
     setTabOrder(edFilter, cmbShown);
@@ -362,6 +400,7 @@ void TfrmCollection::Show(TCollection collection)
     animals_->SetRows(BuildAnimalRows(collection_, chances_.get(), decimalSeparator_));
     clutches_->SetRows(BuildClutchRows(collection_));
     pairs_->SetCollection(&collection_, chances_.get());
+    planner_->SetCollection(collection_);
     shown_ = true;
     // The same row again, on whichever tab the keeper is, if the filter shows it.
     if (const int row = animals_->RowOf(current); current != 0 && row >= 0) {
@@ -465,6 +504,9 @@ void TfrmCollection::ShowCard()
 
 void TfrmCollection::UpdateActions()
 {
+    if (importing_) {
+        return;  // SetBusy holds every action off
+    }
     const bool animal = CurrentAnimal() != 0;
     actEditAnimal->setEnabled(animal);
     actRemoveAnimal->setEnabled(animal);
@@ -472,6 +514,8 @@ void TfrmCollection::UpdateActions()
     const bool clutch = CurrentClutch() != 0;
     actEditClutch->setEnabled(clutch);
     actRemoveClutch->setEnabled(clutch);
+    const TAnimal* current = FindAnimal(CurrentAnimal());
+    actProveHet->setEnabled(current != nullptr && current->Sex != TSex::Unknown && chances_ != nullptr);
 }
 
 void TfrmCollection::ShowPairOdds(TAnimalId female, TAnimalId male)
@@ -514,6 +558,10 @@ void TfrmCollection::ImportCollection()
     if (path.isEmpty()) {
         return;
     }
+    if (QFileInfo(path).size() >= kLargeImportBytes) {
+        ImportInWorker(path);
+        return;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         Warn(QStringLiteral("cannot read %1: %2").arg(Quoted(path), file.errorString()));
@@ -524,16 +572,136 @@ void TfrmCollection::ImportCollection()
         Warn(QStringLiteral("cannot read %1: %2").arg(Quoted(path), file.errorString()));
         return;
     }
+    TImportIds ids;
     try {
         const TCollection imported = ReadCollectionFile(std::string_view(bytes.constData(), bytes.size()));
-        const TImportIds ids = store_->Import(imported);
-        statusBar()->showMessage(
-            QStringLiteral("Imported %1 animals and %2 clutches").arg(ids.Animals.size()).arg(ids.Clutches.size()));
+        ids = store_->Import(imported);
     } catch (const std::exception& error) {
         Warn(QString::fromUtf8(error.what()));
         return;
     }
+    // First the records, then the message: showing them clears the status bar.
     Reload();
+    statusBar()->showMessage(
+        QStringLiteral("Imported %1 animals and %2 clutches").arg(ids.Animals.size()).arg(ids.Clutches.size()));
+}
+
+namespace {
+
+// The worker's whole import: its own reading of the file and its own store on
+// the collection file, so nothing of the window's crosses threads. The store
+// writes the whole import in one transaction, so a failure leaves the file
+// as it was; a cancel is heard only before that transaction begins.
+TImportOutcome ImportFile(const QString& path, const std::filesystem::path& collectionFile, TStoreOptions options,
+                          std::atomic<int>& stage)
+{
+    constexpr int kReading = 0;
+    constexpr int kWriting = 1;
+    TImportOutcome outcome;
+    const auto cancelled = [&stage] { return stage.load() != kReading; };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        outcome.Problem = QStringLiteral("cannot read %1: %2").arg(Quoted(path), file.errorString());
+        return outcome;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        outcome.Problem = QStringLiteral("cannot read %1: %2").arg(Quoted(path), file.errorString());
+        return outcome;
+    }
+    try {
+        if (cancelled()) {
+            outcome.Stopped = true;
+            return outcome;
+        }
+        const TCollection imported = ReadCollectionFile(std::string_view(bytes.constData(), bytes.size()));
+        int expected = kReading;
+        if (!stage.compare_exchange_strong(expected, kWriting)) {
+            outcome.Stopped = true;
+            return outcome;
+        }
+        TCollectionStore store(collectionFile, options);
+        const TImportIds ids = store.Import(imported);
+        outcome.Animals = ids.Animals.size();
+        outcome.Clutches = ids.Clutches.size();
+    } catch (const std::exception& error) {
+        outcome.Problem = QString::fromUtf8(error.what());
+    }
+    return outcome;
+}
+
+}  // namespace
+
+void TfrmCollection::ImportInWorker(const QString& path)
+{
+    importStage_ = std::make_shared<std::atomic<int>>(ImportReading);
+    importPath_ = path;
+    importing_ = true;
+    SetBusy(true);
+    statusBar()->showMessage(QStringLiteral("Importing %1\u2026").arg(QFileInfo(path).fileName()));
+    importWatcher_.setFuture(QtConcurrent::run([path, file = store_->File(), options = options_, stage = importStage_] {
+        return ImportFile(path, file, options, *stage);
+    }));
+}
+
+void TfrmCollection::CancelImport()
+{
+    if (!importing_) {
+        return;
+    }
+    int expected = ImportReading;
+    if (importStage_->compare_exchange_strong(expected, ImportCancelled)) {
+        statusBar()->showMessage(QStringLiteral("Cancelling the import\u2026"));
+    } else {
+        statusBar()->showMessage(QStringLiteral("The import is writing and can no longer be cancelled\u2026"));
+    }
+    btnCancelImport->setEnabled(false);
+}
+
+void TfrmCollection::ImportFinished()
+{
+    if (!importWatcher_.future().isFinished()) {
+        return;
+    }
+    const TImportOutcome outcome = importWatcher_.result();
+    importing_ = false;
+    SetBusy(false);
+    // First the records, then the message: showing them clears the status bar.
+    Reload();
+    UpdateActions();
+    if (outcome.Stopped) {
+        statusBar()->showMessage(QStringLiteral("Import cancelled: nothing was added"));
+    } else if (!outcome.Problem.isEmpty()) {
+        statusBar()->clearMessage();
+        Warn(outcome.Problem);
+    } else {
+        statusBar()->showMessage(
+            QStringLiteral("Imported %1 animals and %2 clutches").arg(outcome.Animals).arg(outcome.Clutches));
+    }
+}
+
+void TfrmCollection::SetBusy(bool busy)
+{
+    // While the worker writes the file the keeper's own edits wait: the
+    // store would refuse them as busy after a few seconds anyway.
+    pbImport->setVisible(busy);
+    btnCancelImport->setVisible(busy);
+    btnCancelImport->setEnabled(busy);
+    for (QAction* action : findChildren<QAction*>(Qt::FindDirectChildrenOnly)) {
+        if (action != actClose && action != actFind) {
+            action->setEnabled(!busy);
+        }
+    }
+}
+
+void TfrmCollection::ProveHet()
+{
+    const TAnimal* animal = FindAnimal(CurrentAnimal());
+    if (animal == nullptr || animal->Sex == TSex::Unknown || !chances_) {
+        return;
+    }
+    THetProofDialog dialog(collection_, animal->Id, decimalSeparator_, this);
+    ShowModal(dialog);
 }
 
 void TfrmCollection::ExportCollection()

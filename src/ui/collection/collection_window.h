@@ -9,10 +9,15 @@
 // activated.
 //
 // Beside Animals and Clutches, the Pairs tab shows the odds of any female
-// and male of the collection from their joint chances.
+// and male of the collection from their joint chances, and the Planner the
+// pairings for a target. The planner, and the import of a large file, run in
+// a worker on their own copies (of the collection, or of the store on the
+// same file); everything else is quick and stays on the GUI thread.
 
+#include <QFutureWatcher>
 #include <QMainWindow>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,6 +30,8 @@ class QAction;
 class QComboBox;
 class QFileSystemWatcher;
 class QLineEdit;
+class QProgressBar;
+class QPushButton;
 class QTableView;
 class QTabWidget;
 class QTimer;
@@ -40,6 +47,15 @@ class TAnimalFilterModel;
 class TAnimalTableModel;
 class TClutchTableModel;
 class TPairOddsPage;
+class TPlannerPage;
+
+// What an import in the worker hands back.
+struct TImportOutcome {
+    QString Problem;  // one line; empty when imported
+    bool Stopped = false;
+    std::size_t Animals = 0;
+    std::size_t Clutches = 0;
+};
 
 class TfrmCollection : public QMainWindow {
     Q_OBJECT
@@ -74,6 +90,11 @@ public:
     void RecordClutch();
     void EditClutch(TClutchId id);
     void RemoveClutch();
+    // The selected animal's test mates for a gene it may carry.
+    void ProveHet();
+    // Stops an import still reading its file; once it writes, it runs to its end.
+    void CancelImport();
+    [[nodiscard]] bool Importing() const { return importing_; }
     // The pair's odds on the Pairs tab.
     void ShowPairOdds(TAnimalId female, TAnimalId male);
 
@@ -98,6 +119,9 @@ private:
     [[nodiscard]] TClutchId CurrentClutch() const;
     [[nodiscard]] const TAnimal* FindAnimal(TAnimalId id) const;
     void Warn(const QString& text);
+    void ImportInWorker(const QString& path);
+    void ImportFinished();
+    void SetBusy(bool busy);
 
     std::string decimalSeparator_;
     TStoreOptions options_;
@@ -120,6 +144,17 @@ private:
     TPairOddsPage* pairs_ = nullptr;
     QFileSystemWatcher* watcher_ = nullptr;
     QTimer* reloadTimer_ = nullptr;
+    TPlannerPage* planner_ = nullptr;
+
+    // An import's state, shared with its worker: the worker starts writing
+    // only if nobody cancelled before, and nobody cancels once it writes.
+    enum TImportStage : int { ImportReading, ImportWriting, ImportCancelled };
+    std::shared_ptr<std::atomic<int>> importStage_;
+    QFutureWatcher<TImportOutcome> importWatcher_;
+    QString importPath_;
+    bool importing_ = false;
+    QProgressBar* pbImport = nullptr;
+    QPushButton* btnCancelImport = nullptr;
 
     QAction* actNew = nullptr;
     QAction* actOpen = nullptr;
@@ -134,6 +169,7 @@ private:
     QAction* actEditClutch = nullptr;
     QAction* actRemoveClutch = nullptr;
     QAction* actPairOdds = nullptr;
+    QAction* actProveHet = nullptr;
 };
 
 }  // namespace clutchcast::ui

@@ -1,0 +1,129 @@
+#include "ui/collection/het_proof_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/family_chances.h"
+#include "engine/family_texts.h"
+#include "engine/odds.h"
+#include "engine/pairing_planner.h"
+#include "ui/collection/planner_models.h"
+#include "ui/odds_model.h"
+
+namespace clutchcast::ui {
+
+THetProofDialog::THetProofDialog(TCollection collection, TAnimalId animal, std::string decimalSeparator,
+                                 QWidget* parent)
+    : QDialog(parent), collection_(std::move(collection)), chances_(std::make_unique<TFamilyChances>(collection_)),
+      animal_(animal), decimalSeparator_(std::move(decimalSeparator))
+{
+    setObjectName(QStringLiteral("dlgProveHet"));
+    const auto found = std::find_if(collection_.Animals.begin(), collection_.Animals.end(),
+                                    [animal](const TAnimal& each) { return each.Id == animal; });
+    name_ = found == collection_.Animals.end() ? QString() : QString::fromStdString(found->Name);
+    setWindowTitle(QStringLiteral("Prove het \u2014 ") + name_);
+
+    cmbGene = new QComboBox(this);
+    cmbGene->setObjectName(QStringLiteral("cmbGene"));
+    if (found != collection_.Animals.end()) {
+        // A gene it shows has nothing to prove, nor one it cannot carry or
+        // surely carries; a clash stays, for the engine to say why.
+        for (int gene = 0; gene < kGeneCount; ++gene) {
+            if (found->Looks.Contains(static_cast<unsigned>(gene))) {
+                continue;
+            }
+            const TGeneAnswer answer = chances_->HetChance(animal, gene);
+            if (answer.Kind != TAnswerKind::Exact || (!answer.Chance.IsZero() && !answer.Chance.IsOne())) {
+                cmbGene->addItem(QString::fromLatin1(TraitName.at(static_cast<std::size_t>(gene))), gene);
+            }
+        }
+    }
+    seClutch = new QSpinBox(this);
+    seClutch->setObjectName(QStringLiteral("seClutch"));
+    seClutch->setRange(kMinClutch, kMaxClutch);
+    seClutch->setValue(kDefaultClutch);
+    seClutch->setSuffix(QStringLiteral(" eggs"));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&Gene:"), cmbGene);
+    form->addRow(QStringLiteral("Clutc&h:"), seClutch);
+
+    lbChance = new QLabel(this);
+    lbChance->setObjectName(QStringLiteral("lbChance"));
+    lbChance->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    mates_ = new TProofMateTableModel(this);
+    tvMates = new QTableView(this);
+    tvMates->setObjectName(QStringLiteral("tvMates"));
+    tvMates->setModel(mates_);
+    tvMates->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tvMates->setSelectionMode(QAbstractItemView::SingleSelection);
+    tvMates->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvMates->setTabKeyNavigation(false);
+    tvMates->setAlternatingRowColors(true);
+    tvMates->verticalHeader()->hide();
+    tvMates->horizontalHeader()->setStretchLastSection(true);
+    tvMates->setItemDelegateForColumn(TProofMateTableModel::ProofChance, new TChanceBarDelegate(tvMates));
+    lbError = new QLabel(this);
+    lbError->setObjectName(QStringLiteral("lbError"));
+    lbError->setWordWrap(true);
+    lbError->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(lbChance);
+    layout->addWidget(tvMates, 1);
+    layout->addWidget(lbError);
+    layout->addWidget(buttons);
+
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(cmbGene, &QComboBox::currentIndexChanged, this, &THetProofDialog::Prove);
+    connect(seClutch, &QSpinBox::valueChanged, this, &THetProofDialog::Prove);
+    resize(fontMetrics().averageCharWidth() * 90, fontMetrics().height() * 22);
+    Prove();
+}
+
+THetProofDialog::~THetProofDialog() = default;
+
+int THetProofDialog::GeneCount() const
+{
+    return cmbGene->count();
+}
+
+void THetProofDialog::Prove()
+{
+    lbError->clear();
+    lbChance->clear();
+    const int clutch = seClutch->value();
+    if (cmbGene->currentIndex() < 0) {
+        mates_->SetRows({}, clutch);
+        lbError->setText(
+            QStringLiteral("%1 shows or surely carries every gene it may carry: nothing to prove.").arg(name_));
+        return;
+    }
+    const int gene = cmbGene->currentData().toInt();
+    try {
+        const TProofResult proof = ProveHet(collection_, *chances_, animal_, gene, clutch);
+        lbChance->setText(QStringLiteral("%1: %2 (%3) het %4")
+                              .arg(name_, QString::fromStdString(ChanceText(proof.Chance, decimalSeparator_)),
+                                   QString::fromStdString(proof.Chance.Text()), cmbGene->currentText()));
+        mates_->SetRows(BuildProofMateRows(collection_, proof, decimalSeparator_), clutch);
+        if (proof.Mates.empty()) {
+            lbError->setText(
+                QStringLiteral("No kept mate can show whether %1 carries %2.").arg(name_, cmbGene->currentText()));
+        }
+    } catch (const std::exception& error) {
+        mates_->SetRows({}, clutch);
+        lbError->setText(QString::fromUtf8(error.what()));
+    }
+}
+
+}  // namespace clutchcast::ui

@@ -1,0 +1,332 @@
+#include "ui/collection/planner_page.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+
+#include "engine/family_chances.h"
+#include "engine/odds.h"
+#include "ui/collection/looks_picker.h"
+#include "ui/odds_model.h"
+
+namespace clutchcast::ui {
+
+namespace {
+
+// Ticks come in runs (a combination ticks two genes): one plan after they settle.
+constexpr int kPlanDelayMilliseconds = 250;
+
+// The worker's whole job: its own family chances over its own collection,
+// and the rows in the window's words.
+TPlanOutcome RunPlan(const TCollection& collection, const TTarget& target, int clutch, const std::stop_token& stop,
+                     const std::string& decimalSeparator)
+{
+    TPlanOutcome outcome;
+    try {
+        const TFamilyChances chances(collection);
+        const TPlanResult plan = PlanPairings(collection, chances, target, clutch, stop);
+        outcome.Rows = BuildPlannerRows(collection, plan, decimalSeparator);
+    } catch (const TPlanningStopped&) {
+        outcome.Stopped = true;
+    } catch (const std::exception& error) {
+        outcome.Problem = QString::fromUtf8(error.what());
+    }
+    return outcome;
+}
+
+void SetUpResultTable(QTableView* table)
+{
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setTabKeyNavigation(false);
+    table->setAlternatingRowColors(true);
+    table->setWordWrap(false);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+}
+
+}  // namespace
+
+TPlannerPage::TPlannerPage(std::string decimalSeparator, QWidget* parent)
+    : QWidget(parent), decimalSeparator_(std::move(decimalSeparator))
+{
+    pairings_ = new TPairingTableModel(this);
+    plans_ = new THoldbackPlanTableModel(this);
+    delay_ = new QTimer(this);
+    delay_->setSingleShot(true);
+    delay_->setInterval(kPlanDelayMilliseconds);
+
+    auto* showsBox = new QGroupBox(QStringLiteral("The baby shows"), this);
+    shows_ = new TLooksPicker(QStringLiteral("cbShow"), showsBox);
+    auto* showsLayout = new QVBoxLayout(showsBox);
+    showsLayout->addWidget(shows_);
+    auto* carriesBox = new QGroupBox(QStringLiteral("The baby carries"), this);
+    auto* carriesLayout = new QGridLayout(carriesBox);
+    constexpr int kColumns = 4;
+    for (int gene = 0; gene < kGeneCount; ++gene) {
+        const auto index = static_cast<std::size_t>(gene);
+        auto* box = new QCheckBox(QStringLiteral("het ") + QString::fromLatin1(TraitName.at(index)), carriesBox);
+        box->setObjectName(QStringLiteral("cbCarry%1").arg(gene + 1));
+        carries_.at(index) = box;
+        carriesLayout->addWidget(box, gene / kColumns, gene % kColumns);
+        connect(box, &QCheckBox::toggled, this, &TPlannerPage::InputsChanged);
+    }
+    auto* targetRow = new QHBoxLayout;
+    targetRow->addWidget(showsBox, 1);
+    targetRow->addWidget(carriesBox, 1);
+
+    auto* clutchLabel = new QLabel(QStringLiteral("Clutc&h:"), this);
+    seClutch = new QSpinBox(this);
+    seClutch->setObjectName(QStringLiteral("seClutch"));
+    seClutch->setRange(kMinClutch, kMaxClutch);
+    seClutch->setValue(kDefaultClutch);
+    seClutch->setSuffix(QStringLiteral(" eggs"));
+    clutchLabel->setBuddy(seClutch);
+    btnPlan = new QPushButton(QStringLiteral("Pla&n"), this);
+    btnPlan->setObjectName(QStringLiteral("btnPlan"));
+    btnCancelPlan = new QPushButton(QStringLiteral("Canc&el"), this);
+    btnCancelPlan->setObjectName(QStringLiteral("btnCancelPlan"));
+    pbPlanning = new QProgressBar(this);
+    pbPlanning->setObjectName(QStringLiteral("pbPlanning"));
+    pbPlanning->setRange(0, 0);  // busy: the planner cannot say how far it is
+    pbPlanning->setTextVisible(false);
+    pbPlanning->hide();
+    lbPlanStatus = new QLabel(this);
+    lbPlanStatus->setObjectName(QStringLiteral("lbPlanStatus"));
+    lbPlanStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* commandRow = new QHBoxLayout;
+    commandRow->addWidget(clutchLabel);
+    commandRow->addWidget(seClutch);
+    commandRow->addWidget(btnPlan);
+    commandRow->addWidget(btnCancelPlan);
+    commandRow->addWidget(pbPlanning);
+    commandRow->addWidget(lbPlanStatus, 1);
+
+    auto* bars = new TChanceBarDelegate(this);
+    auto* pairingsLabel = new QLabel(QStringLiteral("&Direct pairings:"), this);
+    tvPairings = new QTableView(this);
+    tvPairings->setObjectName(QStringLiteral("tvPairings"));
+    SetUpResultTable(tvPairings);
+    tvPairings->setModel(pairings_);
+    tvPairings->setItemDelegateForColumn(TPairingTableModel::Percent, bars);
+    tvPairings->setItemDelegateForColumn(TPairingTableModel::AtLeastOne, bars);
+    pairingsLabel->setBuddy(tvPairings);
+    auto* plansLabel = new QLabel(QStringLiteral("T&wo generations (a holdback from the first pairing):"), this);
+    tvPlans = new QTableView(this);
+    tvPlans->setObjectName(QStringLiteral("tvPlans"));
+    SetUpResultTable(tvPlans);
+    tvPlans->setModel(plans_);
+    tvPlans->setItemDelegateForColumn(THoldbackPlanTableModel::Percent, bars);
+    tvPlans->setItemDelegateForColumn(THoldbackPlanTableModel::HoldbackChance, bars);
+    plansLabel->setBuddy(tvPlans);
+    lbNotReckoned = new QLabel(this);
+    lbNotReckoned->setObjectName(QStringLiteral("lbNotReckoned"));
+    lbNotReckoned->setWordWrap(true);
+    lbNotReckoned->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbNotReckoned->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(targetRow);
+    layout->addLayout(commandRow);
+    layout->addWidget(pairingsLabel);
+    layout->addWidget(tvPairings, 1);
+    layout->addWidget(plansLabel);
+    layout->addWidget(tvPlans, 1);
+    layout->addWidget(lbNotReckoned);
+
+    connect(shows_, &TLooksPicker::looksChanged, this, &TPlannerPage::InputsChanged);
+    connect(seClutch, &QSpinBox::valueChanged, this, &TPlannerPage::InputsChanged);
+    connect(delay_, &QTimer::timeout, this, &TPlannerPage::Plan);
+    connect(btnPlan, &QPushButton::clicked, this, &TPlannerPage::Plan);
+    connect(btnCancelPlan, &QPushButton::clicked, this, &TPlannerPage::Cancel);
+    connect(&watcher_, &QFutureWatcher<TPlanOutcome>::finished, this, &TPlannerPage::Finished);
+    connect(tvPairings, &QAbstractItemView::activated, this, &TPlannerPage::ChooseRow);
+    connect(tvPlans, &QAbstractItemView::activated, this, &TPlannerPage::ChooseRow);
+    ShowStatus(QStringLiteral("Tick what the baby must show or carry."));
+    UpdateButtons();
+}
+
+TPlannerPage::~TPlannerPage()
+{
+    // The run owns everything it reads; waiting only keeps a thread of the
+    // pool from outliving the window by more than a stop's check.
+    stop_.request_stop();
+    watcher_.disconnect(this);
+    watcher_.waitForFinished();
+}
+
+void TPlannerPage::SetCollection(const TCollection& collection)
+{
+    collection_ = collection;
+    InputsChanged();
+}
+
+QString TPlannerPage::TargetWords() const
+{
+    QStringList words;
+    const TLooks shows = shows_->Looks();
+    for (int gene = 0; gene < kGeneCount; ++gene) {
+        const QString name = QString::fromLatin1(TraitName.at(static_cast<std::size_t>(gene)));
+        if (shows.Contains(static_cast<unsigned>(gene))) {
+            words << name;
+        } else if (carries_.at(static_cast<std::size_t>(gene))->isChecked()) {
+            words << QStringLiteral("het ") + name;
+        }
+    }
+    return words.join(QStringLiteral(", "));
+}
+
+bool TPlannerPage::Planning() const
+{
+    return running_;
+}
+
+void TPlannerPage::InputsChanged()
+{
+    // Whatever is going was asked for other inputs: its answer is dropped.
+    ++inputs_;
+    ++run_;
+    stop_.request_stop();
+    if (isVisible()) {
+        delay_->start();
+    } else {
+        stale_ = true;
+    }
+}
+
+void TPlannerPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (stale_) {
+        Plan();
+    }
+}
+
+void TPlannerPage::Plan()
+{
+    delay_->stop();
+    stale_ = false;
+    stop_.request_stop();
+    ++run_;
+    runInputs_ = inputs_;
+    const QString words = TargetWords();
+    TTarget target;
+    QString problem;
+    if (words.isEmpty()) {
+        problem = QStringLiteral("Tick what the baby must show or carry.");
+    } else {
+        try {
+            target = ReadTarget(words.toStdString());
+        } catch (const std::exception& error) {
+            problem = QString::fromUtf8(error.what());
+        }
+    }
+    if (!problem.isEmpty()) {
+        running_ = false;
+        ShowOutcome({run_, {}, problem, false});
+        return;
+    }
+    stop_ = std::stop_source();
+    watcher_.setFuture(
+        QtConcurrent::run([collection = collection_, target = std::move(target), clutch = seClutch->value(),
+                           stop = stop_.get_token(), separator = decimalSeparator_, run = run_] {
+            TPlanOutcome outcome = RunPlan(collection, target, clutch, stop, separator);
+            outcome.Run = run;
+            return outcome;
+        }));
+    running_ = true;
+    pbPlanning->show();
+    ShowStatus(QStringLiteral("Planning\u2026"));
+    UpdateButtons();
+}
+
+void TPlannerPage::Cancel()
+{
+    if (!running_) {
+        return;
+    }
+    stop_.request_stop();
+    ++run_;
+    running_ = false;
+    pbPlanning->hide();
+    // An answer for other inputs than the boxes show now would mislead.
+    if (shownInputs_ != inputs_) {
+        pairings_->SetRows({});
+        plans_->SetRows({});
+        lbNotReckoned->hide();
+    }
+    ShowStatus(QStringLiteral("Planning stopped."));
+    UpdateButtons();
+}
+
+void TPlannerPage::Finished()
+{
+    // A signal of a future since replaced: the new one's answer is not in yet.
+    if (!watcher_.future().isFinished()) {
+        return;
+    }
+    TPlanOutcome outcome = watcher_.result();
+    if (outcome.Run != run_) {
+        return;
+    }
+    running_ = false;
+    ShowOutcome(std::move(outcome));
+}
+
+void TPlannerPage::ShowOutcome(TPlanOutcome outcome)
+{
+    pbPlanning->hide();
+    shownInputs_ = runInputs_;
+    lbNotReckoned->setVisible(!outcome.Rows.NotReckoned.isEmpty());
+    QStringList notReckoned;
+    for (const QString& line : outcome.Rows.NotReckoned) {
+        notReckoned << QStringLiteral("Not reckoned: ") + line;
+    }
+    lbNotReckoned->setText(notReckoned.join(QLatin1Char('\n')));
+    const bool none = outcome.Rows.Pairings.empty();
+    pairings_->SetRows(std::move(outcome.Rows.Pairings));
+    plans_->SetRows(std::move(outcome.Rows.Plans));
+    if (!outcome.Problem.isEmpty()) {
+        ShowStatus(outcome.Problem);
+    } else if (outcome.Stopped) {
+        ShowStatus(QStringLiteral("Planning stopped."));
+    } else if (none) {
+        ShowStatus(QStringLiteral("No pairing of the kept animals gives %1 directly.").arg(TargetWords()));
+    } else {
+        ShowStatus({});
+    }
+    UpdateButtons();
+}
+
+void TPlannerPage::ShowStatus(const QString& text)
+{
+    lbPlanStatus->setText(text);
+}
+
+void TPlannerPage::UpdateButtons()
+{
+    btnCancelPlan->setEnabled(running_);
+}
+
+void TPlannerPage::ChooseRow(const QModelIndex& index)
+{
+    if (index.isValid()) {
+        emit pairChosen(index.data(TPairingTableModel::FemaleRole).toLongLong(),
+                        index.data(TPairingTableModel::MaleRole).toLongLong());
+    }
+}
+
+}  // namespace clutchcast::ui

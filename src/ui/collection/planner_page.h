@@ -1,0 +1,113 @@
+#pragma once
+// The collection window's "Planner" tab: a target (genes the baby must show,
+// genes it must carry), a clutch size, and the pairings and two-generation
+// plans that give it, best first.
+//
+// Planning a large collection takes seconds, so it runs in a worker
+// (QtConcurrent) on its own copy of the collection and its own family
+// chances: TFamilyChances caches as it goes and is not to be shared across
+// threads. Every change of the target, the clutch or the collection starts a
+// new run after a short pause (or when the page is next shown) and stops the
+// one going; each run carries its number, and only the latest run's answer
+// is shown: one for inputs since changed, or cancelled, is dropped. A stop is cooperative (the planner checks it
+// between pairs), so a run given up ends soon; its thread owns all it reads, so a page closed mid-run leaves nothing
+// dangling.
+
+#include <QFutureWatcher>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <stop_token>
+#include <string>
+
+#include "engine/catalogue.h"
+#include "engine/collection.h"
+#include "engine/pairing_planner.h"
+#include "ui/collection/planner_models.h"
+
+class QCheckBox;
+class QLabel;
+class QModelIndex;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTableView;
+class QTimer;
+
+namespace clutchcast::ui {
+
+class TLooksPicker;
+
+// What a run hands back to the window: finished rows, or why there are none.
+struct TPlanOutcome {
+    std::uint64_t Run = 0;  // the page's number of the run
+    TPlannerRows Rows;
+    QString Problem;  // one line; empty when planned
+    bool Stopped = false;
+};
+
+class TPlannerPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPlannerPage(std::string decimalSeparator, QWidget* parent = nullptr);
+    ~TPlannerPage() override;
+    TPlannerPage(const TPlannerPage&) = delete;
+    TPlannerPage& operator=(const TPlannerPage&) = delete;
+
+    // The collection to plan on, copied: a run never reads the window's.
+    void SetCollection(const TCollection& collection);
+    // The target's words as ReadTarget reads them ("Amel, het Hypo"); empty
+    // when no box is ticked.
+    [[nodiscard]] QString TargetWords() const;
+    [[nodiscard]] bool Planning() const;
+
+    // Starts a run now with the boxes as they are.
+    void Plan();
+    // Stops the run going; the tables keep the last answer.
+    void Cancel();
+
+signals:
+    // A row of either table was chosen: the odds of its (first) pairing.
+    void pairChosen(qint64 female, qint64 male);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void InputsChanged();
+    void Finished();
+    void ShowOutcome(TPlanOutcome outcome);
+    void ShowStatus(const QString& text);
+    void UpdateButtons();
+    void ChooseRow(const QModelIndex& index);
+
+    std::string decimalSeparator_;
+    TCollection collection_;
+    std::uint64_t inputs_ = 0;       // changes of the target, clutch or collection
+    std::uint64_t run_ = 0;          // the latest run's number
+    std::uint64_t runInputs_ = 0;    // the inputs it plans for
+    std::uint64_t shownInputs_ = 0;  // those of the answer shown
+    bool running_ = false;
+    bool stale_ = false;  // inputs changed while the page was hidden
+    std::stop_source stop_;
+    QFutureWatcher<TPlanOutcome> watcher_;
+
+    TPairingTableModel* pairings_ = nullptr;
+    THoldbackPlanTableModel* plans_ = nullptr;
+    QTimer* delay_ = nullptr;
+
+    TLooksPicker* shows_ = nullptr;
+    std::array<QCheckBox*, kGeneCount> carries_{};
+    QSpinBox* seClutch = nullptr;
+    QPushButton* btnPlan = nullptr;
+    QPushButton* btnCancelPlan = nullptr;
+    QProgressBar* pbPlanning = nullptr;
+    QLabel* lbPlanStatus = nullptr;
+    QTableView* tvPairings = nullptr;
+    QTableView* tvPlans = nullptr;
+    QLabel* lbNotReckoned = nullptr;
+};
+
+}  // namespace clutchcast::ui
