@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -30,8 +31,7 @@ const std::string& ProgramFile()
 
 std::filesystem::path TemporaryStore(std::string_view name)
 {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("clutchcast-bench-" + std::string(name));
+    std::filesystem::path path = std::filesystem::temp_directory_path() / ("clutchcast-bench-" + std::string(name));
     std::filesystem::remove(path);
     std::filesystem::remove(path.string() + "-wal");
     std::filesystem::remove(path.string() + "-shm");
@@ -91,12 +91,10 @@ BENCHMARK(BM_ListJson)->Unit(benchmark::kMillisecond);
 const TAnimal& LateAnimal(TSex sex)
 {
     static const TCollection program = ReadCollectionFile(ProgramFile());
-    for (auto animal = program.Animals.rbegin(); animal != program.Animals.rend(); ++animal) {
-        if (animal->Sex == sex && animal->Status == TStatus::Holdback) {
-            return *animal;
-        }
-    }
-    return program.Animals.back();
+    const auto found = std::find_if(program.Animals.rbegin(), program.Animals.rend(), [sex](const TAnimal& animal) {
+        return animal.Sex == sex && animal.Status == TStatus::Holdback;
+    });
+    return found == program.Animals.rend() ? program.Animals.back() : *found;
 }
 
 void BM_ShowWithWhy(benchmark::State& state)

@@ -4,6 +4,7 @@
 // TFamilyChances, as the companion does.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 
 #include "breeding_program.h"
 #include "engine/family_chances.h"
@@ -49,16 +50,15 @@ BENCHMARK(BM_Plan)->ArgName("target")->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 // The last kept female that may carry Amel without showing it.
 TAnimalId PossibleHet(const TCollection& program, const TFamilyChances& chances)
 {
-    for (auto candidate = program.Animals.rbegin(); candidate != program.Animals.rend(); ++candidate) {
-        const TAnimal* animal = &*candidate;
-        if (animal->Sex == TSex::Female && animal->Status == TStatus::Active && !animal->Looks.Contains(0)) {
-            const TGeneAnswer answer = chances.HetChance(animal->Id, 0);
-            if (answer.Kind == TAnswerKind::Exact && !answer.Chance.IsZero() && !answer.Chance.IsOne()) {
-                return animal->Id;
+    const auto found =
+        std::find_if(program.Animals.rbegin(), program.Animals.rend(), [&chances](const TAnimal& animal) {
+            if (animal.Sex != TSex::Female || animal.Status != TStatus::Active || animal.Looks.Contains(0)) {
+                return false;
             }
-        }
-    }
-    return program.Animals.back().Id;
+            const TGeneAnswer answer = chances.HetChance(animal.Id, 0);
+            return answer.Kind == TAnswerKind::Exact && !answer.Chance.IsZero() && !answer.Chance.IsOne();
+        });
+    return found == program.Animals.rend() ? program.Animals.back().Id : found->Id;
 }
 
 void BM_Prove(benchmark::State& state)

@@ -4,8 +4,6 @@
 // and the store stays empty, or the store then holds exactly what was read
 // (with its own ids).
 
-#include <cstdlib>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

@@ -406,8 +406,9 @@ void TCliqueTree::Spread(int c) const
         path.push_back(at);
     }
     // Root side first: each clique's message needs its parent's.
-    for (auto at = path.rbegin(); at != path.rend(); ++at) {
-        SpreadOne(static_cast<std::size_t>(*at));
+    std::reverse(path.begin(), path.end());
+    for (const int at : path) {
+        SpreadOne(static_cast<std::size_t>(at));
     }
 }
 

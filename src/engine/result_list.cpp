@@ -260,13 +260,12 @@ void TResultList::FoldCombos()
             if (!IsComboGene(first.gene)) {
                 continue;
             }
-            const auto& combos = kComboOfTraits[static_cast<std::size_t>(first.gene)];
             for (std::size_t later = at + 1; later < members.size(); ++later) {
                 Member& second = members[later];
                 if (second.gene == kNoTrait) {
                     continue;
                 }
-                const int combo = combos[static_cast<std::size_t>(second.gene)];
+                const int combo = ComboOf(first.gene, second.gene);
                 if (combo > kNoTrait) {
                     const std::string_view comboPair = code[static_cast<std::size_t>(combo)];
                     letters[2 * first.position] = comboPair[0];
