@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -28,6 +29,7 @@
 #include "engine/cross.h"
 #include "store/collection_store.h"
 #include "ui/collection/collection_window.h"
+#include "ui/collection/planner_page.h"
 #include "ui/controls.h"
 #include "ui/main_form.h"
 
@@ -249,6 +251,33 @@ void BM_EditOneAnimal(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EditOneAnimal)->ArgName("animals")->Arg(150)->Arg(1000)->Apply(Measured);
+
+// The Planner tab, target Amel: from Plan to the ranked tables shown (the
+// planning runs in a worker; the window waits on its events meanwhile).
+void BM_PlanInTheWindow(benchmark::State& state)
+{
+    const QString file = ProgramFile(static_cast<int>(state.range(0)));
+    clutchcast::ui::TfrmCollection collection(window.get(), ".");
+    collection.show();
+    collection.OpenFile(file);
+    auto* page = collection.findChild<clutchcast::ui::TPlannerPage*>();
+    collection.findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentWidget(page);
+    page->findChild<QCheckBox*>(QStringLiteral("cbShow1"))->click();
+    const auto finish = [page] {
+        while (page->Planning()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        QCoreApplication::processEvents();
+    };
+    page->Plan();
+    finish();
+    for (auto _ : state) {
+        page->Plan();
+        finish();
+        collection.repaint();
+    }
+}
+BENCHMARK(BM_PlanInTheWindow)->ArgName("animals")->Arg(150)->Arg(1000)->Apply(Measured);
 
 long PeakResidentKiB()
 {
