@@ -207,7 +207,7 @@ QString ProgramFile(int animals)
     if (const auto found = files.find(animals); found != files.end()) {
         return found->second;
     }
-    const QString file = collections->filePath(QStringLiteral("program-%1.sqlite").arg(animals));
+    QString file = collections->filePath(QStringLiteral("program-%1.sqlite").arg(animals));
     const auto options = animals > 150 ? clutchcast::LargeProgram() : clutchcast::SmallProgram();
     static_cast<void>(
         clutchcast::TCollectionStore(file.toStdString()).Import(clutchcast::MakeBreedingProgram(1, options)));
