@@ -518,7 +518,31 @@ TNetwork TFamilyChances::TImpl::Build(int gene, int family, const std::vector<TR
     const TGeneModel& model = ModelOfGene(gene);
     const int genotypes = model.GenotypeCount();
     const std::size_t n = Members.size();
-    const auto& familyMembers = FamilyMembers[static_cast<std::size_t>(family)];
+    // Before any breeding only the member's ancestors bear on it: everyone
+    // else, without evidence, adds tables that sum to a constant.
+    std::vector<int> ancestry;
+    if (options.EvidenceOnlyOf >= 0) {
+        std::vector<bool> kept(n, false);
+        std::vector<int> stack{options.EvidenceOnlyOf};
+        kept[static_cast<std::size_t>(options.EvidenceOnlyOf)] = true;
+        while (!stack.empty()) {
+            const auto& member = Members[static_cast<std::size_t>(stack.back())];
+            stack.pop_back();
+            for (const int parent : {member.Dam, member.Sire}) {
+                if (parent >= 0 && !kept[static_cast<std::size_t>(parent)]) {
+                    kept[static_cast<std::size_t>(parent)] = true;
+                    stack.push_back(parent);
+                }
+            }
+        }
+        for (const int m : FamilyMembers[static_cast<std::size_t>(family)]) {
+            if (kept[static_cast<std::size_t>(m)]) {
+                ancestry.push_back(m);
+            }
+        }
+    }
+    const auto& familyMembers =
+        options.EvidenceOnlyOf >= 0 ? ancestry : FamilyMembers[static_cast<std::size_t>(family)];
     TNetwork net;
     net.VarOf.assign(n, -1);
     net.FixedOf.assign(n, -1);
