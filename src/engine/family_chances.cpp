@@ -1298,31 +1298,26 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
     if (tree && var < 0) {
         return why;  // its ancestors' claims alone settle it
     }
-    // The tree once per state of the animal, held at that state.
-    std::vector<peeling::TCliqueTree> held;
+    // The weight of every state together is the tree's own; the carrier's
+    // comes from the tree held at that state. Nothing held when the animal
+    // cannot be a carrier.
+    std::optional<peeling::TCliqueTree> held;
     if (tree) {
-        for (int state = 0; state < open.Domains[static_cast<std::size_t>(var)]; ++state) {
-            held.push_back(tree->HeldAt(var, state));
+        const auto& values = open.Values[static_cast<std::size_t>(var)];
+        const auto carrierAt = std::find(values.begin(), values.end(), model.Carrier);
+        if (carrierAt != values.end()) {
+            held = tree->HeldAt(var, static_cast<int>(carrierAt - values.begin()));
         }
     }
     const auto chanceWithout = [&](int table, const peeling::TTable* replacement) -> std::optional<TFraction> {
         if (!tree->SameTree(var, table)) {
             return why.Now.Chance;
         }
-        const auto& values = open.Values[static_cast<std::size_t>(var)];
-        mpz_class total = 0;
-        mpz_class carrier = 0;
-        for (std::size_t state = 0; state < held.size(); ++state) {
-            const mpz_class weight = held[state].TotalReplacing(table, replacement);
-            total += weight;
-            if (values[state] == model.Carrier) {
-                carrier = weight;
-            }
-        }
+        const mpz_class total = tree->TotalReplacing(table, replacement);
         if (sgn(total) == 0) {
             return std::nullopt;
         }
-        return Ratio(carrier, total);
+        return held ? Ratio(held->TotalReplacing(table, replacement), total) : TFraction(0);
     };
     std::map<std::pair<int, int>, std::optional<TFraction>> byGroup;
     for (std::size_t r = 0; r < family.Records.size(); ++r) {
