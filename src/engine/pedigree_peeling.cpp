@@ -380,7 +380,9 @@ void TCliqueTree::ForgetDown()
     const std::size_t n = cliques_.size();
     down_.assign(n, {});
     belief_.assign(n, {});
-    spread_.assign(n, 0);
+    downReady_.assign(n, 0);
+    beliefReady_.assign(n, 0);
+    singles_.assign(n, 0);
     rest_.assign(n, {});
 }
 
@@ -398,17 +400,40 @@ void TCliqueTree::Calibrate()
     ForgetDown();
 }
 
-void TCliqueTree::Spread(int c) const
+void TCliqueTree::EnsureDown(int c) const
 {
     std::vector<int> path;
-    for (int at = c; at >= 0 && spread_[static_cast<std::size_t>(at)] == 0;
+    for (int at = c;
+         cliques_[static_cast<std::size_t>(at)].Parent >= 0 && downReady_[static_cast<std::size_t>(at)] == 0;
          at = cliques_[static_cast<std::size_t>(at)].Parent) {
         path.push_back(at);
     }
     // Root side first: each clique's message needs its parent's.
     for (auto at = path.rbegin(); at != path.rend(); ++at) {
-        SpreadOne(static_cast<std::size_t>(*at));
+        SendDown(static_cast<std::size_t>(*at));
     }
+}
+
+void TCliqueTree::SendDown(std::size_t i) const
+{
+    const auto parent = static_cast<std::size_t>(cliques_[i].Parent);
+    if (singles_[parent] > 0) {
+        SpreadOne(parent);
+        return;
+    }
+    const auto& from = cliques_[parent];
+    TTable product = from.Potential;
+    if (from.Parent >= 0) {
+        MultiplyInto(product, down_[parent], domains_);
+    }
+    for (const int child : from.Children) {
+        if (static_cast<std::size_t>(child) != i) {
+            MultiplyInto(product, cliques_[static_cast<std::size_t>(child)].Up, domains_);
+        }
+    }
+    down_[i] = SumOnto(product, cliques_[i].Separator, domains_);
+    downReady_[i] = 1;
+    ++singles_[parent];
 }
 
 void TCliqueTree::SpreadOne(std::size_t i) const
@@ -430,25 +455,40 @@ void TCliqueTree::SpreadOne(std::size_t i) const
     TTable prefix = std::move(base);
     for (std::size_t k = 0; k < m; ++k) {
         const auto child = static_cast<std::size_t>(clique.Children[k]);
-        TTable without = prefix;
-        MultiplyInto(without, suffix[k + 1], domains_);
-        down_[child] = SumOnto(without, cliques_[child].Separator, domains_);
+        if (downReady_[child] == 0) {
+            TTable without = prefix;
+            MultiplyInto(without, suffix[k + 1], domains_);
+            down_[child] = SumOnto(without, cliques_[child].Separator, domains_);
+            downReady_[child] = 1;
+        }
         MultiplyInto(prefix, cliques_[child].Up, domains_);
     }
     belief_[i] = std::move(prefix);
-    spread_[i] = 1;
+    beliefReady_[i] = 1;
 }
 
 const TTable& TCliqueTree::DownOf(int c) const
 {
-    Spread(cliques_.at(static_cast<std::size_t>(c)).Parent);
+    EnsureDown(c);
     return down_[static_cast<std::size_t>(c)];
 }
 
 const TTable& TCliqueTree::BeliefOf(int c) const
 {
-    Spread(c);
-    return belief_.at(static_cast<std::size_t>(c));
+    const auto i = static_cast<std::size_t>(c);
+    if (beliefReady_.at(i) == 0) {
+        const auto& clique = cliques_[i];
+        TTable belief = clique.Potential;
+        if (clique.Parent >= 0) {
+            MultiplyInto(belief, DownOf(c), domains_);
+        }
+        for (const int child : clique.Children) {
+            MultiplyInto(belief, cliques_[static_cast<std::size_t>(child)].Up, domains_);
+        }
+        belief_[i] = std::move(belief);
+        beliefReady_[i] = 1;
+    }
+    return belief_[i];
 }
 
 const TTable& TCliqueTree::RestOf(int c) const

@@ -111,17 +111,22 @@ private:
     std::vector<int> homeOfTable_;
     // The messages down and the beliefs are sent when first needed, from the
     // root along the path to the clique asked: one query pays for its path,
-    // not for the whole tree. Per clique, the product of the messages into it
-    // likewise, for TotalReplacing.
-    mutable std::vector<TTable> down_;    // from the parent, over Separator
-    mutable std::vector<TTable> belief_;  // once spread
-    mutable std::vector<char> spread_;
+    // not for the whole tree. The first message down from a clique is
+    // reckoned alone; a second one sends all its children theirs at once,
+    // so a path costs its length and a whole tree stays linear. Per clique,
+    // the product of the messages into it likewise, for TotalReplacing.
+    mutable std::vector<TTable> down_;  // from the parent, over Separator
+    mutable std::vector<TTable> belief_;
+    mutable std::vector<char> downReady_;
+    mutable std::vector<char> beliefReady_;
+    mutable std::vector<int> singles_;  // messages down sent alone from the clique
     mutable std::vector<TTable> rest_;
 
     void Calibrate();
     void SendUp(std::size_t i);
     void ForgetDown();
-    void Spread(int clique) const;
+    void EnsureDown(int clique) const;
+    void SendDown(std::size_t i) const;
     void SpreadOne(std::size_t i) const;
     [[nodiscard]] const TTable& DownOf(int clique) const;
     [[nodiscard]] const TTable& BeliefOf(int clique) const;
