@@ -480,6 +480,8 @@ int TFamilyChances::TImpl::MemberOf(TAnimalId id) const
 std::vector<TRecord> TFamilyChances::TImpl::RecordsOf(int gene, int family) const
 {
     std::vector<TRecord> records;
+    records.reserve(FamilyMembers[static_cast<std::size_t>(family)].size() +
+                    FamilyClutches[static_cast<std::size_t>(family)].size());
     for (const int m : FamilyMembers[static_cast<std::size_t>(family)]) {
         const auto& member = Members[static_cast<std::size_t>(m)];
         if (member.Founder()) {
@@ -627,6 +629,17 @@ TNetwork TFamilyChances::TImpl::Build(int gene, int family, const std::vector<TR
 
     // What each animal can be, parents first: its prior's genotypes or what
     // its parents' possible genotypes can make, then what its evidence allows.
+    std::vector<TGenotypeSet> babies(static_cast<std::size_t>(genotypes * genotypes), 0);
+    for (int d = 0; d < genotypes; ++d) {
+        for (int s = 0; s < genotypes; ++s) {
+            for (int g = 0; g < genotypes; ++g) {
+                if (model.Transmission(d, s, g) > 0) {
+                    babies[static_cast<std::size_t>((d * genotypes) + s)] |= TGenotypeSet{1}
+                                                                             << static_cast<unsigned>(g);
+                }
+            }
+        }
+    }
     for (const int m : familyMembers) {
         const auto& member = Members[static_cast<std::size_t>(m)];
         TGenotypeSet possible = 0;
@@ -639,13 +652,8 @@ TNetwork TFamilyChances::TImpl::Build(int gene, int family, const std::vector<TR
             }
         } else {
             ForEachGenotype(net.Support[static_cast<std::size_t>(member.Dam)], [&](int d) {
-                ForEachGenotype(net.Support[static_cast<std::size_t>(member.Sire)], [&](int s) {
-                    for (int g = 0; g < genotypes; ++g) {
-                        if (model.Transmission(d, s, g) > 0) {
-                            possible |= TGenotypeSet{1} << static_cast<unsigned>(g);
-                        }
-                    }
-                });
+                ForEachGenotype(net.Support[static_cast<std::size_t>(member.Sire)],
+                                [&](int s) { possible |= babies[static_cast<std::size_t>((d * genotypes) + s)]; });
             });
         }
         net.ParentSupport[static_cast<std::size_t>(m)] = possible;

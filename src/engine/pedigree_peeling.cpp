@@ -368,6 +368,10 @@ std::optional<TCliqueTree> TCliqueTree::Build(const TDomains& domains, std::vect
 void TCliqueTree::SendUp(std::size_t i)
 {
     auto& clique = cliques_[i];
+    if (clique.Children.empty()) {
+        clique.Up = SumOnto(clique.Potential, clique.Separator, domains_);
+        return;
+    }
     TTable product = clique.Potential;
     for (const int child : clique.Children) {
         MultiplyInto(product, cliques_[static_cast<std::size_t>(child)].Up, domains_);
