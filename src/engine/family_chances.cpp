@@ -81,6 +81,23 @@ struct TLeafGroup {
     int Table = -1;               // its table; -1 when a constant
 };
 
+// Hung animals of one pair of parents and the same evidence share a group.
+struct TGroupKey {
+    int Dam = -1;
+    int Sire = -1;
+    TGenotypeSet Evidence = 0;
+    bool operator==(const TGroupKey&) const = default;
+};
+
+struct TGroupKeyHash {
+    std::size_t operator()(const TGroupKey& key) const noexcept
+    {
+        const std::uint64_t parents = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key.Dam)) << 32U) |
+                                      static_cast<std::uint32_t>(key.Sire);
+        return std::hash<std::uint64_t>{}(parents ^ (static_cast<std::uint64_t>(key.Evidence) * 0x9E3779B97F4A7C15ULL));
+    }
+};
+
 // One gene's reckoning of one family: the variables are the animals whose
 // genotype is still open (neither fixed by evidence and ancestry nor hung off
 // their parents), each with the genotypes it can have.
@@ -670,14 +687,15 @@ TNetwork TFamilyChances::TImpl::Build(int gene, int family, const std::vector<TR
     for (const int m : options.Forced) {
         forced[static_cast<std::size_t>(m)] = true;
     }
-    std::map<std::tuple<int, int, TGenotypeSet>, int> groupIndex;
+    std::unordered_map<TGroupKey, int, TGroupKeyHash> groupIndex;
+    groupIndex.reserve(familyMembers.size());
     for (const int m : familyMembers) {
         const auto& member = Members[static_cast<std::size_t>(m)];
         const bool leaf = !member.Founder() && Children[static_cast<std::size_t>(m)].empty() &&
                           ClutchesAsParent[static_cast<std::size_t>(m)] == 0 && !forced[static_cast<std::size_t>(m)];
         const TGenotypeSet support = net.Support[static_cast<std::size_t>(m)];
         if (leaf) {
-            const auto key = std::make_tuple(member.Dam, member.Sire, evidence[static_cast<std::size_t>(m)]);
+            const TGroupKey key{member.Dam, member.Sire, evidence[static_cast<std::size_t>(m)]};
             auto [at, added] = groupIndex.emplace(key, static_cast<int>(net.Groups.size()));
             if (added) {
                 net.Groups.push_back(
