@@ -124,27 +124,37 @@ std::optional<std::vector<TStep>> MinFillOrder(const std::vector<std::vector<int
     std::vector<TStep> order;
     order.reserve(left.size());
     std::vector<std::size_t> near;
+    std::vector<std::size_t> further;
     std::vector<int> clique;
+    // Each variable's fill and clique size, kept until an elimination
+    // touches its neighbourhood: only the neighbours of the variable gone
+    // and their neighbours see their links change.
+    std::vector<char> stale(n, 1);
+    std::vector<std::size_t> fillOf(n, 0);
+    std::vector<std::size_t> cellsOf(n, 0);
     while (!left.empty()) {
         int best = -1;
         auto bestScore = std::make_tuple(std::numeric_limits<std::size_t>::max(), std::size_t{0}, 0);
         for (const int var : left) {
-            neighbours(take(var), near);
-            std::size_t fill = 0;
-            for (std::size_t i = 0; i < near.size(); ++i) {
-                for (std::size_t j = i + 1; j < near.size(); ++j) {
-                    fill += linked(near[i], near[j]) ? 0U : 1U;
+            const std::size_t at = take(var);
+            if (stale[at] != 0) {
+                neighbours(at, near);
+                std::size_t fill = 0;
+                for (std::size_t i = 0; i < near.size(); ++i) {
+                    for (std::size_t j = i + 1; j < near.size(); ++j) {
+                        fill += linked(near[i], near[j]) ? 0U : 1U;
+                    }
                 }
+                clique.clear();
+                for (const std::size_t other : near) {
+                    clique.push_back(global[other]);
+                }
+                clique.push_back(var);
+                fillOf[at] = fill;
+                cellsOf[at] = CellCount(clique, domains, maxCells);
+                stale[at] = 0;
             }
-            if (fill > std::get<0>(bestScore)) {
-                continue;
-            }
-            clique.clear();
-            for (const std::size_t other : near) {
-                clique.push_back(global[other]);
-            }
-            clique.push_back(var);
-            const auto score = std::make_tuple(fill, CellCount(clique, domains, maxCells), var);
+            const auto score = std::make_tuple(fillOf[at], cellsOf[at], var);
             if (best < 0 || score < bestScore) {
                 best = var;
                 bestScore = score;
@@ -167,6 +177,13 @@ std::optional<std::vector<TStep>> MinFillOrder(const std::vector<std::vector<int
         }
         std::fill(bits.begin() + static_cast<std::ptrdiff_t>(gone * words),
                   bits.begin() + static_cast<std::ptrdiff_t>((gone + 1) * words), 0);
+        for (const std::size_t a : near) {
+            stale[a] = 1;
+            neighbours(a, further);
+            for (const std::size_t b : further) {
+                stale[b] = 1;
+            }
+        }
         std::sort(names.begin(), names.end());
         order.push_back({best, std::move(names)});
         left.erase(best);
