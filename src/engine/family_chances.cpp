@@ -1385,11 +1385,11 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
         if (!tree->SameTree(var, table)) {
             return why.Now.Chance;
         }
-        const mpz_class total = tree->TotalReplacing(table, replacement);
+        const auto [total, carrier] = tree->TotalsReplacing(table, replacement, held ? &*held : nullptr);
         if (sgn(total) == 0) {
             return std::nullopt;
         }
-        return held ? Ratio(held->TotalReplacing(table, replacement), total) : TFraction(0);
+        return held ? Ratio(carrier, total) : TFraction(0);
     };
     std::map<std::pair<int, int>, std::optional<TFraction>> byGroup;
     for (std::size_t r = 0; r < family.Records.size(); ++r) {

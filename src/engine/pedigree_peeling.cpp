@@ -589,13 +589,21 @@ TCliqueTree TCliqueTree::HeldAt(int variable, int state) const
     return held;
 }
 
-mpz_class TCliqueTree::TotalReplacing(int table, const TTable* replacement) const
+std::pair<mpz_class, mpz_class> TCliqueTree::TotalsReplacing(int table, const TTable* replacement,
+                                                             const TCliqueTree* held) const
 {
     const int home = homeOfTable_.at(static_cast<std::size_t>(table));
     const auto& clique = cliques_[static_cast<std::size_t>(home)];
     // The clique's own tables hold small numbers and the messages big ones:
     // the tables are multiplied first, then each cell once by the messages.
-    TTable product = Filled(clique.Vars, domains_, 1);
+    // The product's cells are kept from call to call, as every record of a
+    // family asks for one.
+    TTable& product = scratch_;
+    product.Vars = clique.Vars;
+    product.Cells.resize(CellCount(clique.Vars, domains_, std::numeric_limits<std::size_t>::max() - 1));
+    for (auto& cell : product.Cells) {
+        cell = 1;
+    }
     for (const int t : clique.Tables) {
         if (t != table) {
             MultiplyInto(product, tables_[static_cast<std::size_t>(t)], domains_);
@@ -603,12 +611,24 @@ mpz_class TCliqueTree::TotalReplacing(int table, const TTable* replacement) cons
             MultiplyInto(product, *replacement, domains_);
         }
     }
-    const TTable& rest = RestOf(home);
-    mpz_class total = 0;
-    for (std::size_t i = 0; i < product.Cells.size(); ++i) {
-        mpz_addmul(total.get_mpz_t(), product.Cells[i].get_mpz_t(), rest.Cells[i].get_mpz_t());
+    const auto totalWith = [&product](const TTable& rest) {
+        mpz_class total = 0;
+        for (std::size_t i = 0; i < product.Cells.size(); ++i) {
+            mpz_addmul(total.get_mpz_t(), product.Cells[i].get_mpz_t(), rest.Cells[i].get_mpz_t());
+        }
+        return total;
+    };
+    std::pair<mpz_class, mpz_class> totals(totalWith(RestOf(home)), 0);
+    if (held != nullptr) {
+        // The held tree's tables are these and its indicators after them.
+        for (const int t : held->cliques_.at(static_cast<std::size_t>(home)).Tables) {
+            if (static_cast<std::size_t>(t) >= tables_.size()) {
+                MultiplyInto(product, held->tables_[static_cast<std::size_t>(t)], domains_);
+            }
+        }
+        totals.second = totalWith(held->RestOf(home));
     }
-    return total;
+    return totals;
 }
 
 bool TCliqueTree::SameTree(int variable, int table) const

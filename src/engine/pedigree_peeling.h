@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <gmpxx.h>
@@ -79,12 +80,14 @@ public:
     [[nodiscard]] std::optional<TTable> JointReplacing(const std::vector<int>& vars, int table,
                                                        const TTable* replacement, std::size_t maxCells) const;
     // The tree calibrated again with variable held at one of its states:
-    // then TotalReplacing gives, per state, the weight of the whole tree
-    // with one table replaced (or left out), from the replaced table's
-    // clique alone. Asking that for every record and state costs one small
-    // product each, where peeling a subtree per record would cost a path.
+    // then TotalsReplacing gives the weight of the whole tree with one table
+    // replaced (or left out), and that of the held tree, from the replaced
+    // table's clique alone. Asking that for every record costs one small
+    // product, where peeling a subtree per record would cost a path.
     [[nodiscard]] TCliqueTree HeldAt(int variable, int state) const;
-    [[nodiscard]] mpz_class TotalReplacing(int table, const TTable* replacement) const;
+    // held: null, or a tree HeldAt made from this one (its second total).
+    [[nodiscard]] std::pair<mpz_class, mpz_class> TotalsReplacing(int table, const TTable* replacement,
+                                                                  const TCliqueTree* held) const;
     // True when the table and the variable lie in one tree.
     [[nodiscard]] bool SameTree(int variable, int table) const;
     // The total of the tree that holds variable; zero when its tables cannot
@@ -114,13 +117,14 @@ private:
     // not for the whole tree. The first message down from a clique is
     // reckoned alone; a second one sends all its children theirs at once,
     // so a path costs its length and a whole tree stays linear. Per clique,
-    // the product of the messages into it likewise, for TotalReplacing.
+    // the product of the messages into it likewise, for TotalsReplacing.
     mutable std::vector<TTable> down_;  // from the parent, over Separator
     mutable std::vector<TTable> belief_;
     mutable std::vector<char> downReady_;
     mutable std::vector<char> beliefReady_;
     mutable std::vector<int> singles_;  // messages down sent alone from the clique
     mutable std::vector<TTable> rest_;
+    mutable TTable scratch_;
 
     void Calibrate();
     void SendUp(std::size_t i);
