@@ -13,6 +13,10 @@ namespace clutchcast::peeling {
 
 namespace {
 
+// Up to this many children a clique's messages down are each reckoned
+// directly; beyond, through products of the first and of the last children.
+constexpr std::size_t kFewChildren = 3;
+
 // Calls visit(cell, sub) for every cell of a table over hostVars with the
 // cell of a table over subVars (a subset) that agrees with it; cells run with
 // the last variable fastest. No map is built: tables are small and many.
@@ -189,6 +193,17 @@ std::optional<std::vector<TStep>> MinFillOrder(const std::vector<std::vector<int
         left.erase(best);
     }
     return order;
+}
+
+// The table over vars (a superset of the table's) that agrees with table.
+TTable Expanded(const TTable& table, const std::vector<int>& vars, const TDomains& domains)
+{
+    TTable wide;
+    wide.Vars = vars;
+    wide.Cells.reserve(CellCount(vars, domains, std::numeric_limits<std::size_t>::max() - 1));
+    ForEachCell(vars, table.Vars, domains,
+                [&](std::size_t, std::size_t sub) { wide.Cells.push_back(table.Cells[sub]); });
+    return wide;
 }
 
 TTable Product(const std::vector<const TTable*>& tables, const std::vector<int>& vars, const TDomains& domains)
@@ -465,6 +480,23 @@ void TCliqueTree::SpreadOne(std::size_t i) const
         MultiplyInto(base, down_[i], domains_);
     }
     const std::size_t m = clique.Children.size();
+    if (m <= kFewChildren) {
+        for (const int child : clique.Children) {
+            const auto to = static_cast<std::size_t>(child);
+            if (downReady_[to] != 0) {
+                continue;
+            }
+            TTable without = base;
+            for (const int other : clique.Children) {
+                if (other != child) {
+                    MultiplyInto(without, cliques_[static_cast<std::size_t>(other)].Up, domains_);
+                }
+            }
+            down_[to] = SumOnto(without, cliques_[to].Separator, domains_);
+            downReady_[to] = 1;
+        }
+        return;
+    }
     // prefix: base times the first k children's messages; suffix[k]: the
     // messages of children k.. (suffix[m] is all ones).
     std::vector<TTable> suffix(m + 1);
@@ -519,10 +551,7 @@ const TTable& TCliqueTree::RestOf(int c) const
         return rest;
     }
     const auto& clique = cliques_[static_cast<std::size_t>(c)];
-    rest = Filled(clique.Vars, domains_, 1);
-    if (clique.Parent >= 0) {
-        MultiplyInto(rest, DownOf(c), domains_);
-    }
+    rest = clique.Parent >= 0 ? Expanded(DownOf(c), clique.Vars, domains_) : Filled(clique.Vars, domains_, 1);
     for (const int child : clique.Children) {
         MultiplyInto(rest, cliques_[static_cast<std::size_t>(child)].Up, domains_);
     }
