@@ -206,6 +206,92 @@ TTable Expanded(const TTable& table, const std::vector<int>& vars, const TDomain
     return wide;
 }
 
+// Calls visit(cell, subs) for every cell of a table over hostVars, subs[k]
+// being the cell of a table over *subVars[k] (a subset) that agrees with it:
+// products of several tables are reckoned cell by cell, without a table
+// for each step between.
+template <class TVisit>
+void ForEachCellOf(const std::vector<int>& hostVars, const std::vector<const std::vector<int>*>& subVars,
+                   const TDomains& domains, TVisit&& visit)
+{
+    const std::size_t n = hostVars.size();
+    const std::size_t k = subVars.size();
+    std::vector<std::size_t> stride(n * k, 0);  // [host position][sub table]
+    for (std::size_t s = 0; s < k; ++s) {
+        const auto& vars = *subVars[s];
+        std::size_t step = 1;
+        for (std::size_t i = vars.size(); i-- > 0;) {
+            const auto at = std::lower_bound(hostVars.begin(), hostVars.end(), vars[i]);
+            if (at == hostVars.end() || *at != vars[i]) {
+                throw std::logic_error("Table variables are not a subset");
+            }
+            stride[(static_cast<std::size_t>(at - hostVars.begin()) * k) + s] = step;
+            step *= static_cast<std::size_t>(domains[static_cast<std::size_t>(vars[i])]);
+        }
+    }
+    std::vector<int> size(n);
+    std::vector<int> digit(n, 0);
+    std::size_t cells = 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        size[i] = domains[static_cast<std::size_t>(hostVars[i])];
+        cells *= static_cast<std::size_t>(size[i]);
+    }
+    std::vector<std::size_t> sub(k, 0);
+    for (std::size_t cell = 0; cell < cells; ++cell) {
+        visit(cell, sub.data());
+        for (std::size_t i = n; i-- > 0;) {
+            const std::size_t* const steps = stride.data() + (i * k);
+            if (++digit[i] < size[i]) {
+                for (std::size_t s = 0; s < k; ++s) {
+                    sub[s] += steps[s];
+                }
+                break;
+            }
+            for (std::size_t s = 0; s < k; ++s) {
+                sub[s] -= steps[s] * static_cast<std::size_t>(digit[i] - 1);
+            }
+            digit[i] = 0;
+        }
+    }
+}
+
+// The product of factors (over subsets of vars) as a table over vars, or
+// summed onto keep (a subset of vars) when keep is given.
+TTable ProductOf(const std::vector<const TTable*>& factors, const std::vector<int>& vars, const TDomains& domains,
+                 const std::vector<int>* keep = nullptr)
+{
+    if (factors.empty()) {
+        return keep == nullptr ? Filled(vars, domains, 1) : SumOnto(Filled(vars, domains, 1), *keep, domains);
+    }
+    std::vector<const std::vector<int>*> scopes;
+    scopes.reserve(factors.size() + 1);
+    for (const TTable* factor : factors) {
+        scopes.push_back(&factor->Vars);
+    }
+    TTable result;
+    if (keep != nullptr) {
+        scopes.push_back(keep);
+        result = Filled(*keep, domains, 0);
+    } else {
+        result.Vars = vars;
+        result.Cells.reserve(CellCount(vars, domains, std::numeric_limits<std::size_t>::max() - 1));
+    }
+    const std::size_t count = factors.size();
+    mpz_class term;
+    ForEachCellOf(vars, scopes, domains, [&](std::size_t, const std::size_t* sub) {
+        term = factors[0]->Cells[sub[0]];
+        for (std::size_t f = 1; f < count && sgn(term) != 0; ++f) {
+            term *= factors[f]->Cells[sub[f]];
+        }
+        if (keep == nullptr) {
+            result.Cells.push_back(term);
+        } else if (sgn(term) != 0) {
+            result.Cells[sub[count]] += term;
+        }
+    });
+    return result;
+}
+
 TTable Product(const std::vector<const TTable*>& tables, const std::vector<int>& vars, const TDomains& domains)
 {
     TTable product = Filled(vars, domains, 1);
@@ -380,7 +466,6 @@ std::optional<TCliqueTree> TCliqueTree::Build(const TDomains& domains, std::vect
         if (clique.Parent >= 0) {
             tree.cliques_[static_cast<std::size_t>(clique.Parent)].Children.push_back(static_cast<int>(i));
         }
-        clique.Potential = Filled(clique.Vars, domains, 1);
     }
     for (std::size_t t = 0; t < tables.size(); ++t) {
         int home = std::numeric_limits<int>::max();
@@ -388,9 +473,18 @@ std::optional<TCliqueTree> TCliqueTree::Build(const TDomains& domains, std::vect
             home = std::min(home, tree.cliqueOfVar_[static_cast<std::size_t>(var)]);
         }
         auto& clique = tree.cliques_[static_cast<std::size_t>(home)];
-        MultiplyInto(clique.Potential, tables[t], domains);
+        if (clique.Tables.empty()) {
+            clique.Potential = Expanded(tables[t], clique.Vars, domains);
+        } else {
+            MultiplyInto(clique.Potential, tables[t], domains);
+        }
         clique.Tables.push_back(static_cast<int>(t));
         tree.homeOfTable_.push_back(home);
+    }
+    for (auto& clique : tree.cliques_) {
+        if (clique.Tables.empty()) {
+            clique.Potential = Filled(clique.Vars, domains, 1);
+        }
     }
     tree.tables_ = std::move(tables);
     tree.Calibrate();
@@ -404,11 +498,11 @@ void TCliqueTree::SendUp(std::size_t i)
         clique.Up = SumOnto(clique.Potential, clique.Separator, domains_);
         return;
     }
-    TTable product = clique.Potential;
+    std::vector<const TTable*> factors{&clique.Potential};
     for (const int child : clique.Children) {
-        MultiplyInto(product, cliques_[static_cast<std::size_t>(child)].Up, domains_);
+        factors.push_back(&cliques_[static_cast<std::size_t>(child)].Up);
     }
-    clique.Up = SumOnto(product, clique.Separator, domains_);
+    clique.Up = ProductOf(factors, clique.Vars, domains_, &clique.Separator);
 }
 
 void TCliqueTree::ForgetDown()
@@ -457,45 +551,43 @@ void TCliqueTree::SendDown(std::size_t i) const
         SpreadOne(parent);
         return;
     }
-    const auto& from = cliques_[parent];
-    TTable product = from.Potential;
-    if (from.Parent >= 0) {
-        MultiplyInto(product, down_[parent], domains_);
-    }
-    for (const int child : from.Children) {
-        if (static_cast<std::size_t>(child) != i) {
-            MultiplyInto(product, cliques_[static_cast<std::size_t>(child)].Up, domains_);
-        }
-    }
-    down_[i] = SumOnto(product, cliques_[i].Separator, domains_);
+    down_[i] = DownFrom(parent, i);
     downReady_[i] = 1;
     ++singles_[parent];
+}
+
+TTable TCliqueTree::DownFrom(std::size_t parent, std::size_t child) const
+{
+    const auto& from = cliques_[parent];
+    std::vector<const TTable*> factors{&from.Potential};
+    if (from.Parent >= 0) {
+        factors.push_back(&down_[parent]);
+    }
+    for (const int other : from.Children) {
+        if (static_cast<std::size_t>(other) != child) {
+            factors.push_back(&cliques_[static_cast<std::size_t>(other)].Up);
+        }
+    }
+    return ProductOf(factors, from.Vars, domains_, &cliques_[child].Separator);
 }
 
 void TCliqueTree::SpreadOne(std::size_t i) const
 {
     const auto& clique = cliques_[i];
-    TTable base = clique.Potential;
-    if (clique.Parent >= 0) {
-        MultiplyInto(base, down_[i], domains_);
-    }
     const std::size_t m = clique.Children.size();
     if (m <= kFewChildren) {
         for (const int child : clique.Children) {
             const auto to = static_cast<std::size_t>(child);
-            if (downReady_[to] != 0) {
-                continue;
+            if (downReady_[to] == 0) {
+                down_[to] = DownFrom(i, to);
+                downReady_[to] = 1;
             }
-            TTable without = base;
-            for (const int other : clique.Children) {
-                if (other != child) {
-                    MultiplyInto(without, cliques_[static_cast<std::size_t>(other)].Up, domains_);
-                }
-            }
-            down_[to] = SumOnto(without, cliques_[to].Separator, domains_);
-            downReady_[to] = 1;
         }
         return;
+    }
+    TTable base = clique.Potential;
+    if (clique.Parent >= 0) {
+        MultiplyInto(base, down_[i], domains_);
     }
     // prefix: base times the first k children's messages; suffix[k]: the
     // messages of children k.. (suffix[m] is all ones).
@@ -531,14 +623,14 @@ const TTable& TCliqueTree::BeliefOf(int c) const
     const auto i = static_cast<std::size_t>(c);
     if (beliefReady_.at(i) == 0) {
         const auto& clique = cliques_[i];
-        TTable belief = clique.Potential;
+        std::vector<const TTable*> factors{&clique.Potential};
         if (clique.Parent >= 0) {
-            MultiplyInto(belief, DownOf(c), domains_);
+            factors.push_back(&DownOf(c));
         }
         for (const int child : clique.Children) {
-            MultiplyInto(belief, cliques_[static_cast<std::size_t>(child)].Up, domains_);
+            factors.push_back(&cliques_[static_cast<std::size_t>(child)].Up);
         }
-        belief_[i] = std::move(belief);
+        belief_[i] = ProductOf(factors, clique.Vars, domains_);
         beliefReady_[i] = 1;
     }
     return belief_[i];
@@ -551,10 +643,14 @@ const TTable& TCliqueTree::RestOf(int c) const
         return rest;
     }
     const auto& clique = cliques_[static_cast<std::size_t>(c)];
-    rest = clique.Parent >= 0 ? Expanded(DownOf(c), clique.Vars, domains_) : Filled(clique.Vars, domains_, 1);
-    for (const int child : clique.Children) {
-        MultiplyInto(rest, cliques_[static_cast<std::size_t>(child)].Up, domains_);
+    std::vector<const TTable*> factors;
+    if (clique.Parent >= 0) {
+        factors.push_back(&DownOf(c));
     }
+    for (const int child : clique.Children) {
+        factors.push_back(&cliques_[static_cast<std::size_t>(child)].Up);
+    }
+    rest = ProductOf(factors, clique.Vars, domains_);
     return rest;
 }
 

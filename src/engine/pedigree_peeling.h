@@ -131,6 +131,7 @@ private:
     void ForgetDown();
     void EnsureDown(int clique) const;
     void SendDown(std::size_t i) const;
+    [[nodiscard]] TTable DownFrom(std::size_t parent, std::size_t child) const;
     void SpreadOne(std::size_t i) const;
     [[nodiscard]] const TTable& DownOf(int clique) const;
     [[nodiscard]] const TTable& BeliefOf(int clique) const;
