@@ -264,28 +264,36 @@ TTable FactorTable(const TNetwork& net, std::initializer_list<int> scope, TValue
         }
     }
     std::sort(vars.begin(), vars.end());
+    // Per scope member, its place among the table's variables (-1: fixed).
+    constexpr std::size_t kMaxScope = 4;
+    std::array<int, kMaxScope> place{};
+    std::array<int, kMaxScope> genotypes{};
+    std::size_t count = 0;
+    for (const int member : scope) {
+        const int var = net.VarOf[static_cast<std::size_t>(member)];
+        place.at(count) =
+            var < 0 ? -1 : static_cast<int>(std::lower_bound(vars.begin(), vars.end(), var) - vars.begin());
+        if (var < 0) {
+            genotypes.at(count) = net.FixedOf[static_cast<std::size_t>(member)];
+        }
+        ++count;
+    }
     TTable table = peeling::Filled(vars, net.Domains, 0);
-    std::vector<int> digit(vars.size(), 0);
-    std::array<int, 4> genotypes{};
+    std::array<int, kMaxScope> digit{};
     for (auto& cell : table.Cells) {
-        std::size_t i = 0;
-        for (const int member : scope) {
-            const int var = net.VarOf[static_cast<std::size_t>(member)];
-            if (var < 0) {
-                genotypes.at(i) = net.FixedOf[static_cast<std::size_t>(member)];
-            } else {
-                const auto at =
-                    static_cast<std::size_t>(std::lower_bound(vars.begin(), vars.end(), var) - vars.begin());
-                genotypes.at(i) = net.Values[static_cast<std::size_t>(var)][static_cast<std::size_t>(digit[at])];
+        for (std::size_t i = 0; i < count; ++i) {
+            if (place.at(i) >= 0) {
+                const auto var = static_cast<std::size_t>(vars[static_cast<std::size_t>(place.at(i))]);
+                genotypes.at(i) =
+                    net.Values[var][static_cast<std::size_t>(digit.at(static_cast<std::size_t>(place.at(i))))];
             }
-            ++i;
         }
         cell = value(genotypes.data());
         for (std::size_t i = vars.size(); i-- > 0;) {
-            if (++digit[i] < net.Domains[static_cast<std::size_t>(vars[i])]) {
+            if (++digit.at(i) < net.Domains[static_cast<std::size_t>(vars[i])]) {
                 break;
             }
-            digit[i] = 0;
+            digit.at(i) = 0;
         }
     }
     return table;

@@ -124,7 +124,10 @@ std::optional<std::vector<TStep>> MinFillOrder(const std::vector<std::vector<int
             }
         }
     };
-    std::set<int> left(eliminable.begin(), eliminable.end());
+    // The candidates in any order: ties go to the smallest variable.
+    std::vector<int> left(eliminable.begin(), eliminable.end());
+    std::sort(left.begin(), left.end());
+    left.erase(std::unique(left.begin(), left.end()), left.end());
     std::vector<TStep> order;
     order.reserve(left.size());
     std::vector<std::size_t> near;
@@ -190,7 +193,9 @@ std::optional<std::vector<TStep>> MinFillOrder(const std::vector<std::vector<int
         }
         std::sort(names.begin(), names.end());
         order.push_back({best, std::move(names)});
-        left.erase(best);
+        const auto at = std::find(left.begin(), left.end(), best);
+        *at = left.back();
+        left.pop_back();
     }
     return order;
 }
