@@ -670,6 +670,46 @@ TEST_P(FamilyChancesBruteForce, WhyMovesAreTheChancesWithoutTheRecord)
     }
 }
 
+// Why's chance before breeding is reckoned on the animal's ancestors alone;
+// by brute force it is the whole family with no record but the founders'
+// claims and the animal's own look and claim: every other animal with
+// parents is there with its look unknown, and no clutch is counted.
+TEST_P(FamilyChancesBruteForce, WhyBeforeIsTheWholeFamilyWithOnlyItsOwnRecords)
+{
+    std::vector<THypotheticalAnimal> extra;
+    const TCollection collection = RandomFamily(GetParam(), extra);
+    const TFamilyChances chances(collection);
+    for (const auto& animal : collection.Animals) {
+        TCollection own;
+        std::vector<THypotheticalAnimal> unseen;
+        for (const auto& other : collection.Animals) {
+            if (!other.Dam || other.Id == animal.Id) {
+                own.Animals.push_back(other);
+                continue;
+            }
+            THypotheticalAnimal open;
+            open.Id = other.Id;
+            open.Name = other.Name;
+            open.Dam = *other.Dam;
+            open.Sire = *other.Sire;
+            unseen.push_back(open);
+        }
+        for (int gene = 0; gene < 2; ++gene) {
+            const auto why = chances.Why(animal.Id, gene);
+            const TBruteForce brute(own, unseen, gene);
+            if (!brute.Possible()) {
+                EXPECT_EQ(why.Before.Kind, TAnswerKind::Clash) << animal.Name << " gene " << gene;
+                continue;
+            }
+            const std::size_t self =
+                static_cast<std::size_t>(std::find_if(own.Animals.begin(), own.Animals.end(),
+                                                      [&](const TAnimal& kept) { return kept.Id == animal.Id; }) -
+                                         own.Animals.begin());
+            EXPECT_EQ(Exact(why.Before), brute.Joint(self, self, 1, 1)) << animal.Name << " gene " << gene;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, FamilyChancesBruteForce, testing::Range(std::uint32_t{1}, std::uint32_t{41}));
 
 }  // namespace
