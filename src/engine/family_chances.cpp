@@ -627,6 +627,9 @@ TNetwork TFamilyChances::TImpl::Build(int gene, int family, const std::vector<TR
     net.ParentSupport.assign(n, 0);
 
     // The records in force: evidence per member, priors per founder, counted babies.
+    if (genotypes >= std::numeric_limits<TGenotypeSet>::digits) {
+        throw std::logic_error("A gene with more genotypes than a genotype set holds");
+    }
     const TGenotypeSet everything = (TGenotypeSet{1} << static_cast<unsigned>(genotypes)) - 1;
     const std::vector<int> unweighed(static_cast<std::size_t>(genotypes), 1);
     std::vector<TGenotypeSet> evidence(n, everything);
@@ -654,13 +657,14 @@ TNetwork TFamilyChances::TImpl::Build(int gene, int family, const std::vector<TR
 
     // What each animal can be, parents first: its prior's genotypes or what
     // its parents' possible genotypes can make, then what its evidence allows.
-    std::vector<TGenotypeSet> babies(static_cast<std::size_t>(genotypes * genotypes), 0);
+    const auto kinds = static_cast<std::size_t>(genotypes);
+    std::vector<TGenotypeSet> babies(kinds * kinds, 0);
     for (int d = 0; d < genotypes; ++d) {
         for (int s = 0; s < genotypes; ++s) {
             for (int g = 0; g < genotypes; ++g) {
                 if (model.Transmission(d, s, g) > 0) {
-                    babies[static_cast<std::size_t>((d * genotypes) + s)] |= TGenotypeSet{1}
-                                                                             << static_cast<unsigned>(g);
+                    babies[(static_cast<std::size_t>(d) * kinds) + static_cast<std::size_t>(s)] |=
+                        TGenotypeSet{1} << static_cast<unsigned>(g);
                 }
             }
         }
@@ -677,8 +681,9 @@ TNetwork TFamilyChances::TImpl::Build(int gene, int family, const std::vector<TR
             }
         } else {
             ForEachGenotype(net.Support[static_cast<std::size_t>(member.Dam)], [&](int d) {
-                ForEachGenotype(net.Support[static_cast<std::size_t>(member.Sire)],
-                                [&](int s) { possible |= babies[static_cast<std::size_t>((d * genotypes) + s)]; });
+                ForEachGenotype(net.Support[static_cast<std::size_t>(member.Sire)], [&](int s) {
+                    possible |= babies[(static_cast<std::size_t>(d) * kinds) + static_cast<std::size_t>(s)];
+                });
             });
         }
         net.ParentSupport[static_cast<std::size_t>(m)] = possible;

@@ -544,8 +544,8 @@ void TCliqueTree::EnsureDown(int c) const
         path.push_back(at);
     }
     // Root side first: each clique's message needs its parent's.
-    for (auto at = path.rbegin(); at != path.rend(); ++at) {
-        SendDown(static_cast<std::size_t>(*at));
+    for (std::size_t k = path.size(); k-- > 0;) {
+        SendDown(static_cast<std::size_t>(path[k]));
     }
 }
 
