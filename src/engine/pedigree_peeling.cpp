@@ -724,40 +724,50 @@ std::pair<mpz_class, mpz_class> TCliqueTree::TotalsReplacing(int table, const TT
 {
     const int home = homeOfTable_.at(static_cast<std::size_t>(table));
     const auto& clique = cliques_[static_cast<std::size_t>(home)];
-    // The clique's own tables hold small numbers and the messages big ones:
-    // the tables are multiplied first, then each cell once by the messages.
-    // The product's cells are kept from call to call, as every record of a
-    // family asks for one.
-    TTable& product = scratch_;
-    product.Vars = clique.Vars;
-    product.Cells.resize(CellCount(clique.Vars, domains_, std::numeric_limits<std::size_t>::max() - 1));
-    for (auto& cell : product.Cells) {
-        cell = 1;
-    }
+    std::vector<const TTable*> factors;
     for (const int t : clique.Tables) {
         if (t != table) {
-            MultiplyInto(product, tables_[static_cast<std::size_t>(t)], domains_);
+            factors.push_back(&tables_[static_cast<std::size_t>(t)]);
         } else if (replacement != nullptr) {
-            MultiplyInto(product, *replacement, domains_);
+            factors.push_back(replacement);
         }
     }
-    const auto totalWith = [&product](const TTable& rest) {
-        mpz_class total = 0;
-        for (std::size_t i = 0; i < product.Cells.size(); ++i) {
-            mpz_addmul(total.get_mpz_t(), product.Cells[i].get_mpz_t(), rest.Cells[i].get_mpz_t());
-        }
-        return total;
-    };
-    std::pair<mpz_class, mpz_class> totals(totalWith(RestOf(home)), 0);
+    const std::size_t own = factors.size();
     if (held != nullptr) {
         // The held tree's tables are these and its indicators after them.
         for (const int t : held->cliques_.at(static_cast<std::size_t>(home)).Tables) {
             if (static_cast<std::size_t>(t) >= tables_.size()) {
-                MultiplyInto(product, held->tables_[static_cast<std::size_t>(t)], domains_);
+                factors.push_back(&held->tables_[static_cast<std::size_t>(t)]);
             }
         }
-        totals.second = totalWith(held->RestOf(home));
     }
+    std::vector<const std::vector<int>*> scopes;
+    scopes.reserve(factors.size());
+    for (const TTable* factor : factors) {
+        scopes.push_back(&factor->Vars);
+    }
+    const TTable& rest = RestOf(home);
+    const TTable* heldRest = held != nullptr ? &held->RestOf(home) : nullptr;
+    // The clique's own tables hold small numbers and the messages big ones:
+    // per cell the tables are multiplied first, then once by the messages.
+    std::pair<mpz_class, mpz_class> totals(0, 0);
+    mpz_class term;
+    ForEachCellOf(clique.Vars, scopes, domains_, [&](std::size_t cell, const std::size_t* sub) {
+        term = 1;
+        for (std::size_t f = 0; f < own && sgn(term) != 0; ++f) {
+            term *= factors[f]->Cells[sub[f]];
+        }
+        if (sgn(term) == 0) {
+            return;
+        }
+        mpz_addmul(totals.first.get_mpz_t(), term.get_mpz_t(), rest.Cells[cell].get_mpz_t());
+        if (heldRest != nullptr) {
+            for (std::size_t f = own; f < factors.size(); ++f) {
+                term *= factors[f]->Cells[sub[f]];
+            }
+            mpz_addmul(totals.second.get_mpz_t(), term.get_mpz_t(), heldRest->Cells[cell].get_mpz_t());
+        }
+    });
     return totals;
 }
 

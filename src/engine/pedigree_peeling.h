@@ -124,7 +124,6 @@ private:
     mutable std::vector<char> beliefReady_;
     mutable std::vector<int> singles_;  // messages down sent alone from the clique
     mutable std::vector<TTable> rest_;
-    mutable TTable scratch_;
 
     void Calibrate();
     void SendUp(std::size_t i);
