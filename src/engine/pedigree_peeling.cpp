@@ -297,15 +297,6 @@ TTable ProductOf(const std::vector<const TTable*>& factors, const std::vector<in
     return result;
 }
 
-TTable Product(const std::vector<const TTable*>& tables, const std::vector<int>& vars, const TDomains& domains)
-{
-    TTable product = Filled(vars, domains, 1);
-    for (const TTable* table : tables) {
-        MultiplyInto(product, *table, domains);
-    }
-    return product;
-}
-
 }  // namespace
 
 std::size_t CellCount(const std::vector<int>& vars, const TDomains& domains, std::size_t limit)
@@ -408,10 +399,9 @@ std::optional<TTable> Eliminate(std::vector<TTable> tables, const std::vector<in
         for (const TTable* table : bucket) {
             mentioned = UnionOf(mentioned, table->Vars);
         }
-        TTable product = Product(bucket, mentioned, domains);
         std::vector<int> rest;
         std::remove_copy(mentioned.begin(), mentioned.end(), std::back_inserter(rest), step.Var);
-        TTable message = SumOnto(product, rest, domains);
+        TTable message = ProductOf(bucket, mentioned, domains, &rest);
         for (const std::size_t t : used) {
             live[t].reset();
         }
@@ -421,13 +411,13 @@ std::optional<TTable> Eliminate(std::vector<TTable> tables, const std::vector<in
         }
         live.emplace_back(std::move(message));
     }
-    TTable result = Filled(keep, domains, 1);
+    std::vector<const TTable*> left;
     for (const auto& table : live) {
         if (table) {
-            MultiplyInto(result, *table, domains);
+            left.push_back(&*table);
         }
     }
-    return result;
+    return ProductOf(left, keep, domains);
 }
 
 std::optional<TCliqueTree> TCliqueTree::Build(const TDomains& domains, std::vector<TTable> tables, std::size_t maxCells,
