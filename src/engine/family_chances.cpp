@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
@@ -19,6 +21,18 @@ namespace clutchcast {
 namespace {
 
 using peeling::TTable;
+
+// The genotypes an animal can have, bit g for genotype g: sets are asked
+// for every animal of a family, so they take no allocation.
+using TGenotypeSet = std::uint32_t;
+
+template <class TVisit>
+void ForEachGenotype(TGenotypeSet set, TVisit&& visit)
+{
+    for (; set != 0; set &= set - 1) {
+        visit(std::countr_zero(set));
+    }
+}
 
 // One animal as the reckoning needs it, from the collection or hypothetical.
 struct TMember {
@@ -67,20 +81,36 @@ struct TLeafGroup {
     int Table = -1;               // its table; -1 when a constant
 };
 
+// Hung animals of one pair of parents and the same evidence share a group.
+struct TGroupKey {
+    int Dam = -1;
+    int Sire = -1;
+    TGenotypeSet Evidence = 0;
+    bool operator==(const TGroupKey&) const = default;
+};
+
+struct TGroupKeyHash {
+    std::size_t operator()(const TGroupKey& key) const noexcept
+    {
+        const std::uint64_t parents = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key.Dam)) << 32U) |
+                                      static_cast<std::uint32_t>(key.Sire);
+        return std::hash<std::uint64_t>{}(parents ^ (static_cast<std::uint64_t>(key.Evidence) * 0x9E3779B97F4A7C15ULL));
+    }
+};
+
 // One gene's reckoning of one family: the variables are the animals whose
 // genotype is still open (neither fixed by evidence and ancestry nor hung off
 // their parents), each with the genotypes it can have.
 struct TNetwork {
     bool Impossible = false;
     peeling::TDomains Domains;
-    std::vector<std::vector<int>> Values;         // per variable, the genotype of each state
-    std::vector<int> VarOf;                       // per member, -1 when none
-    std::vector<int> FixedOf;                     // per member, the one genotype, else -1
-    std::vector<int> GroupOf;                     // per member, -1 when not hung
-    std::vector<std::vector<int>> Support;        // per member
-    std::vector<std::vector<int>> ParentSupport;  // per member, before its own evidence
+    std::vector<std::vector<int>> Values;     // per variable, the genotype of each state
+    std::vector<int> VarOf;                   // per member, -1 when none
+    std::vector<int> FixedOf;                 // per member, the one genotype, else -1
+    std::vector<int> GroupOf;                 // per member, -1 when not hung
+    std::vector<TGenotypeSet> Support;        // per member
+    std::vector<TGenotypeSet> ParentSupport;  // per member, before its own evidence
     std::vector<TTable> Tables;
-    mpz_class Constant = 1;
     std::vector<TLeafGroup> Groups;
     // With EvidenceAsTables: per record, its table (-1: none or a constant)
     // and for a hung animal's record its group.
@@ -152,19 +182,35 @@ std::string AnimalText(TAnimalId id)
     return "animal " + std::to_string(id);
 }
 
-// The evidence a record puts on a member's genotype (Look, ProvenHet).
-std::vector<int> EvidenceOf(const TGeneModel& model, TRecordNote::TKind kind, bool shows)
+// The genotypes a record allows a member (Look, ProvenHet).
+TGenotypeSet EvidenceSet(const TGeneModel& model, TRecordNote::TKind kind, bool shows)
 {
-    std::vector<int> evidence(static_cast<std::size_t>(model.GenotypeCount()), 1);
+    TGenotypeSet allowed = 0;
     for (int g = 0; g < model.GenotypeCount(); ++g) {
         const bool fits =
             kind == TRecordNote::TKind::Look ? model.Shows[static_cast<std::size_t>(g)] == shows : g == model.Carrier;
-        evidence[static_cast<std::size_t>(g)] = fits ? 1 : 0;
+        if (fits) {
+            allowed |= TGenotypeSet{1} << static_cast<unsigned>(g);
+        }
     }
-    return evidence;
+    return allowed;
 }
 
-std::vector<int> FounderPrior(const TGeneModel& model, const TMember& member, int gene)
+// A set as weights per genotype, 1 for those in it.
+std::vector<int> Indicator(const TGeneModel& model, TGenotypeSet set)
+{
+    std::vector<int> weights(static_cast<std::size_t>(model.GenotypeCount()), 0);
+    ForEachGenotype(set, [&](int g) { weights[static_cast<std::size_t>(g)] = 1; });
+    return weights;
+}
+
+// The evidence a record puts on a member's genotype (Look, ProvenHet).
+std::vector<int> EvidenceOf(const TGeneModel& model, TRecordNote::TKind kind, bool shows)
+{
+    return Indicator(model, EvidenceSet(model, kind, shows));
+}
+
+const std::vector<int>& FounderPrior(const TGeneModel& model, const TMember& member, int gene)
 {
     if (member.Looks.Contains(static_cast<unsigned>(gene))) {
         return model.PriorShowing;
@@ -197,10 +243,19 @@ int LeafMessage(const TGeneModel& model, const std::vector<int>& evidence, int d
     return weight;
 }
 
-// Adds a table over the open members of scope; fixed members take their
-// genotype, and a scope without open members multiplies the constant.
-TTable FactorTable(const TNetwork& net, const std::vector<int>& scope,
-                   const std::function<mpz_class(const int*)>& value)
+bool IsZeroWeight(int weight)
+{
+    return weight == 0;
+}
+
+bool IsZeroWeight(const mpz_class& weight)
+{
+    return sgn(weight) == 0;
+}
+
+// A table over the open members of scope; fixed members take their genotype.
+template <class TValue>
+TTable FactorTable(const TNetwork& net, std::initializer_list<int> scope, TValue&& value)
 {
     std::vector<int> vars;
     for (const int member : scope) {
@@ -209,39 +264,58 @@ TTable FactorTable(const TNetwork& net, const std::vector<int>& scope,
         }
     }
     std::sort(vars.begin(), vars.end());
+    // Per scope member, its place among the table's variables (-1: fixed).
+    constexpr std::size_t kMaxScope = 4;
+    std::array<int, kMaxScope> place{};
+    std::array<int, kMaxScope> genotypes{};
+    std::size_t count = 0;
+    for (const int member : scope) {
+        const int var = net.VarOf[static_cast<std::size_t>(member)];
+        place.at(count) =
+            var < 0 ? -1 : static_cast<int>(std::lower_bound(vars.begin(), vars.end(), var) - vars.begin());
+        if (var < 0) {
+            genotypes.at(count) = net.FixedOf[static_cast<std::size_t>(member)];
+        }
+        ++count;
+    }
     TTable table = peeling::Filled(vars, net.Domains, 0);
-    std::vector<int> digit(vars.size(), 0);
-    std::array<int, 4> genotypes{};
+    std::array<int, kMaxScope> digit{};
     for (auto& cell : table.Cells) {
-        for (std::size_t i = 0; i < scope.size(); ++i) {
-            const int member = scope[i];
-            const int var = net.VarOf[static_cast<std::size_t>(member)];
-            if (var < 0) {
-                genotypes.at(i) = net.FixedOf[static_cast<std::size_t>(member)];
-            } else {
-                const auto at =
-                    static_cast<std::size_t>(std::lower_bound(vars.begin(), vars.end(), var) - vars.begin());
-                genotypes.at(i) = net.Values[static_cast<std::size_t>(var)][static_cast<std::size_t>(digit[at])];
+        for (std::size_t i = 0; i < count; ++i) {
+            if (place.at(i) >= 0) {
+                const auto var = static_cast<std::size_t>(vars[static_cast<std::size_t>(place.at(i))]);
+                genotypes.at(i) =
+                    net.Values[var][static_cast<std::size_t>(digit.at(static_cast<std::size_t>(place.at(i))))];
             }
         }
         cell = value(genotypes.data());
         for (std::size_t i = vars.size(); i-- > 0;) {
-            if (++digit[i] < net.Domains[static_cast<std::size_t>(vars[i])]) {
+            if (++digit.at(i) < net.Domains[static_cast<std::size_t>(vars[i])]) {
                 break;
             }
-            digit[i] = 0;
+            digit.at(i) = 0;
         }
     }
     return table;
 }
 
-void AddFactor(TNetwork& net, const std::vector<int>& scope, const std::function<mpz_class(const int*)>& value)
+// Adds the table over the open members of scope. A scope without open
+// members is a constant, which matters only when it is zero: most animals of
+// a family are fixed, and their factors cost no table.
+template <class TValue>
+void AddFactor(TNetwork& net, std::initializer_list<int> scope, TValue&& value)
 {
-    TTable table = FactorTable(net, scope, value);
-    if (table.Vars.empty()) {
-        net.Constant *= table.Cells.front();
-    } else {
-        net.Tables.push_back(std::move(table));
+    std::array<int, 4> genotypes{};
+    std::size_t i = 0;
+    for (const int member : scope) {
+        if (net.VarOf[static_cast<std::size_t>(member)] >= 0) {
+            net.Tables.push_back(FactorTable(net, scope, value));
+            return;
+        }
+        genotypes.at(i++) = net.FixedOf[static_cast<std::size_t>(member)];
+    }
+    if (IsZeroWeight(value(genotypes.data()))) {
+        net.Impossible = true;
     }
 }
 
@@ -431,6 +505,8 @@ int TFamilyChances::TImpl::MemberOf(TAnimalId id) const
 std::vector<TRecord> TFamilyChances::TImpl::RecordsOf(int gene, int family) const
 {
     std::vector<TRecord> records;
+    records.reserve(FamilyMembers[static_cast<std::size_t>(family)].size() +
+                    FamilyClutches[static_cast<std::size_t>(family)].size());
     for (const int m : FamilyMembers[static_cast<std::size_t>(family)]) {
         const auto& member = Members[static_cast<std::size_t>(m)];
         if (member.Founder()) {
@@ -518,28 +594,53 @@ TNetwork TFamilyChances::TImpl::Build(int gene, int family, const std::vector<TR
     const TGeneModel& model = ModelOfGene(gene);
     const int genotypes = model.GenotypeCount();
     const std::size_t n = Members.size();
-    const auto& familyMembers = FamilyMembers[static_cast<std::size_t>(family)];
+    // Before any breeding only the member's ancestors bear on it: everyone
+    // else, without evidence, adds tables that sum to a constant.
+    std::vector<int> ancestry;
+    if (options.EvidenceOnlyOf >= 0) {
+        std::vector<bool> kept(n, false);
+        std::vector<int> stack{options.EvidenceOnlyOf};
+        kept[static_cast<std::size_t>(options.EvidenceOnlyOf)] = true;
+        while (!stack.empty()) {
+            const auto& member = Members[static_cast<std::size_t>(stack.back())];
+            stack.pop_back();
+            for (const int parent : {member.Dam, member.Sire}) {
+                if (parent >= 0 && !kept[static_cast<std::size_t>(parent)]) {
+                    kept[static_cast<std::size_t>(parent)] = true;
+                    stack.push_back(parent);
+                }
+            }
+        }
+        for (const int m : FamilyMembers[static_cast<std::size_t>(family)]) {
+            if (kept[static_cast<std::size_t>(m)]) {
+                ancestry.push_back(m);
+            }
+        }
+    }
+    const auto& familyMembers =
+        options.EvidenceOnlyOf >= 0 ? ancestry : FamilyMembers[static_cast<std::size_t>(family)];
     TNetwork net;
     net.VarOf.assign(n, -1);
     net.FixedOf.assign(n, -1);
     net.GroupOf.assign(n, -1);
-    net.Support.assign(n, {});
-    net.ParentSupport.assign(n, {});
+    net.Support.assign(n, 0);
+    net.ParentSupport.assign(n, 0);
 
     // The records in force: evidence per member, priors per founder, counted babies.
-    std::vector<std::vector<int>> evidence(n);
-    std::vector<std::vector<int>> prior(n);
-    std::vector<const TRecord*> counts;
-    for (const int m : familyMembers) {
-        evidence[static_cast<std::size_t>(m)].assign(static_cast<std::size_t>(genotypes), 1);
+    if (genotypes >= std::numeric_limits<TGenotypeSet>::digits) {
+        throw std::logic_error("A gene with more genotypes than a genotype set holds");
     }
+    const TGenotypeSet everything = (TGenotypeSet{1} << static_cast<unsigned>(genotypes)) - 1;
+    const std::vector<int> unweighed(static_cast<std::size_t>(genotypes), 1);
+    std::vector<TGenotypeSet> evidence(n, everything);
+    std::vector<const std::vector<int>*> prior(n, nullptr);
+    std::vector<const TRecord*> counts;
     for (std::size_t r = 0; r < records.size(); ++r) {
         const auto& record = records[r];
         const bool removed = static_cast<int>(r) == options.Removed;
         if (record.Kind == TRecordNote::TKind::FounderClaim) {
             const auto& member = Members[static_cast<std::size_t>(record.Member)];
-            prior[static_cast<std::size_t>(record.Member)] =
-                removed ? std::vector<int>(static_cast<std::size_t>(genotypes), 1) : FounderPrior(model, member, gene);
+            prior[static_cast<std::size_t>(record.Member)] = removed ? &unweighed : &FounderPrior(model, member, gene);
             continue;
         }
         if (removed || (options.EvidenceOnlyOf >= 0 && record.Member != options.EvidenceOnlyOf)) {
@@ -550,38 +651,45 @@ TNetwork TFamilyChances::TImpl::Build(int gene, int family, const std::vector<TR
             continue;
         }
         const auto& member = Members[static_cast<std::size_t>(record.Member)];
-        const auto own = EvidenceOf(model, record.Kind, member.Looks.Contains(static_cast<unsigned>(gene)));
-        auto& into = evidence[static_cast<std::size_t>(record.Member)];
-        for (std::size_t g = 0; g < into.size(); ++g) {
-            into[g] *= own[g];
-        }
+        evidence[static_cast<std::size_t>(record.Member)] &=
+            EvidenceSet(model, record.Kind, member.Looks.Contains(static_cast<unsigned>(gene)));
     }
 
     // What each animal can be, parents first: its prior's genotypes or what
     // its parents' possible genotypes can make, then what its evidence allows.
-    for (const int m : familyMembers) {
-        const auto& member = Members[static_cast<std::size_t>(m)];
-        auto& parentSupport = net.ParentSupport[static_cast<std::size_t>(m)];
-        for (int g = 0; g < genotypes; ++g) {
-            bool possible = false;
-            if (member.Founder()) {
-                possible = prior[static_cast<std::size_t>(m)][static_cast<std::size_t>(g)] > 0;
-            } else {
-                for (const int d : net.Support[static_cast<std::size_t>(member.Dam)]) {
-                    for (const int s : net.Support[static_cast<std::size_t>(member.Sire)]) {
-                        possible = possible || model.Transmission(d, s, g) > 0;
-                    }
-                }
-            }
-            if (possible) {
-                parentSupport.push_back(g);
-                if (options.EvidenceAsTables ||
-                    evidence[static_cast<std::size_t>(m)][static_cast<std::size_t>(g)] > 0) {
-                    net.Support[static_cast<std::size_t>(m)].push_back(g);
+    const auto kinds = static_cast<std::size_t>(genotypes);
+    std::vector<TGenotypeSet> babies(kinds * kinds, 0);
+    for (int d = 0; d < genotypes; ++d) {
+        for (int s = 0; s < genotypes; ++s) {
+            for (int g = 0; g < genotypes; ++g) {
+                if (model.Transmission(d, s, g) > 0) {
+                    babies[(static_cast<std::size_t>(d) * kinds) + static_cast<std::size_t>(s)] |=
+                        TGenotypeSet{1} << static_cast<unsigned>(g);
                 }
             }
         }
-        if (net.Support[static_cast<std::size_t>(m)].empty()) {
+    }
+    for (const int m : familyMembers) {
+        const auto& member = Members[static_cast<std::size_t>(m)];
+        TGenotypeSet possible = 0;
+        if (member.Founder()) {
+            const auto& weights = *prior[static_cast<std::size_t>(m)];
+            for (int g = 0; g < genotypes; ++g) {
+                if (weights[static_cast<std::size_t>(g)] > 0) {
+                    possible |= TGenotypeSet{1} << static_cast<unsigned>(g);
+                }
+            }
+        } else {
+            ForEachGenotype(net.Support[static_cast<std::size_t>(member.Dam)], [&](int d) {
+                ForEachGenotype(net.Support[static_cast<std::size_t>(member.Sire)], [&](int s) {
+                    possible |= babies[(static_cast<std::size_t>(d) * kinds) + static_cast<std::size_t>(s)];
+                });
+            });
+        }
+        net.ParentSupport[static_cast<std::size_t>(m)] = possible;
+        net.Support[static_cast<std::size_t>(m)] =
+            options.EvidenceAsTables ? possible : possible & evidence[static_cast<std::size_t>(m)];
+        if (net.Support[static_cast<std::size_t>(m)] == 0) {
             net.Impossible = true;
             return net;
         }
@@ -592,26 +700,30 @@ TNetwork TFamilyChances::TImpl::Build(int gene, int family, const std::vector<TR
     for (const int m : options.Forced) {
         forced[static_cast<std::size_t>(m)] = true;
     }
-    std::map<std::tuple<int, int, std::vector<int>>, int> groupIndex;
+    std::unordered_map<TGroupKey, int, TGroupKeyHash> groupIndex;
+    groupIndex.reserve(familyMembers.size());
     for (const int m : familyMembers) {
         const auto& member = Members[static_cast<std::size_t>(m)];
         const bool leaf = !member.Founder() && Children[static_cast<std::size_t>(m)].empty() &&
                           ClutchesAsParent[static_cast<std::size_t>(m)] == 0 && !forced[static_cast<std::size_t>(m)];
-        const auto& support = net.Support[static_cast<std::size_t>(m)];
+        const TGenotypeSet support = net.Support[static_cast<std::size_t>(m)];
         if (leaf) {
-            const auto key = std::make_tuple(member.Dam, member.Sire, evidence[static_cast<std::size_t>(m)]);
+            const TGroupKey key{member.Dam, member.Sire, evidence[static_cast<std::size_t>(m)]};
             auto [at, added] = groupIndex.emplace(key, static_cast<int>(net.Groups.size()));
             if (added) {
-                net.Groups.push_back({member.Dam, member.Sire, evidence[static_cast<std::size_t>(m)], {}, {}, -1});
+                net.Groups.push_back(
+                    {member.Dam, member.Sire, Indicator(model, evidence[static_cast<std::size_t>(m)]), {}, {}, -1});
             }
             net.Groups[static_cast<std::size_t>(at->second)].Members.push_back(m);
             net.GroupOf[static_cast<std::size_t>(m)] = at->second;
-        } else if (support.size() == 1) {
-            net.FixedOf[static_cast<std::size_t>(m)] = support.front();
+        } else if (std::has_single_bit(support)) {
+            net.FixedOf[static_cast<std::size_t>(m)] = std::countr_zero(support);
         } else {
             net.VarOf[static_cast<std::size_t>(m)] = static_cast<int>(net.Domains.size());
-            net.Domains.push_back(static_cast<int>(support.size()));
-            net.Values.push_back(support);
+            net.Domains.push_back(std::popcount(support));
+            std::vector<int> values;
+            ForEachGenotype(support, [&](int g) { values.push_back(g); });
+            net.Values.push_back(std::move(values));
         }
     }
 
@@ -634,12 +746,12 @@ TNetwork TFamilyChances::TImpl::Build(int gene, int family, const std::vector<TR
                 net.GroupOfRecord[r] = net.GroupOf[static_cast<std::size_t>(record.Member)];
                 continue;
             }
-            const auto own = EvidenceOf(
+            const TGenotypeSet own = EvidenceSet(
                 model, record.Kind,
                 Members[static_cast<std::size_t>(record.Member)].Looks.Contains(static_cast<unsigned>(gene)));
             const std::size_t before = net.Tables.size();
             AddFactor(net, {record.Member},
-                      [&](const int* g) { return mpz_class(own[static_cast<std::size_t>(g[0])]); });
+                      [&](const int* g) { return static_cast<int>((own >> static_cast<unsigned>(g[0])) & 1U); });
             net.TableOfRecord[r] = tableOf(before);
         }
     }
@@ -649,11 +761,11 @@ TNetwork TFamilyChances::TImpl::Build(int gene, int family, const std::vector<TR
             continue;
         }
         if (member.Founder()) {
-            const auto& weights = prior[static_cast<std::size_t>(m)];
-            AddFactor(net, {m}, [&](const int* g) { return mpz_class(weights[static_cast<std::size_t>(g[0])]); });
+            const auto& weights = *prior[static_cast<std::size_t>(m)];
+            AddFactor(net, {m}, [&](const int* g) { return weights[static_cast<std::size_t>(g[0])]; });
         } else {
             AddFactor(net, {m, member.Dam, member.Sire},
-                      [&](const int* g) { return mpz_class(model.Transmission(g[1], g[2], g[0])); });
+                      [&](const int* g) { return model.Transmission(g[1], g[2], g[0]); });
         }
     }
     for (const TRecord* record : counts) {
@@ -686,9 +798,6 @@ TNetwork TFamilyChances::TImpl::Build(int gene, int family, const std::vector<TR
         });
         group.Table = tableOf(before);
     }
-    if (sgn(net.Constant) == 0) {
-        net.Impossible = true;
-    }
     return net;
 }
 
@@ -706,8 +815,8 @@ TFamilyChances::TImpl::TGeneFamily& TFamilyChances::TImpl::Family(int gene, int 
     bool impossible = result.Network.Impossible;
     if (!impossible) {
         std::size_t largest = 0;
-        result.Tree =
-            peeling::TCliqueTree::Build(result.Network.Domains, result.Network.Tables, kMaxTableCells, largest);
+        result.Tree = peeling::TCliqueTree::Build(result.Network.Domains, std::move(result.Network.Tables),
+                                                  kMaxTableCells, largest);
         if (!result.Tree) {
             result.Kind = TAnswerKind::TooTangled;
             const auto first = FamilyMembers[static_cast<std::size_t>(family)].front();
@@ -726,11 +835,11 @@ TFamilyChances::TImpl::TGeneFamily& TFamilyChances::TImpl::Family(int gene, int 
     for (std::size_t r = 0; r < result.Records.size(); ++r) {
         TBuildOptions options;
         options.Removed = static_cast<int>(r);
-        const TNetwork without = Build(gene, family, result.Records, options);
+        TNetwork without = Build(gene, family, result.Records, options);
         if (without.Impossible) {
             continue;
         }
-        const auto total = peeling::Eliminate(without.Tables, {}, without.Domains, kMaxTableCells);
+        const auto total = peeling::Eliminate(std::move(without.Tables), {}, without.Domains, kMaxTableCells);
         if (total && sgn(total->Cells.front()) != 0) {
             result.ClashRecords.push_back(Note(result.Records[r], gene));
         }
@@ -918,7 +1027,7 @@ std::optional<TFraction> TFamilyChances::TImpl::Query(int member, int gene, cons
                                                       const std::vector<TRecord>& records) const
 {
     const TGeneModel& model = ModelOfGene(gene);
-    const TNetwork net = Build(gene, FamilyOf[static_cast<std::size_t>(member)], records, options);
+    TNetwork net = Build(gene, FamilyOf[static_cast<std::size_t>(member)], records, options);
     if (net.Impossible) {
         return std::nullopt;
     }
@@ -927,7 +1036,7 @@ std::optional<TFraction> TFamilyChances::TImpl::Query(int member, int gene, cons
     if (var >= 0) {
         keep.push_back(var);
     }
-    const auto table = peeling::Eliminate(net.Tables, keep, net.Domains, kMaxTableCells);
+    const auto table = peeling::Eliminate(std::move(net.Tables), keep, net.Domains, kMaxTableCells);
     if (!table) {
         return std::nullopt;
     }
@@ -1242,22 +1351,21 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
             const bool shows = clutch.Record->Babies[static_cast<std::size_t>(record.Entry)].Looks.Contains(
                 static_cast<unsigned>(gene));
             std::optional<int> seen;
-            for (const int d : net.Support[static_cast<std::size_t>(clutch.Dam)]) {
-                for (const int s : net.Support[static_cast<std::size_t>(clutch.Sire)]) {
+            bool same = true;
+            ForEachGenotype(net.Support[static_cast<std::size_t>(clutch.Dam)], [&](int d) {
+                ForEachGenotype(net.Support[static_cast<std::size_t>(clutch.Sire)], [&](int s) {
                     const int weight = LookWeight(model, d, s, shows);
-                    if (seen && *seen != weight) {
-                        return false;
-                    }
+                    same = same && (!seen || *seen == weight);
                     seen = weight;
-                }
-            }
-            return true;
+                });
+            });
+            return same;
         }
         const auto& subject = impl_->Members[static_cast<std::size_t>(record.Member)];
-        const auto evidence = EvidenceOf(model, record.Kind, subject.Looks.Contains(static_cast<unsigned>(gene)));
-        const auto& possible = net.ParentSupport[static_cast<std::size_t>(record.Member)];
-        return std::all_of(possible.begin(), possible.end(),
-                           [&](int g) { return evidence[static_cast<std::size_t>(g)] == 1; });
+        const TGenotypeSet allowed =
+            EvidenceSet(model, record.Kind, subject.Looks.Contains(static_cast<unsigned>(gene)));
+        const TGenotypeSet possible = net.ParentSupport[static_cast<std::size_t>(record.Member)];
+        return (possible & ~allowed) == 0;
     };
     // One reckoning with every look and proven het as a table of its own:
     // the chance without a record is then peeled from the calibrated tree
@@ -1266,39 +1374,35 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
     TBuildOptions wide;
     wide.Forced = {member};
     wide.EvidenceAsTables = true;
-    const TNetwork open = impl_->Build(gene, familyIndex, family.Records, wide);
+    TNetwork open = impl_->Build(gene, familyIndex, family.Records, wide);
     std::size_t largest = 0;
-    const auto tree = open.Impossible ? std::nullopt
-                                      : peeling::TCliqueTree::Build(open.Domains, open.Tables, kMaxTableCells, largest);
+    const auto tree = open.Impossible
+                          ? std::nullopt
+                          : peeling::TCliqueTree::Build(open.Domains, std::move(open.Tables), kMaxTableCells, largest);
     const int var = open.VarOf[static_cast<std::size_t>(member)];
     if (tree && var < 0) {
         return why;  // its ancestors' claims alone settle it
     }
-    // The tree once per state of the animal, held at that state.
-    std::vector<peeling::TCliqueTree> held;
+    // The weight of every state together is the tree's own; the carrier's
+    // comes from the tree held at that state. Nothing held when the animal
+    // cannot be a carrier.
+    std::optional<peeling::TCliqueTree> held;
     if (tree) {
-        for (int state = 0; state < open.Domains[static_cast<std::size_t>(var)]; ++state) {
-            held.push_back(tree->HeldAt(var, state));
+        const auto& values = open.Values[static_cast<std::size_t>(var)];
+        const auto carrierAt = std::find(values.begin(), values.end(), model.Carrier);
+        if (carrierAt != values.end()) {
+            held = tree->HeldAt(var, static_cast<int>(carrierAt - values.begin()));
         }
     }
     const auto chanceWithout = [&](int table, const peeling::TTable* replacement) -> std::optional<TFraction> {
         if (!tree->SameTree(var, table)) {
             return why.Now.Chance;
         }
-        const auto& values = open.Values[static_cast<std::size_t>(var)];
-        mpz_class total = 0;
-        mpz_class carrier = 0;
-        for (std::size_t state = 0; state < held.size(); ++state) {
-            const mpz_class weight = held[state].TotalReplacing(table, replacement);
-            total += weight;
-            if (values[state] == model.Carrier) {
-                carrier = weight;
-            }
-        }
+        const auto [total, carrier] = tree->TotalsReplacing(table, replacement, held ? &*held : nullptr);
         if (sgn(total) == 0) {
             return std::nullopt;
         }
-        return Ratio(carrier, total);
+        return held ? Ratio(carrier, total) : TFraction(0);
     };
     std::map<std::pair<int, int>, std::optional<TFraction>> byGroup;
     for (std::size_t r = 0; r < family.Records.size(); ++r) {

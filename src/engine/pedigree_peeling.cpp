@@ -13,6 +13,10 @@ namespace clutchcast::peeling {
 
 namespace {
 
+// Up to this many children a clique's messages down are each reckoned
+// directly; beyond, through products of the first and of the last children.
+constexpr std::size_t kFewChildren = 3;
+
 // Calls visit(cell, sub) for every cell of a table over hostVars with the
 // cell of a table over subVars (a subset) that agrees with it; cells run with
 // the last variable fastest. No map is built: tables are small and many.
@@ -120,31 +124,44 @@ std::optional<std::vector<TStep>> MinFillOrder(const std::vector<std::vector<int
             }
         }
     };
-    std::set<int> left(eliminable.begin(), eliminable.end());
+    // The candidates in any order: ties go to the smallest variable.
+    std::vector<int> left(eliminable.begin(), eliminable.end());
+    std::sort(left.begin(), left.end());
+    left.erase(std::unique(left.begin(), left.end()), left.end());
     std::vector<TStep> order;
     order.reserve(left.size());
     std::vector<std::size_t> near;
+    std::vector<std::size_t> further;
     std::vector<int> clique;
+    // Each variable's fill and clique size, kept until an elimination
+    // touches its neighbourhood: only the neighbours of the variable gone
+    // and their neighbours see their links change.
+    std::vector<char> stale(n, 1);
+    std::vector<std::size_t> fillOf(n, 0);
+    std::vector<std::size_t> cellsOf(n, 0);
     while (!left.empty()) {
         int best = -1;
         auto bestScore = std::make_tuple(std::numeric_limits<std::size_t>::max(), std::size_t{0}, 0);
         for (const int var : left) {
-            neighbours(take(var), near);
-            std::size_t fill = 0;
-            for (std::size_t i = 0; i < near.size(); ++i) {
-                for (std::size_t j = i + 1; j < near.size(); ++j) {
-                    fill += linked(near[i], near[j]) ? 0U : 1U;
+            const std::size_t at = take(var);
+            if (stale[at] != 0) {
+                neighbours(at, near);
+                std::size_t fill = 0;
+                for (std::size_t i = 0; i < near.size(); ++i) {
+                    for (std::size_t j = i + 1; j < near.size(); ++j) {
+                        fill += linked(near[i], near[j]) ? 0U : 1U;
+                    }
                 }
+                clique.clear();
+                for (const std::size_t other : near) {
+                    clique.push_back(global[other]);
+                }
+                clique.push_back(var);
+                fillOf[at] = fill;
+                cellsOf[at] = CellCount(clique, domains, maxCells);
+                stale[at] = 0;
             }
-            if (fill > std::get<0>(bestScore)) {
-                continue;
-            }
-            clique.clear();
-            for (const std::size_t other : near) {
-                clique.push_back(global[other]);
-            }
-            clique.push_back(var);
-            const auto score = std::make_tuple(fill, CellCount(clique, domains, maxCells), var);
+            const auto score = std::make_tuple(fillOf[at], cellsOf[at], var);
             if (best < 0 || score < bestScore) {
                 best = var;
                 bestScore = score;
@@ -167,20 +184,117 @@ std::optional<std::vector<TStep>> MinFillOrder(const std::vector<std::vector<int
         }
         std::fill(bits.begin() + static_cast<std::ptrdiff_t>(gone * words),
                   bits.begin() + static_cast<std::ptrdiff_t>((gone + 1) * words), 0);
+        for (const std::size_t a : near) {
+            stale[a] = 1;
+            neighbours(a, further);
+            for (const std::size_t b : further) {
+                stale[b] = 1;
+            }
+        }
         std::sort(names.begin(), names.end());
         order.push_back({best, std::move(names)});
-        left.erase(best);
+        const auto at = std::find(left.begin(), left.end(), best);
+        *at = left.back();
+        left.pop_back();
     }
     return order;
 }
 
-TTable Product(const std::vector<const TTable*>& tables, const std::vector<int>& vars, const TDomains& domains)
+// The table over vars (a superset of the table's) that agrees with table.
+TTable Expanded(const TTable& table, const std::vector<int>& vars, const TDomains& domains)
 {
-    TTable product = Filled(vars, domains, 1);
-    for (const TTable* table : tables) {
-        MultiplyInto(product, *table, domains);
+    TTable wide;
+    wide.Vars = vars;
+    wide.Cells.reserve(CellCount(vars, domains, std::numeric_limits<std::size_t>::max() - 1));
+    ForEachCell(vars, table.Vars, domains,
+                [&](std::size_t, std::size_t sub) { wide.Cells.push_back(table.Cells[sub]); });
+    return wide;
+}
+
+// Calls visit(cell, subs) for every cell of a table over hostVars, subs[k]
+// being the cell of a table over *subVars[k] (a subset) that agrees with it:
+// products of several tables are reckoned cell by cell, without a table
+// for each step between.
+template <class TVisit>
+void ForEachCellOf(const std::vector<int>& hostVars, const std::vector<const std::vector<int>*>& subVars,
+                   const TDomains& domains, TVisit&& visit)
+{
+    const std::size_t n = hostVars.size();
+    const std::size_t k = subVars.size();
+    std::vector<std::size_t> stride(n * k, 0);  // [host position][sub table]
+    for (std::size_t s = 0; s < k; ++s) {
+        const auto& vars = *subVars[s];
+        std::size_t step = 1;
+        for (std::size_t i = vars.size(); i-- > 0;) {
+            const auto at = std::lower_bound(hostVars.begin(), hostVars.end(), vars[i]);
+            if (at == hostVars.end() || *at != vars[i]) {
+                throw std::logic_error("Table variables are not a subset");
+            }
+            stride[(static_cast<std::size_t>(at - hostVars.begin()) * k) + s] = step;
+            step *= static_cast<std::size_t>(domains[static_cast<std::size_t>(vars[i])]);
+        }
     }
-    return product;
+    std::vector<int> size(n);
+    std::vector<int> digit(n, 0);
+    std::size_t cells = 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        size[i] = domains[static_cast<std::size_t>(hostVars[i])];
+        cells *= static_cast<std::size_t>(size[i]);
+    }
+    std::vector<std::size_t> sub(k, 0);
+    for (std::size_t cell = 0; cell < cells; ++cell) {
+        visit(cell, sub.data());
+        for (std::size_t i = n; i-- > 0;) {
+            const std::size_t* const steps = stride.data() + (i * k);
+            if (++digit[i] < size[i]) {
+                for (std::size_t s = 0; s < k; ++s) {
+                    sub[s] += steps[s];
+                }
+                break;
+            }
+            for (std::size_t s = 0; s < k; ++s) {
+                sub[s] -= steps[s] * static_cast<std::size_t>(digit[i] - 1);
+            }
+            digit[i] = 0;
+        }
+    }
+}
+
+// The product of factors (over subsets of vars) as a table over vars, or
+// summed onto keep (a subset of vars) when keep is given.
+TTable ProductOf(const std::vector<const TTable*>& factors, const std::vector<int>& vars, const TDomains& domains,
+                 const std::vector<int>* keep = nullptr)
+{
+    if (factors.empty()) {
+        return keep == nullptr ? Filled(vars, domains, 1) : SumOnto(Filled(vars, domains, 1), *keep, domains);
+    }
+    std::vector<const std::vector<int>*> scopes;
+    scopes.reserve(factors.size() + 1);
+    for (const TTable* factor : factors) {
+        scopes.push_back(&factor->Vars);
+    }
+    TTable result;
+    if (keep != nullptr) {
+        scopes.push_back(keep);
+        result = Filled(*keep, domains, 0);
+    } else {
+        result.Vars = vars;
+        result.Cells.reserve(CellCount(vars, domains, std::numeric_limits<std::size_t>::max() - 1));
+    }
+    const std::size_t count = factors.size();
+    mpz_class term;
+    ForEachCellOf(vars, scopes, domains, [&](std::size_t, const std::size_t* sub) {
+        term = factors[0]->Cells[sub[0]];
+        for (std::size_t f = 1; f < count && sgn(term) != 0; ++f) {
+            term *= factors[f]->Cells[sub[f]];
+        }
+        if (keep == nullptr) {
+            result.Cells.push_back(term);
+        } else if (sgn(term) != 0) {
+            result.Cells[sub[count]] += term;
+        }
+    });
+    return result;
 }
 
 }  // namespace
@@ -285,10 +399,9 @@ std::optional<TTable> Eliminate(std::vector<TTable> tables, const std::vector<in
         for (const TTable* table : bucket) {
             mentioned = UnionOf(mentioned, table->Vars);
         }
-        TTable product = Product(bucket, mentioned, domains);
         std::vector<int> rest;
         std::remove_copy(mentioned.begin(), mentioned.end(), std::back_inserter(rest), step.Var);
-        TTable message = SumOnto(product, rest, domains);
+        TTable message = ProductOf(bucket, mentioned, domains, &rest);
         for (const std::size_t t : used) {
             live[t].reset();
         }
@@ -298,13 +411,13 @@ std::optional<TTable> Eliminate(std::vector<TTable> tables, const std::vector<in
         }
         live.emplace_back(std::move(message));
     }
-    TTable result = Filled(keep, domains, 1);
+    std::vector<const TTable*> left;
     for (const auto& table : live) {
         if (table) {
-            MultiplyInto(result, *table, domains);
+            left.push_back(&*table);
         }
     }
-    return result;
+    return ProductOf(left, keep, domains);
 }
 
 std::optional<TCliqueTree> TCliqueTree::Build(const TDomains& domains, std::vector<TTable> tables, std::size_t maxCells,
@@ -348,7 +461,6 @@ std::optional<TCliqueTree> TCliqueTree::Build(const TDomains& domains, std::vect
         if (clique.Parent >= 0) {
             tree.cliques_[static_cast<std::size_t>(clique.Parent)].Children.push_back(static_cast<int>(i));
         }
-        clique.Potential = Filled(clique.Vars, domains, 1);
     }
     for (std::size_t t = 0; t < tables.size(); ++t) {
         int home = std::numeric_limits<int>::max();
@@ -356,9 +468,18 @@ std::optional<TCliqueTree> TCliqueTree::Build(const TDomains& domains, std::vect
             home = std::min(home, tree.cliqueOfVar_[static_cast<std::size_t>(var)]);
         }
         auto& clique = tree.cliques_[static_cast<std::size_t>(home)];
-        MultiplyInto(clique.Potential, tables[t], domains);
+        if (clique.Tables.empty()) {
+            clique.Potential = Expanded(tables[t], clique.Vars, domains);
+        } else {
+            MultiplyInto(clique.Potential, tables[t], domains);
+        }
         clique.Tables.push_back(static_cast<int>(t));
         tree.homeOfTable_.push_back(home);
+    }
+    for (auto& clique : tree.cliques_) {
+        if (clique.Tables.empty()) {
+            clique.Potential = Filled(clique.Vars, domains, 1);
+        }
     }
     tree.tables_ = std::move(tables);
     tree.Calibrate();
@@ -368,11 +489,15 @@ std::optional<TCliqueTree> TCliqueTree::Build(const TDomains& domains, std::vect
 void TCliqueTree::SendUp(std::size_t i)
 {
     auto& clique = cliques_[i];
-    TTable product = clique.Potential;
-    for (const int child : clique.Children) {
-        MultiplyInto(product, cliques_[static_cast<std::size_t>(child)].Up, domains_);
+    if (clique.Children.empty()) {
+        clique.Up = SumOnto(clique.Potential, clique.Separator, domains_);
+        return;
     }
-    clique.Up = SumOnto(product, clique.Separator, domains_);
+    std::vector<const TTable*> factors{&clique.Potential};
+    for (const int child : clique.Children) {
+        factors.push_back(&cliques_[static_cast<std::size_t>(child)].Up);
+    }
+    clique.Up = ProductOf(factors, clique.Vars, domains_, &clique.Separator);
 }
 
 void TCliqueTree::ForgetDown()
@@ -380,7 +505,9 @@ void TCliqueTree::ForgetDown()
     const std::size_t n = cliques_.size();
     down_.assign(n, {});
     belief_.assign(n, {});
-    spread_.assign(n, 0);
+    downReady_.assign(n, 0);
+    beliefReady_.assign(n, 0);
+    singles_.assign(n, 0);
     rest_.assign(n, {});
 }
 
@@ -398,28 +525,66 @@ void TCliqueTree::Calibrate()
     ForgetDown();
 }
 
-void TCliqueTree::Spread(int c) const
+void TCliqueTree::EnsureDown(int c) const
 {
     std::vector<int> path;
-    for (int at = c; at >= 0 && spread_[static_cast<std::size_t>(at)] == 0;
+    for (int at = c;
+         cliques_[static_cast<std::size_t>(at)].Parent >= 0 && downReady_[static_cast<std::size_t>(at)] == 0;
          at = cliques_[static_cast<std::size_t>(at)].Parent) {
         path.push_back(at);
     }
     // Root side first: each clique's message needs its parent's.
     std::reverse(path.begin(), path.end());
     for (const int at : path) {
-        SpreadOne(static_cast<std::size_t>(at));
+        SendDown(static_cast<std::size_t>(at));
     }
+}
+
+void TCliqueTree::SendDown(std::size_t i) const
+{
+    const auto parent = static_cast<std::size_t>(cliques_[i].Parent);
+    if (singles_[parent] > 0) {
+        SpreadOne(parent);
+        return;
+    }
+    down_[i] = DownFrom(parent, i);
+    downReady_[i] = 1;
+    ++singles_[parent];
+}
+
+TTable TCliqueTree::DownFrom(std::size_t parent, std::size_t child) const
+{
+    const auto& from = cliques_[parent];
+    std::vector<const TTable*> factors{&from.Potential};
+    if (from.Parent >= 0) {
+        factors.push_back(&down_[parent]);
+    }
+    for (const int other : from.Children) {
+        if (static_cast<std::size_t>(other) != child) {
+            factors.push_back(&cliques_[static_cast<std::size_t>(other)].Up);
+        }
+    }
+    return ProductOf(factors, from.Vars, domains_, &cliques_[child].Separator);
 }
 
 void TCliqueTree::SpreadOne(std::size_t i) const
 {
     const auto& clique = cliques_[i];
+    const std::size_t m = clique.Children.size();
+    if (m <= kFewChildren) {
+        for (const int child : clique.Children) {
+            const auto to = static_cast<std::size_t>(child);
+            if (downReady_[to] == 0) {
+                down_[to] = DownFrom(i, to);
+                downReady_[to] = 1;
+            }
+        }
+        return;
+    }
     TTable base = clique.Potential;
     if (clique.Parent >= 0) {
         MultiplyInto(base, down_[i], domains_);
     }
-    const std::size_t m = clique.Children.size();
     // prefix: base times the first k children's messages; suffix[k]: the
     // messages of children k.. (suffix[m] is all ones).
     std::vector<TTable> suffix(m + 1);
@@ -431,25 +596,40 @@ void TCliqueTree::SpreadOne(std::size_t i) const
     TTable prefix = std::move(base);
     for (std::size_t k = 0; k < m; ++k) {
         const auto child = static_cast<std::size_t>(clique.Children[k]);
-        TTable without = prefix;
-        MultiplyInto(without, suffix[k + 1], domains_);
-        down_[child] = SumOnto(without, cliques_[child].Separator, domains_);
+        if (downReady_[child] == 0) {
+            TTable without = prefix;
+            MultiplyInto(without, suffix[k + 1], domains_);
+            down_[child] = SumOnto(without, cliques_[child].Separator, domains_);
+            downReady_[child] = 1;
+        }
         MultiplyInto(prefix, cliques_[child].Up, domains_);
     }
     belief_[i] = std::move(prefix);
-    spread_[i] = 1;
+    beliefReady_[i] = 1;
 }
 
 const TTable& TCliqueTree::DownOf(int c) const
 {
-    Spread(cliques_.at(static_cast<std::size_t>(c)).Parent);
+    EnsureDown(c);
     return down_[static_cast<std::size_t>(c)];
 }
 
 const TTable& TCliqueTree::BeliefOf(int c) const
 {
-    Spread(c);
-    return belief_.at(static_cast<std::size_t>(c));
+    const auto i = static_cast<std::size_t>(c);
+    if (beliefReady_.at(i) == 0) {
+        const auto& clique = cliques_[i];
+        std::vector<const TTable*> factors{&clique.Potential};
+        if (clique.Parent >= 0) {
+            factors.push_back(&DownOf(c));
+        }
+        for (const int child : clique.Children) {
+            factors.push_back(&cliques_[static_cast<std::size_t>(child)].Up);
+        }
+        belief_[i] = ProductOf(factors, clique.Vars, domains_);
+        beliefReady_[i] = 1;
+    }
+    return belief_[i];
 }
 
 const TTable& TCliqueTree::RestOf(int c) const
@@ -459,13 +639,14 @@ const TTable& TCliqueTree::RestOf(int c) const
         return rest;
     }
     const auto& clique = cliques_[static_cast<std::size_t>(c)];
-    rest = Filled(clique.Vars, domains_, 1);
+    std::vector<const TTable*> factors;
     if (clique.Parent >= 0) {
-        MultiplyInto(rest, DownOf(c), domains_);
+        factors.push_back(&DownOf(c));
     }
     for (const int child : clique.Children) {
-        MultiplyInto(rest, cliques_[static_cast<std::size_t>(child)].Up, domains_);
+        factors.push_back(&cliques_[static_cast<std::size_t>(child)].Up);
     }
+    rest = ProductOf(factors, clique.Vars, domains_);
     return rest;
 }
 
@@ -529,26 +710,56 @@ TCliqueTree TCliqueTree::HeldAt(int variable, int state) const
     return held;
 }
 
-mpz_class TCliqueTree::TotalReplacing(int table, const TTable* replacement) const
+std::pair<mpz_class, mpz_class> TCliqueTree::TotalsReplacing(int table, const TTable* replacement,
+                                                             const TCliqueTree* held) const
 {
     const int home = homeOfTable_.at(static_cast<std::size_t>(table));
     const auto& clique = cliques_[static_cast<std::size_t>(home)];
-    // The clique's own tables hold small numbers and the messages big ones:
-    // the tables are multiplied first, then each cell once by the messages.
-    TTable product = Filled(clique.Vars, domains_, 1);
+    std::vector<const TTable*> factors;
     for (const int t : clique.Tables) {
         if (t != table) {
-            MultiplyInto(product, tables_[static_cast<std::size_t>(t)], domains_);
+            factors.push_back(&tables_[static_cast<std::size_t>(t)]);
         } else if (replacement != nullptr) {
-            MultiplyInto(product, *replacement, domains_);
+            factors.push_back(replacement);
         }
     }
-    const TTable& rest = RestOf(home);
-    mpz_class total = 0;
-    for (std::size_t i = 0; i < product.Cells.size(); ++i) {
-        mpz_addmul(total.get_mpz_t(), product.Cells[i].get_mpz_t(), rest.Cells[i].get_mpz_t());
+    const std::size_t own = factors.size();
+    if (held != nullptr) {
+        // The held tree's tables are these and its indicators after them.
+        for (const int t : held->cliques_.at(static_cast<std::size_t>(home)).Tables) {
+            if (static_cast<std::size_t>(t) >= tables_.size()) {
+                factors.push_back(&held->tables_[static_cast<std::size_t>(t)]);
+            }
+        }
     }
-    return total;
+    std::vector<const std::vector<int>*> scopes;
+    scopes.reserve(factors.size());
+    for (const TTable* factor : factors) {
+        scopes.push_back(&factor->Vars);
+    }
+    const TTable& rest = RestOf(home);
+    const TTable* heldRest = held != nullptr ? &held->RestOf(home) : nullptr;
+    // The clique's own tables hold small numbers and the messages big ones:
+    // per cell the tables are multiplied first, then once by the messages.
+    std::pair<mpz_class, mpz_class> totals(0, 0);
+    mpz_class term;
+    ForEachCellOf(clique.Vars, scopes, domains_, [&](std::size_t cell, const std::size_t* sub) {
+        term = 1;
+        for (std::size_t f = 0; f < own && sgn(term) != 0; ++f) {
+            term *= factors[f]->Cells[sub[f]];
+        }
+        if (sgn(term) == 0) {
+            return;
+        }
+        mpz_addmul(totals.first.get_mpz_t(), term.get_mpz_t(), rest.Cells[cell].get_mpz_t());
+        if (heldRest != nullptr) {
+            for (std::size_t f = own; f < factors.size(); ++f) {
+                term *= factors[f]->Cells[sub[f]];
+            }
+            mpz_addmul(totals.second.get_mpz_t(), term.get_mpz_t(), heldRest->Cells[cell].get_mpz_t());
+        }
+    });
+    return totals;
 }
 
 bool TCliqueTree::SameTree(int variable, int table) const

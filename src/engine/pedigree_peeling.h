@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <gmpxx.h>
@@ -79,12 +80,14 @@ public:
     [[nodiscard]] std::optional<TTable> JointReplacing(const std::vector<int>& vars, int table,
                                                        const TTable* replacement, std::size_t maxCells) const;
     // The tree calibrated again with variable held at one of its states:
-    // then TotalReplacing gives, per state, the weight of the whole tree
-    // with one table replaced (or left out), from the replaced table's
-    // clique alone. Asking that for every record and state costs one small
-    // product each, where peeling a subtree per record would cost a path.
+    // then TotalsReplacing gives the weight of the whole tree with one table
+    // replaced (or left out), and that of the held tree, from the replaced
+    // table's clique alone. Asking that for every record costs one small
+    // product, where peeling a subtree per record would cost a path.
     [[nodiscard]] TCliqueTree HeldAt(int variable, int state) const;
-    [[nodiscard]] mpz_class TotalReplacing(int table, const TTable* replacement) const;
+    // held: null, or a tree HeldAt made from this one (its second total).
+    [[nodiscard]] std::pair<mpz_class, mpz_class> TotalsReplacing(int table, const TTable* replacement,
+                                                                  const TCliqueTree* held) const;
     // True when the table and the variable lie in one tree.
     [[nodiscard]] bool SameTree(int variable, int table) const;
     // The total of the tree that holds variable; zero when its tables cannot
@@ -111,17 +114,23 @@ private:
     std::vector<int> homeOfTable_;
     // The messages down and the beliefs are sent when first needed, from the
     // root along the path to the clique asked: one query pays for its path,
-    // not for the whole tree. Per clique, the product of the messages into it
-    // likewise, for TotalReplacing.
-    mutable std::vector<TTable> down_;    // from the parent, over Separator
-    mutable std::vector<TTable> belief_;  // once spread
-    mutable std::vector<char> spread_;
+    // not for the whole tree. The first message down from a clique is
+    // reckoned alone; a second one sends all its children theirs at once,
+    // so a path costs its length and a whole tree stays linear. Per clique,
+    // the product of the messages into it likewise, for TotalsReplacing.
+    mutable std::vector<TTable> down_;  // from the parent, over Separator
+    mutable std::vector<TTable> belief_;
+    mutable std::vector<char> downReady_;
+    mutable std::vector<char> beliefReady_;
+    mutable std::vector<int> singles_;  // messages down sent alone from the clique
     mutable std::vector<TTable> rest_;
 
     void Calibrate();
     void SendUp(std::size_t i);
     void ForgetDown();
-    void Spread(int clique) const;
+    void EnsureDown(int clique) const;
+    void SendDown(std::size_t i) const;
+    [[nodiscard]] TTable DownFrom(std::size_t parent, std::size_t child) const;
     void SpreadOne(std::size_t i) const;
     [[nodiscard]] const TTable& DownOf(int clique) const;
     [[nodiscard]] const TTable& BeliefOf(int clique) const;

@@ -294,8 +294,11 @@ TEST(FamilyChances, ATangledFamilyBeyondTheBoundSaysSo)
     std::vector<TAnimalId> founders;
     founders.reserve(24);
     for (int i = 0; i < 24; ++i) {
-        founders.push_back(family.Founder("F" + std::to_string(i), i % 2 == 0 ? TSex::Female : TSex::Male, {},
-                                          {{kAmel, THetCertainty::Half}}));
+        // Appended, not "F" + ...: GCC 12 at -O3 warns falsely of overlap.
+        std::string name = "F";
+        name += std::to_string(i);
+        founders.push_back(
+            family.Founder(name, i % 2 == 0 ? TSex::Female : TSex::Male, {}, {{kAmel, THetCertainty::Half}}));
     }
     for (std::size_t a = 0; a < founders.size(); ++a) {
         for (std::size_t b = a + 1; b < founders.size(); ++b) {
@@ -666,6 +669,46 @@ TEST_P(FamilyChancesBruteForce, WhyMovesAreTheChancesWithoutTheRecord)
                 const TFamilyChances reckoned(without);
                 EXPECT_EQ(Exact(reckoned.HetChance(animal.Id, gene)), move.Without) << move.Record.Phrase;
             }
+        }
+    }
+}
+
+// Why's chance before breeding is reckoned on the animal's ancestors alone;
+// by brute force it is the whole family with no record but the founders'
+// claims and the animal's own look and claim: every other animal with
+// parents is there with its look unknown, and no clutch is counted.
+TEST_P(FamilyChancesBruteForce, WhyBeforeIsTheWholeFamilyWithOnlyItsOwnRecords)
+{
+    std::vector<THypotheticalAnimal> extra;
+    const TCollection collection = RandomFamily(GetParam(), extra);
+    const TFamilyChances chances(collection);
+    for (const auto& animal : collection.Animals) {
+        TCollection own;
+        std::vector<THypotheticalAnimal> unseen;
+        for (const auto& other : collection.Animals) {
+            if (!other.Dam || other.Id == animal.Id) {
+                own.Animals.push_back(other);
+                continue;
+            }
+            THypotheticalAnimal open;
+            open.Id = other.Id;
+            open.Name = other.Name;
+            open.Dam = *other.Dam;
+            open.Sire = *other.Sire;
+            unseen.push_back(open);
+        }
+        for (int gene = 0; gene < 2; ++gene) {
+            const auto why = chances.Why(animal.Id, gene);
+            const TBruteForce brute(own, unseen, gene);
+            if (!brute.Possible()) {
+                EXPECT_EQ(why.Before.Kind, TAnswerKind::Clash) << animal.Name << " gene " << gene;
+                continue;
+            }
+            const std::size_t self =
+                static_cast<std::size_t>(std::find_if(own.Animals.begin(), own.Animals.end(),
+                                                      [&](const TAnimal& kept) { return kept.Id == animal.Id; }) -
+                                         own.Animals.begin());
+            EXPECT_EQ(Exact(why.Before), brute.Joint(self, self, 1, 1)) << animal.Name << " gene " << gene;
         }
     }
 }
