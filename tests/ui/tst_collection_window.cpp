@@ -4,6 +4,7 @@
 // without losing anything, and changes from another program picked up. Each
 // test works on a real collection file in its own temporary folder.
 
+#include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -673,6 +675,44 @@ private slots:
         QCOMPARE(table->model()->rowCount(), 0);
         QVERIFY(!In<QPushButton>(window, QStringLiteral("btnCopyPair"))->isEnabled());
         QVERIFY(!In<QPushButton>(window, QStringLiteral("btnShowInCalculator"))->isEnabled());
+    }
+
+    // Alt and a letter reaches one control only, on every tab: the menus,
+    // the tabs and the labels and buttons shown with them.
+    void everyMnemonicIsUniqueOnEveryTab()
+    {
+        TfrmCollection* window = Open();
+        auto* tabs = In<QTabWidget>(window, QStringLiteral("tabs"));
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            QStringList texts;
+            for (const QAction* menu : window->menuBar()->actions()) {
+                texts << menu->text();
+            }
+            for (int other = 0; other < tabs->count(); ++other) {
+                texts << tabs->tabText(other);
+            }
+            for (const QLabel* label : window->findChildren<QLabel*>()) {
+                if (label->isVisibleTo(window) && label->buddy() != nullptr) {
+                    texts << label->text();
+                }
+            }
+            for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+                if (button->isVisibleTo(window)) {
+                    texts << button->text();
+                }
+            }
+            std::map<QKeySequence, QString> seen;
+            for (const QString& text : texts) {
+                const QKeySequence key = QKeySequence::mnemonic(text);
+                if (key.isEmpty()) {
+                    continue;
+                }
+                const auto [at, added] = seen.emplace(key, text);
+                QVERIFY2(added,
+                         qPrintable(QStringLiteral("%1: \"%2\" and \"%3\"").arg(tabs->tabText(tab), at->second, text)));
+            }
+        }
     }
 
     void theShortcutsOpenTheirDialogs_data()

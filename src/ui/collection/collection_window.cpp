@@ -265,7 +265,7 @@ void TfrmCollection::BuildLayout()
     auto* animalsLayout = new QVBoxLayout(animalsPage);
     animalsLayout->addLayout(filterRow);
     animalsLayout->addWidget(splitter, 1);
-    tabs->addTab(animalsPage, QStringLiteral("&Animals"));
+    tabs->addTab(animalsPage, QStringLiteral("Animal&s"));
 
     clutches_ = new TClutchTableModel(this);
     tvClutches = new QTableView(tabs);
@@ -282,7 +282,7 @@ void TfrmCollection::BuildLayout()
 
     planner_ = new TPlannerPage(decimalSeparator_, tabs);
     planner_->setObjectName(QStringLiteral("planner"));
-    tabs->addTab(planner_, QStringLiteral("Pla&nner"));
+    tabs->addTab(planner_, QStringLiteral("Planne&r"));
     connect(planner_, &TPlannerPage::pairChosen, this,
             [this](qint64 female, qint64 male) { ShowPairOdds(female, male); });
 

@@ -26,7 +26,7 @@ TPairOddsPage::TPairOddsPage(QWidget* parent, std::string decimalSeparator)
     const TCollection none;
     cmbFemale = AnimalPicker(this, QStringLiteral("cmbFemale"), none, TSex::Female);
     cmbMale = AnimalPicker(this, QStringLiteral("cmbMale"), none, TSex::Male);
-    auto* femaleLabel = new QLabel(QStringLiteral("&Female:"), this);
+    auto* femaleLabel = new QLabel(QStringLiteral("F&emale:"), this);
     femaleLabel->setBuddy(cmbFemale);
     auto* maleLabel = new QLabel(QStringLiteral("&Male:"), this);
     maleLabel->setBuddy(cmbMale);
@@ -34,15 +34,15 @@ TPairOddsPage::TPairOddsPage(QWidget* parent, std::string decimalSeparator)
     sePairClutch->setObjectName(QStringLiteral("sePairClutch"));
     sePairClutch->setRange(kMinClutch, kMaxClutch);
     sePairClutch->setValue(kDefaultClutch);
-    auto* clutchLabel = new QLabel(QStringLiteral("&Eggs in the clutch:"), this);
+    auto* clutchLabel = new QLabel(QStringLiteral("Eggs in the clu&tch:"), this);
     clutchLabel->setBuddy(sePairClutch);
-    btnShowInCalculator = new QPushButton(QStringLiteral("&Show in calculator"), this);
+    btnShowInCalculator = new QPushButton(QStringLiteral("Sh&ow in calculator"), this);
     btnShowInCalculator->setObjectName(QStringLiteral("btnShowInCalculator"));
     btnShowInCalculator->setToolTip(
         QStringLiteral("Tick the pair's looks in the main window, and every gene each may carry as het"));
     lbPairCopied = new QLabel(this);
     lbPairCopied->setObjectName(QStringLiteral("lbPairCopied"));
-    btnCopyPair = new QPushButton(QStringLiteral("&Copy table"), this);
+    btnCopyPair = new QPushButton(QStringLiteral("Cop&y table"), this);
     btnCopyPair->setObjectName(QStringLiteral("btnCopyPair"));
     lbPairProblem = new QLabel(this);
     lbPairProblem->setObjectName(QStringLiteral("lbPairProblem"));
