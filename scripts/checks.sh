@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-jobs=2
+jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-60}
 tidy_dir=build-tidy
 fuzz_dir=build-fuzz

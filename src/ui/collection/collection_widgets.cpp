@@ -2,8 +2,10 @@
 
 #include <QComboBox>
 #include <QCompleter>
+#include <QHeaderView>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QTableView>
 
 #include <algorithm>
 #include <stdexcept>
@@ -64,6 +66,18 @@ std::optional<TAnimalId> AnimalOfName(const TCollection& collection, const QStri
                                      .toStdString());
     }
     return found->Id;
+}
+
+void SetUpRecordTable(QTableView* table)
+{
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setTabKeyNavigation(false);
+    table->setAlternatingRowColors(true);
+    table->setWordWrap(false);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
 }
 
 QLabel* ErrorLabel(QWidget* parent)

@@ -12,6 +12,7 @@
 
 class QComboBox;
 class QLabel;
+class QTableView;
 class QWidget;
 
 namespace clutchcast::ui {
@@ -27,6 +28,9 @@ void FillAnimalPicker(QComboBox* picker, const TCollection& collection, TSex sex
 // does not hold raises std::runtime_error naming it and its role ("dam").
 [[nodiscard]] std::optional<TAnimalId> AnimalOfName(const TCollection& collection, const QString& name,
                                                     const QString& role);
+// A read-only table of records: whole rows picked one at a time, Tab on to
+// the next control rather than through the cells.
+void SetUpRecordTable(QTableView* table);
 // Hidden until a refusal is shown; selectable, wrapping.
 [[nodiscard]] QLabel* ErrorLabel(QWidget* parent);
 // Shows why a command failed in an ErrorLabel.

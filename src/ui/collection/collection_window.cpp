@@ -35,6 +35,7 @@
 #include "ui/collection/animal_table_model.h"
 #include "ui/collection/clutch_editor.h"
 #include "ui/collection/clutch_table_model.h"
+#include "ui/collection/collection_widgets.h"
 #include "ui/collection/het_proof_dialog.h"
 #include "ui/collection/pair_odds_page.h"
 #include "ui/collection/planner_page.h"
@@ -69,15 +70,7 @@ QString Quoted(const QString& text)
 
 void SetUpTable(QTableView* table)
 {
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Tab leaves the table for the next control instead of walking its cells.
-    table->setTabKeyNavigation(false);
-    table->setAlternatingRowColors(true);
-    table->setWordWrap(false);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
+    SetUpRecordTable(table);
     table->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 

@@ -18,6 +18,7 @@
 
 #include "engine/family_chances.h"
 #include "engine/odds.h"
+#include "ui/collection/collection_widgets.h"
 #include "ui/collection/looks_picker.h"
 #include "ui/odds_model.h"
 
@@ -44,18 +45,6 @@ TPlanOutcome RunPlan(const TCollection& collection, const TTarget& target, int c
         outcome.Problem = QString::fromUtf8(error.what());
     }
     return outcome;
-}
-
-void SetUpResultTable(QTableView* table)
-{
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setTabKeyNavigation(false);
-    table->setAlternatingRowColors(true);
-    table->setWordWrap(false);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
 }
 
 }  // namespace
@@ -119,7 +108,7 @@ TPlannerPage::TPlannerPage(std::string decimalSeparator, QWidget* parent)
     auto* pairingsLabel = new QLabel(QStringLiteral("&Direct pairings:"), this);
     tvPairings = new QTableView(this);
     tvPairings->setObjectName(QStringLiteral("tvPairings"));
-    SetUpResultTable(tvPairings);
+    SetUpRecordTable(tvPairings);
     tvPairings->setModel(pairings_);
     tvPairings->setItemDelegateForColumn(TPairingTableModel::Percent, bars);
     tvPairings->setItemDelegateForColumn(TPairingTableModel::AtLeastOne, bars);
@@ -127,7 +116,7 @@ TPlannerPage::TPlannerPage(std::string decimalSeparator, QWidget* parent)
     auto* plansLabel = new QLabel(QStringLiteral("T&wo generations (a holdback from the first pairing):"), this);
     tvPlans = new QTableView(this);
     tvPlans->setObjectName(QStringLiteral("tvPlans"));
-    SetUpResultTable(tvPlans);
+    SetUpRecordTable(tvPlans);
     tvPlans->setModel(plans_);
     tvPlans->setItemDelegateForColumn(THoldbackPlanTableModel::Percent, bars);
     tvPlans->setItemDelegateForColumn(THoldbackPlanTableModel::HoldbackChance, bars);
