@@ -8,14 +8,15 @@
 # generated files and Qt and GoogleTest headers are left out. The window's
 # directories are checked as soon as they exist and Qt 6 is installed
 # (CLUTCHCAST_CHECK_UI=0 or 1 overrides). FUZZ_SECONDS sets the fuzzing time.
+# Each step prints its wall and CPU time when it ends, and all of them at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/step_clock.sh
 root=$PWD
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-60}
 tidy_dir=build-tidy
 fuzz_dir=build-fuzz
-failed=()
 
 ui=OFF
 if [[ -n "${CLUTCHCAST_CHECK_UI:-}" ]]; then
@@ -27,30 +28,45 @@ fi
 # Only files of ours, never generated ones inside a build directory.
 ours="^$root/(src|tools|tests|bench|fuzz)/"
 
-echo "== clang-format"
-mapfile -t sources < <(git ls-files '*.cpp' '*.h')
-if ! clang-format-14 --dry-run --Werror "${sources[@]}"; then
-  echo "format with: git ls-files '*.cpp' '*.h' | xargs clang-format-14 -i" >&2
-  failed+=(clang-format)
-fi
+failed=()
+work=$(mktemp -d)
+trap 'rm -rf "$work"; step_clock_summary scripts/checks.sh' EXIT
 
-echo "== configure and build for analysis (clang, window: $ui)"
-CC=clang CXX=clang++ cmake -S . -B "$tidy_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCLUTCHCAST_BUILD_UI=$ui >/dev/null
+format_check() {
+  local sources
+  mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+  if ! clang-format-14 --dry-run --Werror "${sources[@]}"; then
+    echo "format with: git ls-files '*.cpp' '*.h' | xargs clang-format-14 -i" >&2
+    return 1
+  fi
+}
+step "clang-format" format_check || failed+=(clang-format)
+
 # The analysers read the sources as they stand; only what they include from
-# the build directory (moc and uic output) has to be generated first.
-# Built-in resources (rcc output) count as generated too.
-mapfile -t generated < <(ninja -C "$tidy_dir" -t targets all |
-  sed -n -e 's/^\([^:/]*_autogen\): phony$/\1/p' -e 's/^\([^:/][^:]*\/\.rcc\/qrc_[^:]*\.cpp\): CUSTOM_COMMAND$/\1/p')
-if ((${#generated[@]})); then
-  cmake --build "$tidy_dir" -j "$jobs" --target "${generated[@]}"
-fi
+# the build directory (moc and rcc output) has to be generated first. Each
+# generator's own command is run, not the whole chain ninja would build first:
+# its order-only dependencies are our libraries, which nothing here needs
+# compiled.
+analysis_build() {
+  CC=clang CXX=clang++ cmake -S . -B "$tidy_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCLUTCHCAST_BUILD_UI=$ui >/dev/null || return
+  local generated
+  mapfile -t generated < <(ninja -C "$tidy_dir" -t targets all |
+    sed -n -e 's/^\([^:/][^:]*_autogen\/timestamp\): CUSTOM_COMMAND$/\1/p' \
+      -e 's/^\([^:/][^:]*\/\.rcc\/qrc_[^:]*\.cpp\): CUSTOM_COMMAND$/\1/p')
+  if ((${#generated[@]})); then
+    ninja -C "$tidy_dir" -t commands -s "${generated[@]}" | sh -e
+  fi
+}
+step "configure for analysis and generate (clang, window: $ui)" analysis_build
 
-echo "== configure and build the fuzzer"
-CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCLUTCHCAST_FUZZ=ON -DCLUTCHCAST_BUILD_UI=OFF -DCLUTCHCAST_BUILD_TESTS=OFF \
-  -DCLUTCHCAST_BUILD_BENCH=OFF >/dev/null
-cmake --build "$fuzz_dir" -j "$jobs" --target cli_fuzzer collection_file_fuzzer
+fuzz_build() {
+  CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCLUTCHCAST_FUZZ=ON -DCLUTCHCAST_BUILD_UI=OFF -DCLUTCHCAST_BUILD_TESTS=OFF \
+    -DCLUTCHCAST_BUILD_BENCH=OFF >/dev/null &&
+    cmake --build "$fuzz_dir" -j "$jobs" --target cli_fuzzer collection_file_fuzzer
+}
+step "configure and build the fuzzers" fuzz_build
 
 # clang-tidy's progress lines and colour codes, without its findings lost.
 quiet() {
@@ -58,60 +74,54 @@ quiet() {
     grep -Ev '^clang-tidy-14 |^[0-9]+ warnings? generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter' || true
 }
 
-echo "== clang-tidy"
-started=$SECONDS
-if ! run-clang-tidy-14 -p "$tidy_dir" -j "$jobs" -quiet -header-filter="$ours" "$ours" 2>&1 | quiet; then
-  failed+=(clang-tidy)
-fi
-# The fuzzer's source is only in the fuzz build's compile database.
-if ! clang-tidy-14 -p "$fuzz_dir" --quiet -header-filter="$ours" fuzz/*.cpp 2>&1 | quiet; then
-  failed+=(clang-tidy)
-fi
-echo "clang-tidy took $((SECONDS - started))s"
+# Every unit once; the header filter only says whose findings are shown, so
+# each of our headers is reported from whichever unit meets it first.
+tidy_check() {
+  local status=0
+  run-clang-tidy-14 -p "$tidy_dir" -j "$jobs" -quiet -header-filter="$ours" "$ours" 2>&1 | quiet || status=1
+  # The fuzzers' sources are only in the fuzz build's compile database.
+  clang-tidy-14 -p "$fuzz_dir" --quiet -header-filter="$ours" fuzz/*.cpp 2>&1 | quiet || status=1
+  return "$status"
+}
+step "clang-tidy" tidy_check || failed+=(clang-tidy)
 
-echo "== cppcheck"
-cppcheck_dir="$tidy_dir/cppcheck"
-mkdir -p "$cppcheck_dir"
-# Generated moc output is no code of ours; cppcheck has no Qt headers for it.
-if ! cppcheck --project="$tidy_dir/compile_commands.json" -i"$root/$tidy_dir" --cppcheck-build-dir="$cppcheck_dir" \
-  --suppress="*:$tidy_dir/*" --suppress="*:$root/$tidy_dir/*" \
-  --enable=warning,performance,portability --inline-suppr --std=c++20 --library=googletest --library=qt \
-  --suppressions-list=.cppcheck-suppressions --error-exitcode=1 -j "$jobs" --quiet \
-  --template='{file}:{line}: {severity}: {message} [{id}]'; then
-  failed+=(cppcheck)
-fi
-if ! cppcheck -Itools -Isrc --enable=warning,performance,portability --inline-suppr --std=c++20 \
-  --suppressions-list=.cppcheck-suppressions --error-exitcode=1 --quiet \
-  --template='{file}:{line}: {severity}: {message} [{id}]' fuzz/; then
-  failed+=(cppcheck)
-fi
+cppcheck_check() {
+  local status=0 cppcheck_dir="$tidy_dir/cppcheck"
+  mkdir -p "$cppcheck_dir"
+  # Generated moc output is no code of ours; cppcheck has no Qt headers for it.
+  cppcheck --project="$tidy_dir/compile_commands.json" -i"$root/$tidy_dir" --cppcheck-build-dir="$cppcheck_dir" \
+    --suppress="*:$tidy_dir/*" --suppress="*:$root/$tidy_dir/*" \
+    --enable=warning,performance,portability --inline-suppr --std=c++20 --library=googletest --library=qt \
+    --suppressions-list=.cppcheck-suppressions --error-exitcode=1 -j "$jobs" --quiet \
+    --template='{file}:{line}: {severity}: {message} [{id}]' || status=1
+  cppcheck -Itools -Isrc --enable=warning,performance,portability --inline-suppr --std=c++20 \
+    --suppressions-list=.cppcheck-suppressions --error-exitcode=1 --quiet \
+    --template='{file}:{line}: {severity}: {message} [{id}]' fuzz/ || status=1
+  return "$status"
+}
+step "cppcheck" cppcheck_check || failed+=(cppcheck)
 
-echo "== fuzzing the command line for ${fuzz_seconds}s"
-fuzzer=$(find "$root/$fuzz_dir" -name cli_fuzzer -type f -perm -u+x | head -n 1)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/corpus"
-if ! (cd "$work" && "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=5 -rss_limit_mb=2048 \
-  -print_final_stats=1 -dict="$root/fuzz/cli.dict" corpus "$root/fuzz/corpus" >fuzz.log 2>&1); then
-  tail -n 60 "$work/fuzz.log"
-  cp "$work"/crash-* "$work"/timeout-* "$work"/oom-* "$fuzz_dir"/ 2>/dev/null || true
-  failed+=(fuzz)
-else
-  grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|#[0-9]+.*DONE)' "$work/fuzz.log" || true
-fi
-
-collection_seconds=$(( (fuzz_seconds + 1) / 2 ))
-echo "== fuzzing the collection file for ${collection_seconds}s"
-fuzzer=$(find "$root/$fuzz_dir" -name collection_file_fuzzer -type f -perm -u+x | head -n 1)
-mkdir -p "$work/collection_corpus"
-if ! (cd "$work" && "$fuzzer" -max_total_time="$collection_seconds" -timeout=5 -rss_limit_mb=2048 \
-  -print_final_stats=1 collection_corpus "$root/fuzz/collection_corpus" >collection_fuzz.log 2>&1); then
-  tail -n 60 "$work/collection_fuzz.log"
-  cp "$work"/crash-* "$work"/timeout-* "$work"/oom-* "$fuzz_dir"/ 2>/dev/null || true
-  failed+=(collection-fuzz)
-else
-  grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|#[0-9]+.*DONE)' "$work/collection_fuzz.log" || true
-fi
+# fuzz NAME SEEDS SECONDS [OPTIONS...]: runs the fuzzer NAME from the seed
+# corpus fuzz/SEEDS; a crash, timeout or out-of-memory input is kept in the
+# fuzz build's folder.
+fuzz() {
+  local name=$1 seeds=$2 seconds=$3 fuzzer
+  shift 3
+  fuzzer=$(find "$root/$fuzz_dir" -name "$name" -type f -perm -u+x | head -n 1)
+  mkdir -p "$work/$name"
+  if ! (cd "$work" && "$fuzzer" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
+    -print_final_stats=1 "$@" "$name" "$root/fuzz/$seeds" >"$name.log" 2>&1); then
+    tail -n 60 "$work/$name.log"
+    cp "$work"/crash-* "$work"/timeout-* "$work"/oom-* "$fuzz_dir"/ 2>/dev/null || true
+    return 1
+  fi
+  grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|#[0-9]+.*DONE)' "$work/$name.log" || true
+}
+step "fuzzing the command line for ${fuzz_seconds}s" \
+  fuzz cli_fuzzer corpus "$fuzz_seconds" -dict="$root/fuzz/cli.dict" || failed+=(fuzz)
+collection_seconds=$(((fuzz_seconds + 1) / 2))
+step "fuzzing the collection file for ${collection_seconds}s" \
+  fuzz collection_file_fuzzer collection_corpus "$collection_seconds" || failed+=(collection-fuzz)
 
 if ((${#failed[@]})); then
   echo "checks failed: ${failed[*]}" >&2

@@ -26,6 +26,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -139,6 +140,16 @@ void PressOk(QDialog* dialog)
 
 // Runs drive on the next modal dialog once its loop runs, after open (a key
 // press, an action) opened it.
+// Waits for the work in the background (planning, import) to end, then lets
+// what it sent reach the window: an answer that must not show has then had
+// every chance to.
+void FinishBackgroundWork()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
 void WithDialog(const std::function<void()>& open, const std::function<void(QDialog*)>& drive)
 {
     bool ran = false;
@@ -957,8 +968,9 @@ private slots:
         QVERIFY(!page->Planning());
         QVERIFY(!cancel->isEnabled());
         QCOMPARE(status->text(), QStringLiteral("Planning stopped."));
-        // Whatever the run had reckoned by then never shows.
-        QTest::qWait(500);
+        // Whatever the run had reckoned by then never shows, even once the
+        // stopped run has ended and its end reached the window.
+        FinishBackgroundWork();
         QCOMPARE(model->rowCount(), 0);
         QCOMPARE(status->text(), QStringLiteral("Planning stopped."));
 
@@ -968,7 +980,7 @@ private slots:
         Click(In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Anery A")))));
         QTRY_VERIFY(!page->Planning() && status->text().startsWith(QStringLiteral("No pairing")));
         QCOMPARE(status->text(), QStringLiteral("No pairing of the kept animals gives Amel, Anery A directly."));
-        QTest::qWait(300);
+        FinishBackgroundWork();
         QCOMPARE(model->rowCount(), 0);
 
         // A collection changed under a run: the answer is for the new one.
@@ -995,7 +1007,7 @@ private slots:
         QVERIFY(page->Planning());
         window->close();
         main_.reset();  // the window goes with the main window, mid-run
-        QTest::qWait(100);
+        FinishBackgroundWork();
     }
 
     void proveHetShowsTheMatesAndWhatNoneWouldLeave()
