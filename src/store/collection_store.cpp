@@ -152,6 +152,13 @@ std::vector<std::int64_t> Ids(TDatabase& db, std::string_view sql, std::optional
     return ids;
 }
 
+TAnimal WithNormalName(const TAnimal& typed)
+{
+    TAnimal animal = typed;
+    animal.Name = NormalName(typed.Name);
+    return animal;
+}
+
 // --- Rules between records ---
 
 [[noreturn]] void Refuse(const std::string& command, const std::string& reason)
@@ -589,13 +596,18 @@ std::optional<TAnimal> TCollectionStore::FindAnimal(std::string_view name)
 {
     return Read(
         [name](TDatabase& db) -> std::optional<TAnimal> {
-            TStatement& query = db.Query("SELECT id FROM animal WHERE name = ?1").Bind(1, name);
-            if (!query.Step()) {
-                return std::nullopt;
+            // Stored names are composed (NFC); a file from before that may
+            // hold a name as it was typed.
+            const std::string normal = NormalName(name);
+            for (const std::string_view form : {std::string_view(normal), name}) {
+                TStatement& query = db.Query("SELECT id FROM animal WHERE name = ?1").Bind(1, form);
+                if (query.Step()) {
+                    const TAnimalId id = query.Int(0);
+                    query.Reset();
+                    return ReadAnimal(db, id);
+                }
             }
-            const TAnimalId id = query.Int(0);
-            query.Reset();
-            return ReadAnimal(db, id);
+            return std::nullopt;
         },
         [] { return std::optional<TAnimal>{}; });
 }
@@ -638,7 +650,8 @@ std::vector<TClutch> TCollectionStore::ClutchesOf(TAnimalId parent)
 
 TAnimalId TCollectionStore::AddAnimal(const TAnimal& animal)
 {
-    return Command([&animal](TDatabase& db) {
+    const TAnimal named = WithNormalName(animal);
+    return Command([&animal = named](TDatabase& db) {
         if (auto problem = AnimalInCollectionProblem(db, animal, std::nullopt, animal.Sex)) {
             Refuse("cannot add " + QuotedName(animal.Name), *problem);
         }
@@ -648,7 +661,8 @@ TAnimalId TCollectionStore::AddAnimal(const TAnimal& animal)
 
 void TCollectionStore::EditAnimal(const TAnimal& animal)
 {
-    Command([&animal](TDatabase& db) {
+    const TAnimal named = WithNormalName(animal);
+    Command([&animal = named](TDatabase& db) {
         const std::optional<TNameAndSex> stored = NameAndSex(db, animal.Id);
         if (!stored) {
             NotFound("animal", animal.Id);
@@ -725,7 +739,7 @@ TImportIds TCollectionStore::Import(const TCollection& collection)
         ids.Animals.resize(collection.Animals.size());
         std::unordered_map<TAnimalId, TAnimalId> stored;  // the collection's id -> ours
         for (const std::size_t index : order) {
-            TAnimal animal = collection.Animals[index];
+            TAnimal animal = WithNormalName(collection.Animals[index]);
             // Parents come first, so both are in the map already.
             if (animal.Dam) {
                 animal.Dam = stored.at(*animal.Dam);

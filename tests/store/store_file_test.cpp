@@ -182,6 +182,39 @@ TEST(StoreFile, ANewerWalFileIsRefusedWithoutAnythingMadeBesideIt)
     EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"collection.sqlite"});
 }
 
+// Names are stored composed (NFC) and refused with controls, bidirectional
+// controls and zero-width characters; a file from before holds them as they
+// were typed, and still opens, its names found as they are stored.
+TEST(StoreFile, NamesOfAnOlderFileStillOpenAsTheyWereStored)
+{
+    const TTempFolder folder;
+    const std::filesystem::path file = folder.Path() / "collection.sqlite";
+    TCollectionStore(file).AddAnimal(Founder("Peach", TSex::Female));
+    TCollectionStore(file).AddAnimal(Founder("Bolt", TSex::Male));
+    {
+        TRawDb db(file);
+        db.Exec("UPDATE animal SET name = 'Cafe\u0301' WHERE name = 'Peach'");
+        db.Exec("UPDATE animal SET name = 'Rlo\u202egnp\u009b' WHERE name = 'Bolt'");
+    }
+    TCollectionStore store(file);
+    const TCollection collection = store.Load();
+    ASSERT_EQ(collection.Animals.size(), 2U);
+    EXPECT_EQ(collection.Animals[0].Name, "Cafe\u0301");
+    EXPECT_EQ(collection.Animals[1].Name, "Rlo\u202egnp\u009b");
+    ASSERT_TRUE(store.FindAnimal("Cafe\u0301").has_value());
+    ASSERT_TRUE(store.FindAnimal("Rlo\u202egnp\u009b").has_value());
+
+    // A new name is stored composed, and found in either form.
+    store.AddAnimal(Founder("Zo\u00eb", TSex::Female));
+    store.AddAnimal(Founder("Ame\u0301lie", TSex::Female));
+    EXPECT_EQ(store.Load().Animals.back().Name, "Am\u00e9lie");
+    for (const char* typed : {"Zo\u00eb", "Zoe\u0308", "Am\u00e9lie", "Ame\u0301lie"}) {
+        EXPECT_TRUE(store.FindAnimal(typed).has_value()) << typed;
+    }
+    const TCaught twice = Caught([&] { store.AddAnimal(Founder("Zoe\u0308", TSex::Female)); });
+    EXPECT_EQ(twice.Message, "cannot add \"Zo\u00eb\": the name \"Zo\u00eb\" is already taken");
+}
+
 // --- A writer killed in the middle of a command ---
 
 // Runs body in a child process and returns how it ended.
