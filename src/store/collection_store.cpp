@@ -461,7 +461,7 @@ std::unique_ptr<TDatabase> TCollectionStore::OpenVerified(bool forWriting)
         if (version == kSchemaVersion && !HasCollectionTables(*db)) {
             NotOurs(file_);
         }
-        if (!forWriting && version == kSchemaVersion) {
+        if (!forWriting && version == kSchemaVersion && !canWrite) {
             writable_ = false;
             return db;
         }

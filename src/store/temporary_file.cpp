@@ -91,8 +91,8 @@ void RemoveStaleTemporaries(const std::filesystem::path& target)
         // "<pid>-XXXXXX", possibly followed by SQLite's "-journal".
         const std::string_view rest = std::string_view(name).substr(prefix.size());
         pid_t pid = 0;
-        const auto [end_of_pid, problem] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
-        if (problem != std::errc{} || pid <= 0 || end_of_pid == rest.data() + rest.size() || *end_of_pid != '-') {
+        const auto [pidEnd, problem] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+        if (problem != std::errc{} || pid <= 0 || pidEnd == rest.data() + rest.size() || *pidEnd != '-') {
             continue;
         }
         if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) {
