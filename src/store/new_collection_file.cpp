@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "store/file_checks.h"
 #include "store/schema.h"
@@ -32,7 +33,7 @@ bool IsRefusal(int error)
 
 }  // namespace
 
-TNewCollectionFile::TNewCollectionFile(const std::filesystem::path& file, int busyTimeoutMilliseconds) : file_(file)
+TNewCollectionFile::TNewCollectionFile(std::filesystem::path file, int busyTimeoutMilliseconds) : file_(std::move(file))
 {
     const std::filesystem::path folder = file_.parent_path();
     std::error_code error;

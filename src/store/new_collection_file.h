@@ -19,7 +19,7 @@ class TNewCollectionFile {
 public:
     // Makes the folder, the temporary file and the schema; throws the store
     // error (the file named as `file`) and leaves nothing when it cannot.
-    TNewCollectionFile(const std::filesystem::path& file, int busyTimeoutMilliseconds);
+    TNewCollectionFile(std::filesystem::path file, int busyTimeoutMilliseconds);
     // Removes the temporary unless it was published.
     ~TNewCollectionFile();
     TNewCollectionFile(const TNewCollectionFile&) = delete;

@@ -1,7 +1,7 @@
 #include "store/temporary_file.h"
 
+#include <csignal>
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <array>
