@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "store/temporary_file.h"
+
 namespace clutchcast::cli {
 
 namespace {
@@ -83,12 +85,14 @@ TFileWriteResult WriteFileWhole(const std::string& path, std::string_view bytes)
     }
 
     const std::string folder = FolderOf(path);
-    std::string temporary = folder + "/.clutchcast-XXXXXX";
-    // mkostemp creates the file with O_CREAT | O_EXCL: never one that exists.
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    // A run killed before its rename left its temporary; this one clears it.
+    RemoveStaleTemporaries(path);
+    std::filesystem::path made;
+    const int fd = CreateTemporaryBeside(path, S_IRUSR | S_IWUSR, made);
     if (fd < 0) {
-        return Failure(errno);
+        return Failure(-fd);
     }
+    const std::string temporary = made.string();
     // fchmod, not the umask: a replaced file keeps exactly the mode it had.
     int error = fchmod(fd, mode) == 0 ? 0 : errno;
     if (error == 0) {

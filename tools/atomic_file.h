@@ -19,7 +19,10 @@ struct TFileWriteResult {
 // 0644), syncs and closes it checking every step, renames it over path and
 // syncs the folder. On any failure before the rename the temporary file is
 // removed and the old file is untouched. A path naming something other than
-// a regular file (a folder, a device) is refused and left alone.
+// a regular file (a folder, a device) is refused and left alone. A process
+// killed before the rename leaves its hidden temporary
+// (".out.csv.clutchcast-host-pid-XXXXXX"); the next write of the same path
+// removes those whose process is gone.
 [[nodiscard]] TFileWriteResult WriteFileWhole(const std::string& path, std::string_view bytes);
 
 }  // namespace clutchcast::cli

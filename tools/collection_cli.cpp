@@ -380,8 +380,13 @@ ordered_json NullOr(const std::optional<std::string>& value)
 }
 
 // Columns padded to their widest cell, counted in characters.
-std::string Table(const std::vector<std::vector<std::string>>& rows)
+std::string Table(std::vector<std::vector<std::string>> rows)
 {
+    for (auto& row : rows) {
+        for (std::string& cell : row) {
+            cell = TerminalSafe(cell);
+        }
+    }
     const auto width = [](const std::string& text) {
         return static_cast<std::size_t>(std::count_if(
             text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; }));
@@ -426,6 +431,13 @@ int Write(std::ostream& out, const std::string& text)
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.flush();
     return out ? kExitOk : kExitFailure;
+}
+
+// Text made of lines that hold records: a name or notes from a file or
+// another program never drive the terminal.
+int WriteText(std::ostream& out, const std::string& text)
+{
+    return Write(out, TerminalSafe(text, true));
 }
 
 int Add(const Context& context)
@@ -500,7 +512,7 @@ int Clutches(const Context& context)
         rows.push_back({NameOf(collection, clutch.Dam), NameOf(collection, clutch.Sire), clutch.Laid.value_or(""),
                         clutch.Eggs ? std::to_string(*clutch.Eggs) : "", BabiesText(clutch.Babies)});
     }
-    return Write(context.out, Table(rows));
+    return Write(context.out, Table(std::move(rows)));
 }
 
 int Import(const Context& context)
@@ -574,7 +586,7 @@ int List(const Context& context)
                         animal.Hatched ? std::to_string(*animal.Hatched) : "", std::string(StatusWord(animal.Status)),
                         NameOf(collection, animal.Dam), NameOf(collection, animal.Sire)});
     }
-    return Write(context.out, Table(rows));
+    return Write(context.out, Table(std::move(rows)));
 }
 
 ordered_json WhyChanceJson(const TGeneAnswer& answer)
@@ -696,7 +708,13 @@ int Show(const Context& context)
         text += "\n";
     }
     if (!animal.Notes.empty()) {
-        text += "Notes: " + animal.Notes + "\n";
+        // Each line of the notes under the first, indented, so that no
+        // line of them reads as a line of the card.
+        std::string notes = animal.Notes;
+        for (std::size_t at = notes.find('\n'); at != std::string::npos; at = notes.find('\n', at + 1)) {
+            notes.insert(at + 1, "       ");
+        }
+        text += "Notes: " + notes + "\n";
     }
     for (const TWhy& why : genes) {
         text += "het " + std::string(TraitName.at(static_cast<std::size_t>(why.Now.Gene))) + ": " +
@@ -706,7 +724,7 @@ int Show(const Context& context)
             text += "  " + move.Record.Phrase + " (without it " + ChanceText(move.Without, context.separator) + ")\n";
         }
     }
-    return Write(context.out, text);
+    return WriteText(context.out, text);
 }
 
 int Pair(const Context& context)
@@ -830,7 +848,7 @@ int Plan(const Context& context)
     for (const std::string& line : plan.NotReckoned) {
         text += "Not reckoned: " + line + "\n";
     }
-    return Write(context.out, text);
+    return WriteText(context.out, text);
 }
 
 int Prove(const Context& context)
@@ -877,7 +895,7 @@ int Prove(const Context& context)
                        ") het " + trait + "\n";
     if (proof.Mates.empty()) {
         text += "No kept mate can show whether " + animal.Name + " carries " + trait + ".\n";
-        return Write(context.out, text);
+        return WriteText(context.out, text);
     }
     const auto eggText = [](const std::optional<int>& count) {
         return count ? std::to_string(*count) : std::string("-");
@@ -893,7 +911,7 @@ int Prove(const Context& context)
                         NameOf(collection, mate.Mate)});
     }
     text += Table(rows);
-    return Write(context.out, text);
+    return WriteText(context.out, text);
 }
 
 constexpr std::string_view kCommandUsage =

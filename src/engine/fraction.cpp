@@ -1,12 +1,52 @@
 #include "engine/fraction.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
 namespace clutchcast {
 
 namespace {
+
+// GMP's own allocators print a line and abort the program when memory runs
+// out, which would end the window with the keeper's work in it. Ours throw
+// std::bad_alloc like operator new, so a reckoning too large for the machine
+// ends as that one answer's "out of memory". GMP calls the allocators from C
+// frames, which the unwinder passes through by their unwind tables (on every
+// platform Debian builds GMP for); GMP gives an integer its new block only
+// after the allocator returns, so every value stays whole enough to destroy,
+// and what a half-done operation had taken for itself is lost with the
+// answer. They keep malloc's blocks, so the order of installing them against
+// other static objects does not matter.
+void* GmpAllocate(std::size_t size)
+{
+    void* block = std::malloc(size);  // NOLINT(cppcoreguidelines-no-malloc): GMP frees with free
+    if (block == nullptr && size != 0) {
+        throw std::bad_alloc();
+    }
+    return block;
+}
+
+void* GmpReallocate(void* block, std::size_t /*oldSize*/, std::size_t newSize)
+{
+    void* moved = std::realloc(block, newSize);  // NOLINT(cppcoreguidelines-no-malloc)
+    if (moved == nullptr && newSize != 0) {
+        throw std::bad_alloc();
+    }
+    return moved;
+}
+
+void GmpFree(void* block, std::size_t /*size*/)
+{
+    std::free(block);  // NOLINT(cppcoreguidelines-no-malloc)
+}
+
+[[maybe_unused]] const bool kGmpThrowsBadAlloc = [] {
+    mp_set_memory_functions(GmpAllocate, GmpReallocate, GmpFree);
+    return true;
+}();
 
 // Below 2^53 a whole number converts to double exactly, so one division
 // rounds the quotient correctly.

@@ -53,34 +53,53 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(from, text.find_last_not_of(" \t") - from + 1);
 }
 
-std::string Printable(std::string_view word)
+namespace {
+
+// Up to limit characters of text, each control character (C0, DEL, C1) and
+// each byte that is no UTF-8 as an escape ("\x1b", "\u009b"); "…" when cut.
+std::string Escaped(std::string_view text, std::size_t limit, bool keepLineBreaks)
 {
-    std::string text;
-    text.reserve(std::min(word.size(), kShownWordLength * 4) + 3);
+    std::string escaped;
+    escaped.reserve(std::min(text.size(), limit) * 4 + 3);
     std::size_t shown = 0;
     std::size_t i = 0;
-    while (i < word.size()) {
-        if (shown == kShownWordLength) {
-            text += "\u2026";
+    while (i < text.size()) {
+        if (shown == limit) {
+            escaped += "\u2026";
             break;
         }
-        const std::size_t length = Utf8CharLength(word, i);
-        const auto lead = static_cast<unsigned char>(word[i]);
-        if (length == 0 || lead < 0x20U || lead == 0x7FU) {
-            text += "\\x";
-            AppendHex(text, lead, 2);
+        const std::size_t length = Utf8CharLength(text, i);
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (keepLineBreaks && lead == '\n') {
+            escaped += '\n';
             i += 1;
-        } else if (length == 2 && lead == 0xC2U && static_cast<unsigned char>(word[i + 1]) < 0xA0U) {
-            text += "\\u00";  // a C1 control character, U+0080 to U+009F
-            AppendHex(text, static_cast<unsigned char>(word[i + 1]), 2);
+        } else if (length == 0 || lead < 0x20U || lead == 0x7FU) {
+            escaped += "\\x";
+            AppendHex(escaped, lead, 2);
+            i += 1;
+        } else if (length == 2 && lead == 0xC2U && static_cast<unsigned char>(text[i + 1]) < 0xA0U) {
+            escaped += "\\u00";  // a C1 control character, U+0080 to U+009F
+            AppendHex(escaped, static_cast<unsigned char>(text[i + 1]), 2);
             i += 2;
         } else {
-            text += word.substr(i, length);
+            escaped += text.substr(i, length);
             i += length;
         }
         ++shown;
     }
-    return text;
+    return escaped;
+}
+
+}  // namespace
+
+std::string Printable(std::string_view word)
+{
+    return Escaped(word, kShownWordLength, false);
+}
+
+std::string TerminalSafe(std::string_view text, bool keepLineBreaks)
+{
+    return Escaped(text, std::string_view::npos, keepLineBreaks);
 }
 
 std::vector<TTraitWord> ReadTraitWords(std::string_view words, std::string_view where)

@@ -28,6 +28,10 @@ namespace clutchcast {
 // cut to kShownWordLength characters followed by "…".
 inline constexpr std::size_t kShownWordLength = 60;
 [[nodiscard]] std::string Printable(std::string_view word);
+// Any text of a record (a name, notes) as it may be printed to a terminal,
+// whole, by the same rule: nothing read from a record can drive the
+// terminal. keepLineBreaks leaves '\n' as it is, for text made of lines.
+[[nodiscard]] std::string TerminalSafe(std::string_view text, bool keepLineBreaks = false);
 
 struct TTraitWord {
     TBoxKind Kind = TBoxKind::Visual;

@@ -1,12 +1,20 @@
 #include "store/collection_rules.h"
 
+#include <uninorm.h>
+
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
 
+#include "engine/trait_words.h"
 #include "engine/utf8.h"
 #include "store/record_words.h"
 #include "store/trait_text.h"
@@ -20,12 +28,39 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-bool HasControlCharacter(std::string_view text)
+// The code point of the well-formed UTF-8 character of `length` bytes at text[at].
+char32_t CodePointAt(std::string_view text, std::size_t at, std::size_t length)
 {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7f;
-    });
+    static constexpr std::array<unsigned, 5> kLeadBits = {0, 0x7FU, 0x1FU, 0x0FU, 0x07U};
+    char32_t point = static_cast<unsigned char>(text[at]) & kLeadBits.at(length);
+    for (std::size_t i = 1; i < length; ++i) {
+        point = (point << 6U) | (static_cast<unsigned char>(text[at + i]) & 0x3FU);
+    }
+    return point;
+}
+
+// What a name may not hold, a name being shown in tables and on a terminal:
+// control characters (C0, DEL, C1) drive a terminal; bidirectional controls
+// turn the text around them ("Rlo\u202egnp.exe"), and zero-width characters
+// make two names that look alike differ.
+std::optional<std::string_view> ForbiddenInName(std::string_view name)
+{
+    for (std::size_t at = 0; at < name.size();) {
+        const std::size_t length = std::max<std::size_t>(Utf8CharLength(name, at), 1);
+        const char32_t point = CodePointAt(name, at, length);
+        at += length;
+        if (point < 0x20 || (point >= 0x7F && point <= 0x9F)) {
+            return "a control character";
+        }
+        if ((point >= 0x202A && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069) || point == 0x200E ||
+            point == 0x200F) {
+            return "a bidirectional control character";
+        }
+        if ((point >= 0x200B && point <= 0x200D) || point == 0x2060 || point == 0xFEFF) {
+            return "a zero-width character";
+        }
+    }
+    return std::nullopt;
 }
 
 std::size_t CharacterCount(std::string_view text)
@@ -49,6 +84,23 @@ std::string Quoted(std::string_view text)
 
 }  // namespace
 
+std::string NormalName(std::string_view name)
+{
+    if (!IsUtf8(name)) {
+        return std::string(name);  // refused by its rule, and shown as it came
+    }
+    std::size_t length = 0;
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): libunistring reads UTF-8 as unsigned bytes
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(name.data());
+    const std::unique_ptr<std::uint8_t, decltype(&std::free)> normal(
+        u8_normalize(UNINORM_NFC, bytes, name.size(), nullptr, &length), &std::free);
+    if (!normal) {
+        throw std::bad_alloc();  // its only failure
+    }
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast)
+    return {reinterpret_cast<const char*>(normal.get()), length};
+}
+
 std::optional<std::string> NameProblem(std::string_view name)
 {
     if (name.empty()) {
@@ -57,8 +109,8 @@ std::optional<std::string> NameProblem(std::string_view name)
     if (!IsUtf8(name)) {
         return "the name is not valid UTF-8";
     }
-    if (HasControlCharacter(name)) {
-        return "the name holds a control character";
+    if (const std::optional<std::string_view> forbidden = ForbiddenInName(name)) {
+        return "the name holds " + std::string(*forbidden);
     }
     if (IsSpace(name.front()) || IsSpace(name.back())) {
         return "the name " + Quoted(name) + " has spaces at its ends";
@@ -205,24 +257,11 @@ std::string AnimalAt(std::size_t index, std::string_view name)
 
 std::string QuotedName(std::string_view name)
 {
-    std::string text = "\"";
-    std::size_t characters = 0;
-    for (std::size_t at = 0; at < name.size();) {
-        if (characters++ == static_cast<std::size_t>(kMaxNameLength)) {
-            text += "...";
-            break;
-        }
-        const std::size_t length = Utf8CharLength(name, at);
-        const auto byte = static_cast<unsigned char>(name[at]);
-        if (length == 0 || byte < 0x20 || byte == 0x7f) {
-            text += '?';
-            ++at;
-        } else {
-            text += name.substr(at, length);
-            at += length;
-        }
+    std::size_t end = 0;
+    for (int characters = 0; end < name.size() && characters < kMaxNameLength; ++characters) {
+        end += std::max<std::size_t>(Utf8CharLength(name, end), 1);
     }
-    return text + "\"";
+    return "\"" + TerminalSafe(name.substr(0, end)) + (end < name.size() ? "...\"" : "\"");
 }
 
 bool IsDate(std::string_view text)

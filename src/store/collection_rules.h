@@ -36,8 +36,14 @@ inline constexpr int kEarliestHatchYear = 1950;
 [[nodiscard]] std::string AnimalAt(std::size_t index, std::string_view name);
 
 // A name in double quotes for a one-line message: control characters and
-// bytes that are no UTF-8 shown as '?', cut after 60 characters.
+// bytes that are no UTF-8 escaped by the engine's rule (TerminalSafe), cut
+// after 60 characters.
 [[nodiscard]] std::string QuotedName(std::string_view name);
+
+// The name in Unicode's composed form (NFC), in which names are stored and
+// compared, so that "Café" typed with a composed é or with e and a combining
+// accent is one animal. Text that is no UTF-8 comes back as it was.
+[[nodiscard]] std::string NormalName(std::string_view name);
 
 // "YYYY-MM-DD" naming a day of the calendar.
 [[nodiscard]] bool IsDate(std::string_view text);

@@ -16,6 +16,8 @@
 #include <utility>
 
 #include "store/collection_rules.h"
+#include "store/file_checks.h"
+#include "store/new_collection_file.h"
 #include "store/record_words.h"
 #include "store/schema.h"
 #include "store/sqlite_db.h"
@@ -35,65 +37,6 @@ std::string Quoted(const std::filesystem::path& file)
     text += file.string();
     text += '"';
     return text;
-}
-
-// --- The file before SQLite opens it ---
-
-enum class TFileState { Missing, Ours, NotOurs };
-
-// A missing or empty file holds no collection yet. Anything else must be an
-// SQLite file carrying our application id, read from its header by hand, so
-// that SQLite never opens (and never rolls back a journal of) a file of
-// someone else's.
-TFileState InspectFile(const std::filesystem::path& file)
-{
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(file, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        return TFileState::Missing;
-    }
-    if (error) {
-        throw TStoreError(TStoreErrorKind::Io, "cannot read the collection " + Quoted(file) + ": " + error.message());
-    }
-    if (status.type() != std::filesystem::file_type::regular) {
-        return TFileState::NotOurs;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        const int why = errno;
-        throw TStoreError(why == EACCES ? TStoreErrorKind::ReadOnly : TStoreErrorKind::Io,
-                          "cannot read the collection " + Quoted(file) + ": " + std::strerror(why));
-    }
-    std::array<char, 100> header{};
-    in.read(header.data(), header.size());
-    const auto got = static_cast<std::size_t>(in.gcount());
-    if (got == 0) {
-        return TFileState::Missing;
-    }
-    static constexpr std::string_view kMagic{"SQLite format 3\0", 16};
-    if (got < header.size() || std::string_view(header.data(), kMagic.size()) != kMagic) {
-        return TFileState::NotOurs;
-    }
-    std::uint32_t id = 0;
-    for (std::size_t i = 68; i < 72; ++i) {
-        id = (id << 8U) | static_cast<unsigned char>(header.at(i));
-    }
-    return id == static_cast<std::uint32_t>(kApplicationId) ? TFileState::Ours : TFileState::NotOurs;
-}
-
-[[noreturn]] void NotOurs(const std::filesystem::path& file)
-{
-    throw TStoreError(TStoreErrorKind::NotACollection,
-                      Quoted(file) + " is not a Clutchcast collection; it was left as it was");
-}
-
-int UserVersion(TDatabase& db)
-{
-    TStatement& query = db.Query("PRAGMA user_version");
-    query.Step();
-    const std::int64_t version = query.Int(0);
-    query.Reset();
-    return static_cast<int>(std::clamp<std::int64_t>(version, INT_MIN, INT_MAX));
 }
 
 // --- Reading records ---
@@ -207,6 +150,13 @@ std::vector<std::int64_t> Ids(TDatabase& db, std::string_view sql, std::optional
         ids.push_back(query.Int(0));
     }
     return ids;
+}
+
+TAnimal WithNormalName(const TAnimal& typed)
+{
+    TAnimal animal = typed;
+    animal.Name = NormalName(typed.Name);
+    return animal;
 }
 
 // --- Rules between records ---
@@ -480,7 +430,8 @@ TCollectionStore::~TCollectionStore() = default;
 
 std::unique_ptr<TDatabase> TCollectionStore::OpenVerified(bool forWriting)
 {
-    switch (InspectFile(file_)) {
+    const TFileHeader header = InspectFile(file_);
+    switch (header.State) {
     case TFileState::Missing:
         return nullptr;
     case TFileState::NotOurs:
@@ -488,30 +439,50 @@ std::unique_ptr<TDatabase> TCollectionStore::OpenVerified(bool forWriting)
     case TFileState::Ours:
         break;
     }
-    // Read-only first: a file of a newer version is not written, not even
-    // to switch its journal.
-    auto db = std::make_unique<TDatabase>(file_, TDatabase::TMode::ReadOnly);
-    db->SetBusyTimeout(options_.BusyTimeoutMilliseconds);
-    const int version = UserVersion(*db);
-    if (version > kSchemaVersion) {
-        throw TStoreError(TStoreErrorKind::NewerVersion,
-                          "the collection " + Quoted(file_) + " was written by a newer Clutchcast (version " +
-                              std::to_string(version) + "; this one reads up to " + std::to_string(kSchemaVersion) +
-                              "); it was left as it was");
+    // SQLite makes a -wal and a -shm beside a WAL file even to read it, and
+    // a reader that cannot write leaves them behind (with the file's mode, so
+    // a read-only file's -shm later blocks every writer). Without a -wal the
+    // header's version is the file's own, so a file we refuse is refused
+    // before SQLite opens it, and a file we only read and may not write is
+    // read immutable, making nothing.
+    const bool settled = !HasWriteAheadLog(file_);
+    if (settled) {
+        CheckVersion(file_, header.Version);
     }
-    if (version < 1 || (version == kSchemaVersion && !HasCollectionTables(*db))) {
-        NotOurs(file_);
+    const bool canWrite = CanWriteBeside(file_);
+    std::unique_ptr<TDatabase> db;
+    if (!settled || !canWrite) {
+        // Read-only first: a file of a newer version is not written, not
+        // even to switch its journal.
+        db = std::make_unique<TDatabase>(file_, settled ? TDatabase::TMode::Immutable : TDatabase::TMode::ReadOnly);
+        db->SetBusyTimeout(options_.BusyTimeoutMilliseconds);
+        const int version = UserVersion(*db);
+        CheckVersion(file_, version);
+        if (version == kSchemaVersion && !HasCollectionTables(*db)) {
+            NotOurs(file_);
+        }
+        if (!forWriting && version == kSchemaVersion && !canWrite) {
+            writable_ = false;
+            return db;
+        }
+        db.reset();
     }
-    if (!forWriting && version == kSchemaVersion) {
-        writable_ = false;
-        return db;
-    }
-    db.reset();
     db = std::make_unique<TDatabase>(file_, TDatabase::TMode::ReadWrite);
-    if (db->IsReadOnly()) {
+    if (forWriting && db->IsReadOnly()) {
         db->Fail(8 /* SQLITE_READONLY */);
     }
     db->SetBusyTimeout(options_.BusyTimeoutMilliseconds);
+    const int version = UserVersion(*db);
+    CheckVersion(file_, version);
+    if (version == kSchemaVersion && !HasCollectionTables(*db)) {
+        NotOurs(file_);
+    }
+    if (!forWriting && version == kSchemaVersion) {
+        // Only read through, but a connection that may write removes its
+        // -wal and -shm when it is the last to close.
+        writable_ = false;
+        return db;
+    }
     db->Exec("PRAGMA foreign_keys = ON");
     db->Exec("PRAGMA journal_mode = WAL");
     if (version < kSchemaVersion) {
@@ -521,36 +492,6 @@ std::unique_ptr<TDatabase> TCollectionStore::OpenVerified(bool forWriting)
     }
     writable_ = true;
     return db;
-}
-
-void TCollectionStore::CreateFile()
-{
-    const std::filesystem::path folder = file_.parent_path();
-    std::error_code error;
-    if (!folder.empty()) {
-        std::filesystem::create_directories(folder, error);
-    }
-    if (error) {
-        throw TStoreError(error == std::errc::permission_denied || error == std::errc::read_only_file_system
-                              ? TStoreErrorKind::ReadOnly
-                              : TStoreErrorKind::Io,
-                          "cannot make the folder \"" + folder.string() + "\" for the collection: " + error.message());
-    }
-    TDatabase db(file_, TDatabase::TMode::Create);
-    db.SetBusyTimeout(options_.BusyTimeoutMilliseconds);
-    // The tables and both pragmas arrive in one transaction of the rollback
-    // journal, so the file is either empty or a whole collection with its
-    // application id in the header. Another program may have made it since
-    // we looked; then it is left to the checks that follow.
-    TTransaction create(db, TTransaction::TKind::Write);
-    TStatement& objects = db.Query("SELECT count(*) FROM sqlite_schema");
-    objects.Step();
-    const bool empty = objects.Int(0) == 0 && UserVersion(db) == 0;
-    objects.Reset();
-    if (empty) {
-        CreateSchema(db);
-    }
-    create.Commit();
 }
 
 TDatabase* TCollectionStore::Connect(TAccess access)
@@ -563,9 +504,6 @@ TDatabase* TCollectionStore::Connect(TAccess access)
         db_ = OpenVerified(false);
         return db_.get();
     }
-    if (InspectFile(file_) == TFileState::Missing) {
-        CreateFile();
-    }
     db_ = OpenVerified(true);
     if (!db_) {
         throw TStoreError(TStoreErrorKind::Io, "the collection " + Quoted(file_) + " vanished while it was opened");
@@ -576,22 +514,39 @@ TDatabase* TCollectionStore::Connect(TAccess access)
 template <class TBody>
 auto TCollectionStore::Command(TBody&& body)
 {
-    TDatabase& db = *Connect(TAccess::Write);
-    TTransaction transaction(db, TTransaction::TKind::Write);
-    const auto finish = [&] {
-        if (beforeCommit_) {
-            beforeCommit_();
+    const auto run = [this, &body](TDatabase& db) {
+        TTransaction transaction(db, TTransaction::TKind::Write);
+        const auto finish = [&] {
+            if (beforeCommit_) {
+                beforeCommit_();
+            }
+            transaction.Commit();
+        };
+        if constexpr (std::is_void_v<std::invoke_result_t<TBody&, TDatabase&>>) {
+            body(db);
+            finish();
+        } else {
+            auto result = body(db);
+            finish();
+            return result;
         }
-        transaction.Commit();
     };
-    if constexpr (std::is_void_v<std::invoke_result_t<TBody&, TDatabase&>>) {
-        body(db);
-        finish();
-    } else {
-        auto result = body(db);
-        finish();
-        return result;
+    if (!db_ && InspectFile(file_).State == TFileState::Missing) {
+        TNewCollectionFile made(file_, options_.BusyTimeoutMilliseconds);
+        if constexpr (std::is_void_v<std::invoke_result_t<TBody&, TDatabase&>>) {
+            run(made.Db());
+            if (made.Publish()) {
+                return;
+            }
+        } else {
+            auto result = run(made.Db());
+            if (made.Publish()) {
+                return result;
+            }
+        }
+        // Another program made the file meanwhile: the command goes there.
     }
+    return run(*Connect(TAccess::Write));
 }
 
 template <class TBody, class TEmpty>
@@ -641,13 +596,18 @@ std::optional<TAnimal> TCollectionStore::FindAnimal(std::string_view name)
 {
     return Read(
         [name](TDatabase& db) -> std::optional<TAnimal> {
-            TStatement& query = db.Query("SELECT id FROM animal WHERE name = ?1").Bind(1, name);
-            if (!query.Step()) {
-                return std::nullopt;
+            // Stored names are composed (NFC); a file from before that may
+            // hold a name as it was typed.
+            const std::string normal = NormalName(name);
+            for (const std::string_view form : {std::string_view(normal), name}) {
+                TStatement& query = db.Query("SELECT id FROM animal WHERE name = ?1").Bind(1, form);
+                if (query.Step()) {
+                    const TAnimalId id = query.Int(0);
+                    query.Reset();
+                    return ReadAnimal(db, id);
+                }
             }
-            const TAnimalId id = query.Int(0);
-            query.Reset();
-            return ReadAnimal(db, id);
+            return std::nullopt;
         },
         [] { return std::optional<TAnimal>{}; });
 }
@@ -690,7 +650,8 @@ std::vector<TClutch> TCollectionStore::ClutchesOf(TAnimalId parent)
 
 TAnimalId TCollectionStore::AddAnimal(const TAnimal& animal)
 {
-    return Command([&animal](TDatabase& db) {
+    const TAnimal named = WithNormalName(animal);
+    return Command([&animal = named](TDatabase& db) {
         if (auto problem = AnimalInCollectionProblem(db, animal, std::nullopt, animal.Sex)) {
             Refuse("cannot add " + QuotedName(animal.Name), *problem);
         }
@@ -700,7 +661,8 @@ TAnimalId TCollectionStore::AddAnimal(const TAnimal& animal)
 
 void TCollectionStore::EditAnimal(const TAnimal& animal)
 {
-    Command([&animal](TDatabase& db) {
+    const TAnimal named = WithNormalName(animal);
+    Command([&animal = named](TDatabase& db) {
         const std::optional<TNameAndSex> stored = NameAndSex(db, animal.Id);
         if (!stored) {
             NotFound("animal", animal.Id);
@@ -777,7 +739,7 @@ TImportIds TCollectionStore::Import(const TCollection& collection)
         ids.Animals.resize(collection.Animals.size());
         std::unordered_map<TAnimalId, TAnimalId> stored;  // the collection's id -> ours
         for (const std::size_t index : order) {
-            TAnimal animal = collection.Animals[index];
+            TAnimal animal = WithNormalName(collection.Animals[index]);
             // Parents come first, so both are in the map already.
             if (animal.Dam) {
                 animal.Dam = stored.at(*animal.Dam);

@@ -8,8 +8,9 @@
 // command-line companion may use it at once (WAL journal; a writer waits up to
 // the busy timeout for another).
 //
-// The file and its folder are made by the first command; reading a file that
-// does not exist gives an empty collection and makes nothing. A file that is
+// The file and its folder are made by the first command, whole with its
+// records or not at all; reading a file that does not exist gives an empty
+// collection and makes nothing. A file that is
 // not a collection of ours, or one written by a newer version, is refused and
 // never written to.
 
@@ -90,7 +91,6 @@ private:
     // writing (made and set up on first use).
     sqlite::TDatabase* Connect(TAccess access);
     std::unique_ptr<sqlite::TDatabase> OpenVerified(bool forWriting);
-    void CreateFile();
     template <class TBody>
     auto Command(TBody&& body);
     template <class TBody, class TEmpty>

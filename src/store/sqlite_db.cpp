@@ -25,6 +25,28 @@ std::string Quoted(const std::filesystem::path& file)
     return text;
 }
 
+// A "file:" URI for the path: every byte but the unreserved ones and the
+// slash is escaped, so that no '?' or '#' of a name reads as a parameter.
+std::string FileUri(const std::filesystem::path& file)
+{
+    static constexpr std::string_view kHex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                           (byte >= '0' && byte <= '9') || byte == '/' || byte == '-' || byte == '_' || byte == '.' ||
+                           byte == '~';
+        if (plain) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4U];
+            uri += kHex[byte & 0xFU];
+        }
+    }
+    return uri;
+}
+
 }  // namespace
 
 TStoreErrorKind KindOfResult(int result)
@@ -152,12 +174,18 @@ std::string TStatement::Text(int column) const
 
 // --- TDatabase ---
 
-TDatabase::TDatabase(const std::filesystem::path& file, TMode mode) : file_(file)
+TDatabase::TDatabase(const std::filesystem::path& file, TMode mode, const std::filesystem::path& shownAs)
+    : file_(shownAs.empty() ? file : shownAs)
 {
     int flags = SQLITE_OPEN_NOMUTEX;
+    std::string name = file.string();
     switch (mode) {
     case TMode::ReadOnly:
         flags |= SQLITE_OPEN_READONLY;
+        break;
+    case TMode::Immutable:
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = FileUri(file) + "?immutable=1";
         break;
     case TMode::ReadWrite:
         flags |= SQLITE_OPEN_READWRITE;
@@ -166,7 +194,7 @@ TDatabase::TDatabase(const std::filesystem::path& file, TMode mode) : file_(file
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         break;
     }
-    const int result = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
+    const int result = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (result != SQLITE_OK) {
         const int code = db_ != nullptr ? sqlite3_extended_errcode(db_) : result;
         Fail(code);

@@ -61,8 +61,12 @@ private:
 
 class TDatabase {
 public:
-    enum class TMode { ReadOnly, ReadWrite, Create };
-    TDatabase(const std::filesystem::path& file, TMode mode);
+    // Immutable reads a file that nobody can be writing (it is not writable
+    // and has no -wal): no locks and no -wal or -shm made beside it.
+    enum class TMode { ReadOnly, Immutable, ReadWrite, Create };
+    // Messages name the file as shownAs when given: a collection being made
+    // at a temporary name is named as the file it becomes.
+    TDatabase(const std::filesystem::path& file, TMode mode, const std::filesystem::path& shownAs = {});
     ~TDatabase();
     TDatabase(const TDatabase&) = delete;
     TDatabase& operator=(const TDatabase&) = delete;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <stdlib.h>
+
 #include <clocale>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -639,6 +642,35 @@ TEST(CliExecutable, OutOfMemoryIsOneLineAndStatusOne)
     EXPECT_EQ(large.status, 1);
     EXPECT_EQ(large.out, "");
     EXPECT_EQ(large.err, "clutchcast-cli: out of memory\n");
+}
+
+// A deep family (12 animals a generation over 100 generations) reckoned
+// under a 200 MB address-space limit: GMP's numbers could not grow and GMP
+// aborted ("GNU MP: Cannot reallocate memory", status 134). Either the
+// answer fits, or the command says "out of memory" in one line with status
+// 1; never an abort.
+TEST(CliExecutable, ADeepFamilyUnderAMemoryLimitIsOutOfMemoryNotAnAbort)
+{
+    if (kAddressSanitizer) {
+        GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit";
+    }
+    std::string folder = (std::filesystem::temp_directory_path() / "clutchcast-cli-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const std::string collection = folder + "/deep.sqlite";
+    const testing::SpawnResult imported = Spawn(
+        {CLUTCHCAST_CLI_PATH, "--collection", collection, "import", CLUTCHCAST_CLI_TEST_DATA "/deep-1212.json"}, {});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+
+    const testing::SpawnResult listed = Spawn({"/bin/sh", "-c", R"(ulimit -v 200000 && exec "$0" "$@")",
+                                               CLUTCHCAST_CLI_PATH, "--collection", collection, "list"},
+                                              {});
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    EXPECT_EQ(listed.signal, 0) << listed.err;
+    if (listed.status != 0) {
+        EXPECT_EQ(listed.status, 1);
+        EXPECT_EQ(listed.err, "clutchcast-cli: out of memory\n");
+    }
 }
 
 TEST_F(CliExecutableGermanLocale, OddsTableHasTheCommaTheJsonDoesNot)

@@ -146,6 +146,35 @@ TEST_F(CollectionCommands, PairOfUnrelatedAnimalsMatchesTheOddsOfTheirWords)
     EXPECT_EQ(pair.out, out.str());
 }
 
+// Notes typed or imported with escape sequences would set the terminal's
+// title and clear it when shown; they show escaped, their lines indented.
+TEST_F(CollectionCommands, ShowEscapesControlCharactersOfTheNotes)
+{
+    Ok({"add", "Peach", "--sex", "female", "--notes", "\x1b]0;PWNED\a\x1b[2J\u009b2J\nfed \x7fweekly"});
+    const Result shown = Cli({"show", "Peach"});
+    ASSERT_EQ(shown.status, kExitOk) << shown.err;
+    EXPECT_NE(shown.out.find("Notes: \\x1b]0;PWNED\\x07\\x1b[2J\\u009b2J\n       fed \\x7fweekly\n"), std::string::npos)
+        << shown.out;
+    for (const char control : {'\x1b', '\a', '\x7f'}) {
+        EXPECT_EQ(shown.out.find(control), std::string::npos) << static_cast<int>(control);
+    }
+    EXPECT_EQ(shown.out.find("\u009b"), std::string::npos);
+    // The JSON keeps the notes exactly, escaped by JSON's own rules.
+    EXPECT_EQ(Json({"show", "Peach", "--json"})["notes"], "\x1b]0;PWNED\a\x1b[2J\u009b2J\nfed \x7fweekly");
+}
+
+// "Café" with a composed é and with e and a combining accent is one name.
+TEST_F(CollectionCommands, NamesAreOneInEitherUnicodeForm)
+{
+    Ok({"add", "Caf\u00e9", "--sex", "female"});
+    const Result again = Cli({"add", "Cafe\u0301", "--sex", "female"});
+    EXPECT_NE(again.status, kExitOk);
+    EXPECT_NE(again.err.find("is already taken"), std::string::npos) << again.err;
+    const Result shown = Cli({"show", "Cafe\u0301"});
+    EXPECT_EQ(shown.status, kExitOk) << shown.err;
+    EXPECT_EQ(shown.out.rfind("Caf\u00e9: female", 0), 0U) << shown.out;
+}
+
 TEST_F(CollectionCommands, ExportAndImportGiveTheSameCollection)
 {
     RecordSiblings();

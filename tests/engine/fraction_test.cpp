@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -79,6 +84,45 @@ TEST(Fraction, StaysExactBeyondSixtyFourBits)
     EXPECT_EQ(power * TFraction(3) / power, TFraction(3));
     EXPECT_LT(power, TFraction(1, INT64_MAX));
     EXPECT_NEAR(power.ToDouble(), 1.9403252174826328e-48, 1e-60);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// GMP aborted the program when an allocation failed; a number too large for
+// the memory left must be an exception like any other allocation's, after
+// which GMP goes on working. In a child under a 256 MB address-space limit.
+TEST(Fraction, ANumberTooLargeForMemoryThrowsBadAlloc)
+{
+    if (kAddressSanitizer) {
+        GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit";
+    }
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit limit{256UL << 20U, 256UL << 20U};
+        ::setrlimit(RLIMIT_AS, &limit);
+        try {
+            mpq_class huge(1);
+            mpz_mul_2exp(huge.get_num_mpz_t(), huge.get_num_mpz_t(), 1UL << 34U);  // 2 GiB of digits
+            ::_exit(TFraction(huge).IsZero() ? 3 : 2);
+        } catch (const std::bad_alloc&) {
+            ::_exit(TFraction(1, 3) + TFraction(1, 6) == TFraction(1, 2) ? 0 : 4);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
 }
 
 TEST(Fraction, ConvertsToTheNearestDouble)

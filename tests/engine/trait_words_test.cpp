@@ -138,3 +138,37 @@ TEST(CertaintyLabels, ChancesAndLabelsReadBack)
 
 }  // namespace
 }  // namespace clutchcast
+
+namespace clutchcast {
+namespace {
+
+// What a record's text becomes on a terminal: every control character
+// escaped (C0, DEL, C1), bytes that are no UTF-8 too, everything else kept.
+struct TTerminalRow {
+    const char* Name;
+    std::string Text;
+    bool KeepLineBreaks;
+    std::string Shown;
+};
+
+class TerminalSafeTable : public ::testing::TestWithParam<TTerminalRow> { };
+
+TEST_P(TerminalSafeTable, EscapesEveryControlCharacter)
+{
+    EXPECT_EQ(TerminalSafe(GetParam().Text, GetParam().KeepLineBreaks), GetParam().Shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TerminalSafe, TerminalSafeTable,
+    ::testing::Values(TTerminalRow{"Plain", "Caf\u00e9 \u00d7 Rosie", false, "Caf\u00e9 \u00d7 Rosie"},
+                      TTerminalRow{"TitleAndClear", "\x1b]0;PWNED\a\x1b[2J", false, R"(\x1b]0;PWNED\x07\x1b[2J)"},
+                      TTerminalRow{"C1ControlSequenceIntroducer", "a\u009b2Jb", false, R"(a\u009b2Jb)"},
+                      TTerminalRow{"Delete", "a\x7f", false, R"(a\x7f)"},
+                      TTerminalRow{"NotUtf8", "a\xff\xc3", false, R"(a\xff\xc3)"},
+                      TTerminalRow{"LineBreakEscaped", "a\nb\r", false, R"(a\x0ab\x0d)"},
+                      TTerminalRow{"LineBreakKept", "a\nb\r\n", true, "a\nb\\x0d\n"},
+                      TTerminalRow{"LongTextWhole", std::string(500, 'x'), false, std::string(500, 'x')}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace clutchcast

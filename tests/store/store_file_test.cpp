@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "small_filesystem.h"
 #include "store/collection_store.h"
 #include "store_test_support.h"
 
@@ -153,6 +154,65 @@ TEST(StoreFile, ANewerVersionIsRefusedAndLeftAsItWas)
     }
     EXPECT_EQ(ReadBytes(file), bytes);
     EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"collection.sqlite"});
+}
+
+// A WAL-mode file keeps its journal mode in its header: SQLite would make a
+// -wal and a -shm beside it to read even its version.
+TEST(StoreFile, ANewerWalFileIsRefusedWithoutAnythingMadeBesideIt)
+{
+    const TTempFolder folder;
+    const std::filesystem::path file = folder.Path() / "collection.sqlite";
+    TCollectionStore(file).AddAnimal(Founder("Peach", TSex::Female));
+    {
+        TRawDb db(file);
+        db.Exec("PRAGMA journal_mode = WAL; PRAGMA user_version = 99");
+    }
+    ASSERT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"collection.sqlite"});
+    const std::string bytes = ReadBytes(file);
+
+    TCollectionStore store(file);
+    for (const TCaught& caught :
+         {Caught([&] { (void)store.Load(); }), Caught([&] { store.AddAnimal(Founder("Bolt", TSex::Male)); })}) {
+        EXPECT_EQ(caught.Kind, TStoreErrorKind::NewerVersion);
+        EXPECT_EQ(caught.Message, "the collection " + Q(file) +
+                                      " was written by a newer Clutchcast (version 99; this one reads up to 1); it "
+                                      "was left as it was");
+    }
+    EXPECT_EQ(ReadBytes(file), bytes);
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"collection.sqlite"});
+}
+
+// Names are stored composed (NFC) and refused with controls, bidirectional
+// controls and zero-width characters; a file from before holds them as they
+// were typed, and still opens, its names found as they are stored.
+TEST(StoreFile, NamesOfAnOlderFileStillOpenAsTheyWereStored)
+{
+    const TTempFolder folder;
+    const std::filesystem::path file = folder.Path() / "collection.sqlite";
+    TCollectionStore(file).AddAnimal(Founder("Peach", TSex::Female));
+    TCollectionStore(file).AddAnimal(Founder("Bolt", TSex::Male));
+    {
+        TRawDb db(file);
+        db.Exec("UPDATE animal SET name = 'Cafe\u0301' WHERE name = 'Peach'");
+        db.Exec("UPDATE animal SET name = 'Rlo\u202egnp\u009b' WHERE name = 'Bolt'");
+    }
+    TCollectionStore store(file);
+    const TCollection collection = store.Load();
+    ASSERT_EQ(collection.Animals.size(), 2U);
+    EXPECT_EQ(collection.Animals[0].Name, "Cafe\u0301");
+    EXPECT_EQ(collection.Animals[1].Name, "Rlo\u202egnp\u009b");
+    ASSERT_TRUE(store.FindAnimal("Cafe\u0301").has_value());
+    ASSERT_TRUE(store.FindAnimal("Rlo\u202egnp\u009b").has_value());
+
+    // A new name is stored composed, and found in either form.
+    store.AddAnimal(Founder("Zo\u00eb", TSex::Female));
+    store.AddAnimal(Founder("Ame\u0301lie", TSex::Female));
+    EXPECT_EQ(store.Load().Animals.back().Name, "Am\u00e9lie");
+    for (const char* typed : {"Zo\u00eb", "Zoe\u0308", "Am\u00e9lie", "Ame\u0301lie"}) {
+        EXPECT_TRUE(store.FindAnimal(typed).has_value()) << typed;
+    }
+    const TCaught twice = Caught([&] { store.AddAnimal(Founder("Zoe\u0308", TSex::Female)); });
+    EXPECT_EQ(twice.Message, "cannot add \"Zo\u00eb\": the name \"Zo\u00eb\" is already taken");
 }
 
 // --- A writer killed in the middle of a command ---
@@ -330,6 +390,79 @@ TEST(StoreFile, AReadOnlyFileSaysSoAndCanStillBeRead)
     });
     EXPECT_EQ(read.Message, "no error");
     EXPECT_EQ(ReadBytes(file), bytes);
+}
+
+// A reader that may not write used to leave a -shm with the file's mode;
+// once the file was made writable again, that -shm refused every writer.
+TEST(StoreFile, ReadingAReadOnlyFileLeavesNothingThatBlocksALaterWriter)
+{
+    const TTempFolder folder;
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);  // others may make the journal
+    const std::filesystem::path file = folder.Path() / "collection.sqlite";
+    TCollectionStore(file).AddAnimal(Founder("Peach", TSex::Female));
+    GiveToOtherUser(file);
+    const auto readOnly =
+        std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+    std::filesystem::permissions(file, readOnly);
+    const std::string bytes = ReadBytes(file);
+
+    const auto load = [&] {
+        TCollectionStore store(file);
+        return Caught([&] {
+            if (store.Load().Animals.size() != 1) {
+                throw TStoreError(TStoreErrorKind::Io, "wrong count");
+            }
+        });
+    };
+    EXPECT_EQ(AsOtherUser(load).Message, "no error");
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"collection.sqlite"});
+    EXPECT_EQ(load().Message, "no error");
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"collection.sqlite"});
+    EXPECT_EQ(ReadBytes(file), bytes);
+
+    std::filesystem::permissions(file, readOnly | std::filesystem::perms::owner_write);
+    const TCaught write = AsOtherUser([&] {
+        TCollectionStore store(file);
+        return Caught([&] { store.AddAnimal(Founder("Bolt", TSex::Male)); });
+    });
+    EXPECT_EQ(write.Message, "no error");
+    EXPECT_EQ(TCollectionStore(file).Load().Animals.size(), 2U);
+}
+
+// The first command on a disk with little room, in 4 KiB steps of room:
+// the collection is made whole with its record, or no file is left at all.
+TEST(StoreFile, AFullDiskAtCreationLeavesNoFile)
+{
+    bool failed = false;
+    bool made = false;
+    for (std::uintmax_t roomKiB = 0; roomKiB <= 128; roomKiB += 4) {
+        testing::TSmallFilesystem disk(256);  // unmounted however the test ends
+        if (!disk.Mounted()) {
+            GTEST_SKIP() << disk.Problem();
+        }
+        ASSERT_TRUE(disk.Fill()) << disk.Problem();
+        const std::filesystem::path filler = std::filesystem::path(disk.Path()) / "filler";
+        std::filesystem::resize_file(filler, std::filesystem::file_size(filler) - roomKiB * 1024);
+        const std::filesystem::path file = std::filesystem::path(disk.Path()) / "collection.sqlite";
+
+        const TCaught caught = Caught([&] { TCollectionStore(file).AddAnimal(Founder("Peach", TSex::Female)); });
+        if (caught.Message == "no error") {
+            made = true;
+            EXPECT_EQ(FolderEntries(disk.Path()), (std::vector<std::string>{"collection.sqlite", "filler"}))
+                << roomKiB << " KiB";
+            std::filesystem::remove(filler);
+            const TCollection collection = TCollectionStore(file).Load();
+            ASSERT_EQ(collection.Animals.size(), 1U) << roomKiB << " KiB";
+            EXPECT_EQ(collection.Animals[0].Name, "Peach");
+        } else {
+            failed = true;
+            EXPECT_EQ(caught.Kind, TStoreErrorKind::Io) << roomKiB << " KiB";
+            EXPECT_EQ(caught.Message.rfind("the collection " + Q(file), 0), 0U) << caught.Message;
+            EXPECT_EQ(FolderEntries(disk.Path()), std::vector<std::string>{"filler"}) << roomKiB << " KiB";
+        }
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(made);
 }
 
 TEST(StoreFile, AReadOnlyFolderSaysSo)

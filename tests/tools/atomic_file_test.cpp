@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +22,7 @@
 
 #include "atomic_file.h"
 #include "small_filesystem.h"
+#include "store/temporary_file.h"
 
 namespace clutchcast {
 namespace {
@@ -127,6 +133,78 @@ INSTANTIATE_TEST_SUITE_P(AtomicFile, AtomicFileWritten,
                                            WrittenRow{"ReplacesKeepingAGroupMode", true, 0640, kLarge, 0640},
                                            WrittenRow{"ReplacesWithNothing", true, 0644, "", 0644}),
                          [](const auto& info) { return info.param.name; });
+
+// The entries of folder other than those named.
+std::set<std::string> Others(const std::string& folder, const std::set<std::string>& named)
+{
+    std::set<std::string> others;
+    for (const std::string& name : Entries(folder)) {
+        if (named.count(name) == 0) {
+            others.insert(name);
+        }
+    }
+    return others;
+}
+
+// A write killed half-way (past its file-size limit, SIGXFSZ) leaves its
+// hidden temporary; the next write of the same file removes it, but not the
+// temporary of another file nor that of a writer still running.
+TEST(AtomicFile, AKilledWriteLeavesATemporaryThatTheNextWriteOfThatFileRemoves)
+{
+    const TTemporaryFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string path = folder.Path() + "/out.csv";
+    const std::string other = folder.Path() + "/other.csv";
+    Write(path, kOld);
+    std::fflush(nullptr);
+    const pid_t killed = fork();
+    if (killed == 0) {
+        const rlimit noCore{0, 0};
+        const rlimit small{4096, 4096};
+        setrlimit(RLIMIT_CORE, &noCore);
+        setrlimit(RLIMIT_FSIZE, &small);
+        std::signal(SIGXFSZ, SIG_DFL);
+        (void)WriteFileWhole(path, kLarge);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    const std::set<std::string> leftover = Others(folder.Path(), {"out.csv"});
+    ASSERT_EQ(leftover.size(), 1U);
+    EXPECT_EQ(leftover.begin()->rfind(".out.csv.clutchcast-", 0), 0U) << *leftover.begin();
+
+    // A writer of out.csv that still runs, stopped after making its temporary.
+    int ready[2] = {-1, -1};
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t running = fork();
+    if (running == 0) {
+        fs::path made;
+        const int fd = CreateTemporaryBeside(path, 0600, made);
+        (void)!write(ready[1], "x", 1);
+        raise(SIGSTOP);
+        _exit(fd >= 0 ? 0 : 1);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    const std::set<std::string> withRunning = Others(folder.Path(), {"out.csv"});
+    ASSERT_EQ(withRunning.size(), 2U);
+
+    ASSERT_TRUE(WriteFileWhole(other, kSmall).written);
+    EXPECT_EQ(Others(folder.Path(), {"out.csv", "other.csv"}), withRunning);
+    ASSERT_TRUE(WriteFileWhole(path, kSmall).written);
+    std::set<std::string> runningOnly = withRunning;
+    runningOnly.erase(*leftover.begin());
+    EXPECT_EQ(Others(folder.Path(), {"out.csv", "other.csv"}), runningOnly);
+    EXPECT_EQ(ReadAll(path), kSmall);
+
+    kill(running, SIGKILL);
+    ASSERT_EQ(waitpid(running, &status, 0), running);
+    ASSERT_TRUE(WriteFileWhole(path, kOld).written);
+    EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"other.csv", "out.csv"}));
+}
 
 TEST(AtomicFile, RelativeNameGoesToTheWorkingFolder)
 {

@@ -25,7 +25,9 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/family_chances.h"
 #include "store/collection_file.h"
@@ -390,7 +392,18 @@ void TfrmCollection::Show(TCollection collection)
         // A file edited by hand past the store's rules: the records still show.
         statusBar()->showMessage(QString::fromUtf8(error.what()));
     }
-    animals_->SetRows(BuildAnimalRows(collection_, chances_.get(), decimalSeparator_));
+    std::vector<TAnimalRow> animalRows;
+    try {
+        animalRows = BuildAnimalRows(collection_, chances_.get(), decimalSeparator_);
+    } catch (const std::bad_alloc&) {
+        // Chances too large for the memory left: the records still show,
+        // without them.
+        pairs_->SetCollection(nullptr, nullptr);
+        chances_.reset();
+        animalRows = BuildAnimalRows(collection_, nullptr, decimalSeparator_);
+        statusBar()->showMessage(QStringLiteral("Out of memory: the chances of this collection are not shown"));
+    }
+    animals_->SetRows(std::move(animalRows));
     clutches_->SetRows(BuildClutchRows(collection_));
     pairs_->SetCollection(&collection_, chances_.get());
     planner_->SetCollection(collection_);
