@@ -217,8 +217,7 @@ void TfrmMain::BuildLayout()
     btnOdds = button("btnOdds", 125, QStringLiteral("Odds\u2026"));
     btnCollection = button("btnCollection", 154, QStringLiteral("Collection\u2026"));
 
-    lbPossibleHets =
-        new QLabel(QStringLiteral("Possible hets are not ticked: the Odds window shows the pair with them."), Panel6);
+    lbPossibleHets = new QLabel(QStringLiteral("Possible hets are not ticked: see the Odds window."), Panel6);
     lbPossibleHets->setObjectName(QStringLiteral("lbPossibleHets"));
     lbPossibleHets->setGeometry(6, 185, 98, 90);
     lbPossibleHets->setWordWrap(true);

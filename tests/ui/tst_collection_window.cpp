@@ -672,6 +672,10 @@ private slots:
         QVERIFY(selection.FemaleHet.IsEmpty() && selection.MaleHet.IsEmpty());
         QVERIFY(main_->CrossView().Memo.Text().find("1/4") == std::string::npos && !possible->isHidden());
         QVERIFY(odds->isVisible() && odds->ShowsPair());
+        // The line fits beside the boxes, under the buttons.
+        const QRect needed = possible->fontMetrics().boundingRect(QRect(0, 0, possible->width(), 1000),
+                                                                  Qt::TextWordWrap, possible->text());
+        QVERIFY2(needed.height() <= possible->height(), qPrintable(QString::number(needed.height())));
         QCOMPARE(odds->windowTitle(), QStringLiteral("Offspring odds: Fern \u00d7 Flint"));
         QCOMPARE(odds->Certainties().Female.at(0), clutchcast::TFraction(1));
         QCOMPARE(odds->Model().Odds().Phenotypes.size(), table->Model().Odds().Phenotypes.size());
