@@ -49,7 +49,8 @@ constexpr std::string_view kUsage =
     "  --           end of the options\n"
     "Each option may be given once; a repeated option is an error.\n"
     "Exit status: 0 done; 1 the output could not be written, or out of memory;\n"
-    "2 bad arguments (one line on stderr names the bad word).\n";
+    "2 bad arguments (one line on stderr names the bad word); the collection commands\n"
+    "also use 3 and 4 (see \"clutchcast-cli help\").\n";
 
 constexpr std::string_view kVersion = "clutchcast-cli " CLUTCHCAST_VERSION "\n";
 

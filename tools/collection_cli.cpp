@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "engine/family_texts.h"
 #include "engine/odds.h"
 #include "engine/pairing_planner.h"
+#include "engine/readable_chance.h"
 #include "engine/trait_words.h"
 #include "odds_output.h"
 #include "store/collection_file.h"
@@ -37,6 +39,11 @@ using nlohmann::ordered_json;
 
 // A bad argument or a record the collection refuses: status 2.
 struct CommandError {
+    std::string message;
+};
+
+// The records cannot answer the question (a clash, a tangle): status 4.
+struct NoAnswer {
     std::string message;
 };
 
@@ -337,6 +344,46 @@ std::string ClutchTitle(const TCollection& collection, const TClutch& clutch)
         text += ", " + *clutch.Laid;
     }
     return text;
+}
+
+// A word as a shell reads it back: as it is when plain, else in single quotes.
+std::string ShellWord(std::string_view word)
+{
+    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
+               std::string_view("_./:=@%+-").find(c) != std::string_view::npos;
+    });
+    if (plain) {
+        return std::string(word);
+    }
+    std::string text = "'";
+    for (const char c : word) {
+        text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return text + "'";
+}
+
+// The commands that record what a clash proves: a silent founder that must
+// carry the gene gets it as a claim beside its others.
+std::vector<std::string> MustCarryFixes(const std::optional<std::filesystem::path>& file, const TCollection& collection,
+                                        const TGeneAnswer& answer)
+{
+    std::vector<std::string> commands;
+    for (const TRecordNote& note : answer.ClashRecords) {
+        const TAnimal* founder = note.MustCarry ? ById(collection, note.Animal) : nullptr;
+        if (founder == nullptr) {
+            continue;
+        }
+        std::vector<THetClaim> claims = founder->Hets;
+        claims.push_back({answer.Gene, THetCertainty::Certain});
+        std::sort(claims.begin(), claims.end(), [](const THetClaim& x, const THetClaim& y) { return x.Gene < y.Gene; });
+        std::string command = "clutchcast-cli ";
+        if (file) {
+            command += "--collection " + ShellWord(file->string()) + " ";
+        }
+        commands.push_back(command + "edit " + ShellWord(founder->Name) + " --hets " + ShellWord(HetsText(claims)));
+    }
+    return commands;
 }
 
 ordered_json AnswerJson(const TGeneAnswer& answer)
@@ -653,10 +700,14 @@ int Show(const Context& context)
             for (const TWhyRecord& move : why.Moves) {
                 moves.push_back({{"record", move.Record.Phrase}, {"without", move.Without.Text()}});
             }
-            geneList.push_back({{"trait", TraitName.at(static_cast<std::size_t>(why.Now.Gene))},
-                                {"before", WhyChanceJson(why.Before)},
-                                {"now", WhyChanceJson(why.Now)},
-                                {"moved_by", moves}});
+            ordered_json gene = {{"trait", TraitName.at(static_cast<std::size_t>(why.Now.Gene))},
+                                 {"before", WhyChanceJson(why.Before)},
+                                 {"now", WhyChanceJson(why.Now)},
+                                 {"moved_by", moves}};
+            if (const auto fixes = MustCarryFixes(context.line.file, collection, why.Now); !fixes.empty()) {
+                gene["fix"] = fixes;
+            }
+            geneList.push_back(gene);
         }
         const ordered_json document = {{"name", animal.Name},
                                        {"sex", SexWord(animal.Sex)},
@@ -723,6 +774,9 @@ int Show(const Context& context)
         for (const TWhyRecord& move : why.Moves) {
             text += "  " + move.Record.Phrase + " (without it " + ChanceText(move.Without, context.separator) + ")\n";
         }
+        for (const std::string& fix : MustCarryFixes(context.line.file, collection, why.Now)) {
+            text += "  to record it: " + fix + "\n";
+        }
     }
     return WriteText(context.out, text);
 }
@@ -750,7 +804,18 @@ int Pair(const Context& context)
     try {
         odds = CalcFamilyPairOdds(chances, female.Id, male.Id, clutch.value_or(kDefaultClutch));
     } catch (const TPairOddsError& error) {
-        throw TStoreError(TStoreErrorKind::Refused, error.what());
+        std::string message = error.what();
+        for (int gene = 0; gene < kGeneCount; ++gene) {
+            for (const TAnimalId id : {female.Id, male.Id}) {
+                for (const std::string& fix :
+                     MustCarryFixes(context.line.file, collection, chances.HetChance(id, gene))) {
+                    if (message.find(fix) == std::string::npos) {
+                        message += "; to record it: " + fix;
+                    }
+                }
+            }
+        }
+        throw NoAnswer{message};
     }
     return Write(context.out, context.line.Has("--json") ? OddsJson(odds, clutch.has_value())
                                                          : OddsTable(odds, clutch.has_value(), context.separator));
@@ -800,6 +865,7 @@ int Plan(const Context& context)
             if (!step.Partner) {
                 item["partner_looks"] = LooksName(step.PartnerLooks);
             }
+            item["plan_chance"] = step.PlanChance;
             item["probability"] = step.Chance.Text();
             item["holdback_chance"] = step.HoldbackChance;
             plans.push_back(item);
@@ -823,7 +889,8 @@ int Plan(const Context& context)
     } else {
         std::vector<std::vector<std::string>> rows = {{"%", "Chance", "At least one", "Female", "Male"}};
         for (const TDirectPairing& pairing : plan.Pairings) {
-            rows.push_back({ChanceText(pairing.Chance, context.separator), pairing.Chance.Text(),
+            rows.push_back({ChanceText(pairing.Chance, context.separator),
+                            ReadableFraction(pairing.Chance, context.separator),
                             atLeastOne(pairing.AtLeastOne, pairing.Chance.IsOne()), NameOf(collection, pairing.Female),
                             NameOf(collection, pairing.Male)});
         }
@@ -832,16 +899,16 @@ int Plan(const Context& context)
     if (!plan.Plans.empty()) {
         text += "\nTwo generations (a holdback from the first pairing, clutch of " + std::to_string(clutch) + "):\n";
         std::vector<std::vector<std::string>> rows = {
-            {"%", "Chance", "First pairing", "Holdback", "Holdback chance", "Partner"}};
+            {"Plan gives one", "Per egg", "Chance", "Holdback chance", "First pairing", "Holdback", "Partner"}};
         for (const THoldbackPlan& step : plan.Plans) {
             std::string partner = partnerName(step);
             if (!step.Partner) {
                 partner += " (" + LooksName(step.PartnerLooks) + ")";
             }
-            rows.push_back({ChanceText(step.Chance, context.separator), step.Chance.Text(),
+            rows.push_back({atLeastOne(step.PlanChance, false), ChanceText(step.Chance, context.separator),
+                            ReadableFraction(step.Chance, context.separator), atLeastOne(step.HoldbackChance, false),
                             NameOf(collection, step.Female) + " \u00d7 " + NameOf(collection, step.Male),
-                            SexText(step.HoldbackSex) + ", " + LooksName(step.HoldbackLooks),
-                            atLeastOne(step.HoldbackChance, false), partner});
+                            SexText(step.HoldbackSex) + ", " + LooksName(step.HoldbackLooks), partner});
         }
         text += Table(rows);
     }
@@ -868,6 +935,13 @@ int Prove(const Context& context)
     const int gene = words[0].Trait;
     const TCollection collection = context.store.Load();
     const TFamilyChances chances(collection);
+    if (const TGeneAnswer own = chances.HetChance(animal.Id, gene); own.Kind != TAnswerKind::Exact) {
+        std::string message = own.Message;
+        for (const std::string& fix : MustCarryFixes(context.line.file, collection, own)) {
+            message += "; to record it: " + fix;
+        }
+        throw NoAnswer{message};
+    }
     TProofResult proof;
     try {
         proof = ProveHet(collection, chances, animal.Id, gene, clutch);
@@ -891,8 +965,8 @@ int Prove(const Context& context)
                                             {"clutch", clutch},
                                             {"mates", mates}}));
     }
-    std::string text = animal.Name + ": " + ChanceText(proof.Chance, context.separator) + " (" + proof.Chance.Text() +
-                       ") het " + trait + "\n";
+    std::string text = animal.Name + ": " + ChanceText(proof.Chance, context.separator) + " (" +
+                       ReadableFraction(proof.Chance, context.separator) + ") het " + trait + "\n";
     if (proof.Mates.empty()) {
         text += "No kept mate can show whether " + animal.Name + " carries " + trait + ".\n";
         return WriteText(context.out, text);
@@ -907,7 +981,8 @@ int Prove(const Context& context)
         look.Chance = TFraction(1, 2);
         look.AtLeastOne = mate.ProofChance;
         rows.push_back({AtLeastOneText(look, context.separator) + "%", eggText(mate.Eggs95), eggText(mate.Eggs99),
-                        ChanceText(mate.AfterNone, context.separator) + " (" + mate.AfterNone.Text() + ")",
+                        ChanceText(mate.AfterNone, context.separator) + " (" +
+                            ReadableFraction(mate.AfterNone, context.separator) + ")",
                         NameOf(collection, mate.Mate)});
     }
     text += Table(rows);
@@ -927,7 +1002,8 @@ constexpr std::string_view kCommandUsage =
     "The collection is $XDG_DATA_HOME/clutchcast/collection.sqlite unless --collection names another.\n"
     "Exit status: 0 done; 1 the output could not be written; 2 bad arguments or a record\n"
     "the collection refuses; 3 the collection file cannot be used (locked, read-only, not a\n"
-    "collection, or written by a newer version).\n";
+    "collection, or written by a newer version); 4 the records give no answer (they clash,\n"
+    "or the family is too intertwined to reckon).\n";
 
 int Dispatch(const Context& context)
 {
@@ -990,6 +1066,9 @@ int RunCollectionCommand(const std::vector<std::string_view>& args, std::ostream
     } catch (const CommandError& error) {
         err << "clutchcast-cli: " << error.message << " (see clutchcast-cli help)\n";
         return kExitUsage;
+    } catch (const NoAnswer& error) {
+        err << "clutchcast-cli: " << error.message << "\n";
+        return kExitNoAnswer;
     } catch (const TStoreError& error) {
         err << "clutchcast-cli: " << error.what() << "\n";
         switch (error.Kind()) {

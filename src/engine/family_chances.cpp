@@ -162,6 +162,9 @@ struct TFamilyChances::TImpl {
     [[nodiscard]] std::vector<TRecord> RecordsOf(int gene, int family) const;
     [[nodiscard]] std::string Phrase(const TRecord& record, int gene) const;
     [[nodiscard]] TRecordNote Note(const TRecord& record, int gene) const;
+    // What the records prove of a founder that must carry gene: the babies
+    // that show it.
+    [[nodiscard]] std::string MustCarryPhrase(int member, int gene, int family) const;
     [[nodiscard]] TNetwork Build(int gene, int family, const std::vector<TRecord>& records,
                                  const TBuildOptions& options) const;
     [[nodiscard]] TGeneFamily& Family(int gene, int family) const;
@@ -573,6 +576,50 @@ std::string TFamilyChances::TImpl::Phrase(const TRecord& record, int gene) const
     return text;
 }
 
+std::string TFamilyChances::TImpl::MustCarryPhrase(int member, int gene, int family) const
+{
+    const std::string trait(TraitName[static_cast<std::size_t>(gene)]);
+    const auto& founder = Members[static_cast<std::size_t>(member)];
+    std::string_view its = "its";
+    if (static_cast<std::size_t>(member) < Collection->Animals.size()) {
+        const TSex sex = Collection->Animals[static_cast<std::size_t>(member)].Sex;
+        its = sex == TSex::Male ? "his" : sex == TSex::Female ? "her" : "its";
+    }
+    std::string text = std::string(founder.Name) + " must carry " + trait + ": ";
+    // A clutch of its own with babies that show the gene, named.
+    for (const int c : FamilyClutches[static_cast<std::size_t>(family)]) {
+        const auto& clutch = Clutches[static_cast<std::size_t>(c)];
+        if (clutch.Dam != member && clutch.Sire != member) {
+            continue;
+        }
+        int showing = 0;
+        for (const TBabyCount& babies : clutch.Record->Babies) {
+            if (babies.Looks.Contains(static_cast<unsigned>(gene))) {
+                showing += babies.Count;
+            }
+        }
+        if (showing == 0) {
+            continue;
+        }
+        const int mate = clutch.Dam == member ? clutch.Sire : clutch.Dam;
+        text += std::string(its) + " clutch with " + std::string(Members[static_cast<std::size_t>(mate)].Name);
+        if (clutch.Record->Laid) {
+            text += ", " + *clutch.Record->Laid + ",";
+        }
+        const bool vowel = std::string_view("AEIOU").find(trait.front()) != std::string_view::npos;
+        return text + (showing == 1 ? std::string(vowel ? " gave an " : " gave a ") + trait + " baby"
+                                    : " gave " + trait + " babies");
+    }
+    // Else a baby of its own that shows it.
+    for (const int child : Children[static_cast<std::size_t>(member)]) {
+        const auto& baby = Members[static_cast<std::size_t>(child)];
+        if (baby.Looks.Contains(static_cast<unsigned>(gene))) {
+            return text + std::string(its) + " baby " + std::string(baby.Name) + " shows " + trait;
+        }
+    }
+    return text + "the " + trait + " babies of " + std::string(its) + " line need it";
+}
+
 TRecordNote TFamilyChances::TImpl::Note(const TRecord& record, int gene) const
 {
     TRecordNote note;
@@ -844,7 +891,29 @@ TFamilyChances::TImpl::TGeneFamily& TFamilyChances::TImpl::Family(int gene, int 
             result.ClashRecords.push_back(Note(result.Records[r], gene));
         }
     }
-    if (result.ClashRecords.empty()) {
+    // A silent founder that alone ends the clash: say what the records
+    // prove of it rather than that its silence clashes.
+    std::string proofs;
+    for (std::size_t r = 0; r < result.Records.size(); ++r) {
+        const TRecord& record = result.Records[r];
+        if (record.Kind != TRecordNote::TKind::FounderClaim) {
+            continue;
+        }
+        const auto& member = Members[static_cast<std::size_t>(record.Member)];
+        if (member.Looks.Contains(static_cast<unsigned>(gene)) || member.Claims[static_cast<std::size_t>(gene)]) {
+            continue;
+        }
+        for (TRecordNote& note : result.ClashRecords) {
+            if (note.Kind == record.Kind && note.Animal == member.Id) {
+                note.MustCarry = true;
+                note.Phrase = MustCarryPhrase(record.Member, gene, family);
+                proofs += (proofs.empty() ? "" : "; ") + note.Phrase;
+            }
+        }
+    }
+    if (!proofs.empty()) {
+        result.Message = trait + ": " + proofs;
+    } else if (result.ClashRecords.empty()) {
         result.Message = trait + ": the records of this family cannot all be true, and no single record explains it";
     } else {
         result.Message = trait + ": these records cannot all be true: ";

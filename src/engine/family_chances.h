@@ -75,6 +75,12 @@ struct TRecordNote {
     TClutchId Clutch = 0;  // BabyCount
     int Entry = 0;         // BabyCount: the index in the clutch's Babies
     std::string Phrase;    // "1 Amel baby from Peach × Bolt, 2025-05-02"
+    // FounderClaim of a founder with no claim whose silence alone ends a
+    // clash: every way the other records can be true has it carrying the
+    // gene. The phrase then says so and why ("Blaze must carry Amel: his
+    // clutch with Maple, 2025-05-02, gave Amel babies"); recording it as a
+    // het is the fix.
+    bool MustCarry = false;
     bool operator==(const TRecordNote&) const = default;
 };
 

@@ -13,8 +13,8 @@ TPairGenotypes FamilyPairGenotypes(const TFamilyChances& chances, TAnimalId fema
     for (int gene = 0; gene < kGeneCount; ++gene) {
         const TPairJoint joint = chances.PairJoint(female, male, gene);
         if (joint.Kind != TAnswerKind::Exact) {
-            throw TPairOddsError("the pair's odds cannot be reckoned: " +
-                                 std::string(TraitName.at(static_cast<std::size_t>(gene))) + ": " + joint.Message);
+            // The message begins with the gene it is about.
+            throw TPairOddsError("the pair's odds cannot be reckoned: " + joint.Message);
         }
         TGeneJoint& law = parents.at(static_cast<std::size_t>(gene));
         for (int f = 0; f < kGenotypeCount; ++f) {

@@ -4,6 +4,7 @@
 
 #include "engine/catalogue.h"
 #include "engine/odds.h"
+#include "engine/readable_chance.h"
 
 namespace clutchcast {
 
@@ -45,12 +46,21 @@ std::string HetAnswerShortText(const TGeneAnswer& answer, std::string_view decim
     return HetAnswerText(answer, decimalSeparator);
 }
 
+std::string MessageWithoutGene(const TGeneAnswer& answer)
+{
+    const std::string prefix = GeneName(answer) + ": ";
+    if (answer.Message.starts_with(prefix)) {
+        return answer.Message.substr(prefix.size());
+    }
+    return answer.Message;
+}
+
 std::string WhyChanceText(const TGeneAnswer& answer, std::string_view decimalSeparator)
 {
     if (answer.Kind != TAnswerKind::Exact) {
-        return answer.Message;
+        return MessageWithoutGene(answer);
     }
-    return ChanceText(answer.Chance, decimalSeparator) + " (" + answer.Chance.Text() + ")";
+    return ChanceText(answer.Chance, decimalSeparator) + " (" + ReadableFraction(answer.Chance, decimalSeparator) + ")";
 }
 
 bool GeneInPlay(const TWhy& why)

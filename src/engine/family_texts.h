@@ -18,7 +18,11 @@ namespace clutchcast {
 // The same in a few words where space is short (a table's cell): "Amel:
 // records clash", "Amel: too tangled to reckon"; the message says the rest.
 [[nodiscard]] std::string HetAnswerShortText(const TGeneAnswer& answer, std::string_view decimalSeparator);
-// "66.67% (2/3)", or the message of a clash or a tangle.
+// A clash's or a tangle's message without the gene it begins with, for a
+// line already headed by the gene ("het Amel: these records cannot ...").
+[[nodiscard]] std::string MessageWithoutGene(const TGeneAnswer& answer);
+// "66.67% (2/3)" (a long fraction as ReadableFraction words it), or the message of a clash or a tangle without its gene
+// (the why is headed by it).
 [[nodiscard]] std::string WhyChanceText(const TGeneAnswer& answer, std::string_view decimalSeparator);
 // The genes worth telling about: those the animal may carry, those its claims
 // or parents alone said it may carry, and those whose records clash.

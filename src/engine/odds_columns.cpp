@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "engine/readable_chance.h"
+
 namespace clutchcast {
 
 namespace {
@@ -29,7 +31,7 @@ std::string OddsCellText(TOddsColumn column, const TPhenotypeOdds& look, std::st
     case TOddsColumn::Looks:
         return look.Looks;
     case TOddsColumn::Chance:
-        return look.Chance.Text();
+        return ReadableFraction(look.Chance, decimalSeparator);
     case TOddsColumn::Percent:
         return PercentText(look.Chance, decimalSeparator) + "%";
     case TOddsColumn::Hets:

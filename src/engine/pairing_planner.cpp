@@ -127,6 +127,69 @@ struct TTargetGene {
     bool Show = false;  // must show; otherwise must carry
 };
 
+// A law from points whose weights need not add up to 1: equal factors
+// merged, the weights brought to a sum of 1.
+TClutchLaw NormalisedLaw(const std::vector<TClutchPoint>& points)
+{
+    TClutchLaw law;
+    double total = 0;
+    for (const TClutchPoint& point : points) {
+        if (point.Weight <= 0.0) {
+            continue;
+        }
+        total += point.Weight;
+        const auto same = std::find_if(law.begin(), law.end(),
+                                       [&](const TClutchPoint& other) { return other.Factor == point.Factor; });
+        if (same != law.end()) {
+            same->Weight += point.Weight;
+        } else {
+            law.push_back(point);
+        }
+    }
+    for (TClutchPoint& point : law) {
+        point.Weight /= total;
+    }
+    return law;
+}
+
+// The most a clutch chance can be for a per-egg chance: 1 - (1 - p)^N is
+// concave in p, so averaging over the parents' genotypes never raises it.
+double ClutchBound(double perEgg, int clutch)
+{
+    return 1.0 - std::pow(1.0 - std::clamp(perEgg, 0.0, 1.0), clutch);
+}
+
+// One gene's point for two kinds of baby at once: its weight and the factor
+// it puts on each kind's per-egg chance.
+struct TTwoKindsPoint {
+    double Weight = 0;
+    double First = 0;
+    double Second = 0;
+};
+
+// The chance that one clutch holds at least one male of one look and at least
+// one female of another, averaged over the parents' copies (per gene a law of
+// points, the genes independent). Given the copies a baby is of the first
+// kind with p, of the second with q, never both (the sexes differ), so by
+// inclusion and exclusion 1 - (1 - p)^N - (1 - q)^N + (1 - p - q)^N.
+double BothInClutch(const std::vector<std::vector<TTwoKindsPoint>>& genes, int clutch)
+{
+    double total = 0;
+    const std::function<void(std::size_t, double, double, double)> walk = [&](std::size_t i, double weight, double p,
+                                                                              double q) {
+        if (i == genes.size()) {
+            total += weight * (1.0 - std::pow(1.0 - p, clutch) - std::pow(1.0 - q, clutch) +
+                               std::pow(std::max(0.0, 1.0 - p - q), clutch));
+            return;
+        }
+        for (const TTwoKindsPoint& point : genes[i]) {
+            walk(i + 1, weight * point.Weight, p * point.First, q * point.Second);
+        }
+    };
+    walk(0, 1.0, 0.5, 0.5);  // a male, a female
+    return total;
+}
+
 std::vector<TTargetGene> GenesOf(const TTarget& target)
 {
     std::vector<TTargetGene> genes;
@@ -175,6 +238,13 @@ bool ShowsIn(const TLook& look, const TTargetGene& gene)
     return look.Shows.Contains(static_cast<unsigned>(gene.Gene));
 }
 
+// A holdback that shows every gene of the target is itself a target baby:
+// no second generation is needed.
+bool MeetsTarget(const TLook& look, const std::vector<TTargetGene>& genes)
+{
+    return std::all_of(genes.begin(), genes.end(), [&look](const TTargetGene& gene) { return ShowsIn(look, gene); });
+}
+
 // Best first; ties: the holdback's chance, then a fixed order of names and looks.
 struct TRankedPlan {
     THoldbackPlan Plan;
@@ -183,6 +253,9 @@ struct TRankedPlan {
 
 bool PlanFirst(const TRankedPlan& x, const TRankedPlan& y)
 {
+    if (x.Plan.PlanChance != y.Plan.PlanChance) {
+        return x.Plan.PlanChance > y.Plan.PlanChance;
+    }
     if (x.Plan.Chance != y.Plan.Chance) {
         return x.Plan.Chance > y.Plan.Chance;
     }
@@ -197,15 +270,14 @@ bool PlanFirst(const TRankedPlan& x, const TRankedPlan& y)
     return key(x) < key(y);
 }
 
-// The top plans, kMaxPlans at most, and the chance a new one must reach.
+// The top plans, kMaxPlans at most; the per-egg chance a plan must beat and
+// the plan chance a new one must reach.
 class TTopPlans {
 public:
     explicit TTopPlans(TFraction floor) : floor_(std::move(floor)), floorDouble_(floor_.ToDouble()) { }
-    // The least chance worth reckoning exactly, as a double.
-    [[nodiscard]] double Threshold() const
-    {
-        return plans_.size() < kMaxPlans ? floorDouble_ : plans_.back().Plan.Chance.ToDouble();
-    }
+    [[nodiscard]] double PerEggFloor() const { return floorDouble_; }
+    // The least plan chance worth reckoning exactly.
+    [[nodiscard]] double Threshold() const { return plans_.size() < kMaxPlans ? 0.0 : plans_.back().Plan.PlanChance; }
     void Offer(TRankedPlan plan)
     {
         if (plan.Plan.Chance <= floor_) {
@@ -608,10 +680,21 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
     // Sibling plans: a male holdback of one look with a female sibling of
     // another, both babies of the pair joint. A plain double screens out the
     // plans that cannot enter; only the rest are reckoned exactly.
+    // Whether a plan of this per-egg estimate and holdback chance can enter.
+    const auto worth = [&](double perEgg, double holdback, double slack) {
+        return perEgg >= top.PerEggFloor() * (1 - slack) &&
+               holdback * ClutchBound(perEgg, clutch) >= top.Threshold() * (1 - slack);
+    };
     for (const TPairWork& pair : pairs) {
         checkStop();
         for (const TLook& male : pair.Looks) {
+            if (MeetsTarget(male, genes)) {
+                continue;
+            }
             for (const TLook& female : pair.Looks) {
+                if (MeetsTarget(female, genes)) {
+                    continue;
+                }
                 std::vector<std::array<TSiblingCell, kCells>> cells(k);
                 double estimate = 1;
                 for (std::size_t i = 0; i < k; ++i) {
@@ -625,7 +708,7 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                     }
                     estimate *= den > 0 ? num / den : 0.0;
                 }
-                if (estimate < top.Threshold() * (1 - 2 * kSlack)) {
+                if (!worth(estimate, std::min(male.HoldbackChance, female.HoldbackChance), 2 * kSlack)) {
                     continue;
                 }
                 TFraction chance = 1;
@@ -641,12 +724,49 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                     }
                     chance *= den.IsZero() ? TFraction(0) : num / den;
                 }
-                if (chance.ToDouble() < top.Threshold() * (1 - kSlack)) {
+                if (chance.IsZero() ||
+                    !worth(chance.ToDouble(), std::min(male.HoldbackChance, female.HoldbackChance), kSlack)) {
                     continue;
+                }
+                // Both siblings from one clutch, then a target baby from theirs.
+                std::vector<std::vector<TTwoKindsPoint>> both(k);
+                std::vector<TClutchLaw> second;
+                for (std::size_t i = 0; i < k; ++i) {
+                    std::vector<TClutchPoint> points;
+                    for (std::size_t c = 0; c < kCells; ++c) {
+                        const double weight = pair.Genes[i].Weight.at(c);
+                        if (weight <= 0.0) {
+                            continue;
+                        }
+                        const int d = static_cast<int>(c) / kCopies;
+                        const int s = static_cast<int>(c) % kCopies;
+                        const double first = LookWeight(d, s, ShowsIn(male, genes[i])) / 4.0;
+                        const double other = LookWeight(d, s, ShowsIn(female, genes[i])) / 4.0;
+                        const auto same =
+                            std::find_if(both[i].begin(), both[i].end(), [&](const TTwoKindsPoint& point) {
+                                return point.First == first && point.Second == other;
+                            });
+                        if (same != both[i].end()) {
+                            same->Weight += weight;
+                        } else {
+                            both[i].push_back({weight, first, other});
+                        }
+                        for (int h = 0; h < kCopies; ++h) {
+                            for (int h2 = 0; h2 < kCopies; ++h2) {
+                                if ((h == 2) == ShowsIn(male, genes[i]) && (h2 == 2) == ShowsIn(female, genes[i])) {
+                                    points.push_back({weight * Mendel(d, s, h) * Mendel(d, s, h2),
+                                                      MeetsDouble(genes[i].Show, h, h2)});
+                                }
+                            }
+                        }
+                    }
+                    second.push_back(NormalisedLaw(points));
                 }
                 TRankedPlan ranked = plan(pair, male, TSex::Male);
                 ranked.Plan.PartnerLooks = female.Shows;
                 ranked.Plan.Chance = chance;
+                ranked.Plan.HoldbackChance = BothInClutch(both, clutch);
+                ranked.Plan.PlanChance = ranked.Plan.HoldbackChance * AtLeastOneInClutch(second, clutch);
                 top.Offer(std::move(ranked));
             }
         }
@@ -667,6 +787,9 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
             for (const std::size_t c : *side) {
                 double best = 0;
                 for (const TLook& look : pair.Looks) {
+                    if (MeetsTarget(look, genes)) {
+                        continue;
+                    }
                     double bound = 1;
                     for (std::size_t i = 0; i < k && bound > 0; ++i) {
                         const auto& own = marginal[c][i];
@@ -682,7 +805,9 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                             bound *= std::min(1.0, look.Half[i] + partnerHalf);
                         }
                     }
-                    best = std::max(best, bound);
+                    if (bound > 0 && bound >= top.PerEggFloor() * (1 - kSlack)) {
+                        best = std::max(best, look.HoldbackChance * ClutchBound(bound, clutch));
+                    }
                 }
                 if (best > 0 && best >= top.Threshold() * (1 - kSlack)) {
                     candidates.push_back({best, static_cast<std::uint32_t>(p), static_cast<std::uint32_t>(c)});
@@ -744,6 +869,9 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
             }
         }
         for (const TLook& look : pair.Looks) {
+            if (MeetsTarget(look, genes)) {
+                continue;
+            }
             std::vector<std::array<TSiblingCell, kCells * kCopies>> cells(k);
             double estimate = 1;
             for (std::size_t i = 0; i < k; ++i) {
@@ -758,7 +886,7 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                 }
                 estimate *= den > 0 ? num / den : 0.0;
             }
-            if (estimate < top.Threshold() * (1 - 2 * kSlack)) {
+            if (!worth(estimate, look.HoldbackChance, 2 * kSlack)) {
                 continue;
             }
             TFraction chance = 1;
@@ -774,13 +902,31 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                 }
                 chance *= den.IsZero() ? TFraction(0) : num / den;
             }
-            if (chance.ToDouble() < top.Threshold() * (1 - kSlack)) {
+            if (chance.IsZero() || !worth(chance.ToDouble(), look.HoldbackChance, kSlack)) {
                 continue;
+            }
+            // A target baby from the holdback and the partner, given its look.
+            std::vector<TClutchLaw> second;
+            for (std::size_t i = 0; i < k; ++i) {
+                std::vector<TClutchPoint> points;
+                for (std::size_t cell = 0; cell < kCells * kCopies; ++cell) {
+                    const double weight = trioWeight[i].at(cell);
+                    const int d = static_cast<int>(cell / kCells);
+                    const int s = static_cast<int>(cell / kCopies % kCopies);
+                    const int c = static_cast<int>(cell % kCopies);
+                    for (int h = 0; h < kCopies && weight > 0.0; ++h) {
+                        if ((h == 2) == ShowsIn(look, genes[i])) {
+                            points.push_back({weight * Mendel(d, s, h), MeetsDouble(genes[i].Show, h, c)});
+                        }
+                    }
+                }
+                second.push_back(NormalisedLaw(points));
             }
             TRankedPlan ranked = plan(pair, look, sex);
             ranked.Plan.Partner = partner.Id;
             ranked.PartnerName = partner.Name;
             ranked.Plan.Chance = chance;
+            ranked.Plan.PlanChance = look.HoldbackChance * AtLeastOneInClutch(second, clutch);
             top.Offer(std::move(ranked));
         }
     }

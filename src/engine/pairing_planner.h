@@ -37,9 +37,13 @@
 // (c_max/2) E[h/2 | look] and (h_max/2) min(c_max/2, E[c/2] r), must carry:
 // min(1, E[h/2 | look] + min(c_max/2, E[c/2] r)), with c_max the most copies
 // C can have, E[c/2] its own chance, and r = max P(look | a, b) / P(look) how
-// far H's look can raise it. The triples are taken by falling bound and the search stops where the
-// bound falls below the best direct pairing or the 20th plan found; a
-// partner that cannot carry a gene the holdback lacks bounds to zero.
+// far H's look can raise it. A plan's chance of a target baby is at most
+// holdback chance x (1 - (1 - per egg)^N), the clutch chance being concave in
+// the per-egg chance; so a per-egg bound is also a bound on the plan's rank.
+// The triples are taken by falling bound and the search stops where the
+// bound falls below the 20th plan found; a plan whose per-egg chance does not
+// beat the best direct pairing is not offered, and a partner that cannot
+// carry a gene the holdback lacks bounds to zero.
 
 #include <cstddef>
 #include <optional>
@@ -95,7 +99,10 @@ struct THoldbackPlan {
     std::optional<TAnimalId> Partner;  // none: a sibling holdback of the other sex
     TTraitSet PartnerLooks;            // the sibling's look, as far as the target goes
     TFraction Chance;                  // of the target per egg of the second generation
-    double HoldbackChance = 0;         // that one clutch of the first pairing holds the holdback
+    double HoldbackChance = 0;         // that one clutch of the first pairing holds the holdback(s)
+    // That the plan gives at least one target baby: HoldbackChance times the
+    // chance that one clutch of the second pairing holds one.
+    double PlanChance = 0;
 };
 
 inline constexpr std::size_t kMaxPlans = 20;
@@ -105,10 +112,13 @@ struct TPlanResult {
     // can meet the target: by chance per egg, then at least one, then the
     // female's and the male's names.
     std::vector<TDirectPairing> Pairings;
-    // At most kMaxPlans two-generation plans whose chance beats the best
-    // direct pairing: best first, then the holdback's chance. A sibling
-    // plan is listed once, with the male as the holdback and the chance
-    // that the clutch holds him.
+    // At most kMaxPlans two-generation plans whose chance per egg beats the
+    // best direct pairing, by the chance that the plan gives a target baby
+    // (PlanChance), then per egg, then the holdback's chance. A plan whose
+    // holdback (or either sibling) already shows every gene of the target is
+    // left out: the first clutch has met the target. A sibling plan is
+    // listed once, with the male as the holdback and the chance that the
+    // clutch holds both siblings.
     std::vector<THoldbackPlan> Plans;
     // One line per gene and family whose records clash or cannot be
     // reckoned exactly; the pairings that need it are left out.

@@ -1,6 +1,7 @@
 #include "engine/trait_words.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -17,6 +18,13 @@ bool SameWord(std::string_view a, std::string_view b)
                       [&lower](char x, char y) { return lower(x) == lower(y); });
 }
 
+// The full name as keepers spell it, beside the caption's spelling.
+struct TOtherSpelling {
+    std::string_view Word;
+    int Trait;
+};
+constexpr std::array<TOtherSpelling, 2> kOtherSpellings = {{{"Anerythristic A", 1}, {"Anerythristic", 1}}};
+
 // A word without its certainty: "het Caramel", "Amelanistic".
 std::optional<TTraitWord> ParseTrait(std::string_view word)
 {
@@ -28,6 +36,12 @@ std::optional<TTraitWord> ParseTrait(std::string_view word)
     for (std::size_t i = 0; i < kTraitCount; ++i) {
         if (SameWord(word, TraitName[i]) || SameWord(word, VisualCaption[i])) {
             read.Trait = static_cast<int>(i);
+            return read;
+        }
+    }
+    for (const TOtherSpelling& spelling : kOtherSpellings) {
+        if (SameWord(word, spelling.Word)) {
+            read.Trait = spelling.Trait;
             return read;
         }
     }

@@ -1,5 +1,6 @@
 #include "ui/main_form.h"
 
+#include <QLabel>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -215,6 +216,13 @@ void TfrmMain::BuildLayout()
     btnClear = button("btnClear", 96, QStringLiteral("Clear"));
     btnOdds = button("btnOdds", 125, QStringLiteral("Odds\u2026"));
     btnCollection = button("btnCollection", 154, QStringLiteral("Collection\u2026"));
+
+    lbPossibleHets = new QLabel(QStringLiteral("Possible hets are not ticked: see the Odds window."), Panel6);
+    lbPossibleHets->setObjectName(QStringLiteral("lbPossibleHets"));
+    lbPossibleHets->setGeometry(6, 185, 98, 90);
+    lbPossibleHets->setWordWrap(true);
+    lbPossibleHets->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbPossibleHets->hide();
 }
 
 void TfrmMain::BuildTraitColumn(QWidget* column, TParent parent)
@@ -427,13 +435,34 @@ void TfrmMain::DecorateCaptions()
         [](TCheckBox* box, TBoxId id) { box->setText(box->text() + QStringLiteral(" = ") + Latin1(CaptionCode(id))); });
 }
 
-void TfrmMain::btnOddsClick(QObject* /*Sender*/)
+TfrmOdds* TfrmMain::OddsWindowBuilt()
 {
     if (frmOdds_ == nullptr) {
         frmOdds_ = new TfrmOdds(this, decimalSeparator_);
         frmOdds_->ShowSelection(BoxSelection());
         connect(this, &TfrmMain::selectionChanged, frmOdds_, &TfrmOdds::ShowSelection);
     }
+    return frmOdds_;
+}
+
+void TfrmMain::ShowCalculatorPair(const TCalculatorPair& pair)
+{
+    SetSelection(pair.Selection);
+    if (pair.PossibleHets || frmOdds_ != nullptr) {
+        OddsWindowBuilt()->ShowPair(pair.Title, pair.Parents);
+    }
+    lbPossibleHets->setVisible(pair.PossibleHets);
+    raise();
+    activateWindow();
+    if (pair.PossibleHets) {
+        frmOdds_->show();
+        frmOdds_->raise();
+    }
+}
+
+void TfrmMain::btnOddsClick(QObject* /*Sender*/)
+{
+    OddsWindowBuilt();
     frmOdds_->show();
     frmOdds_->raise();
     frmOdds_->activateWindow();
@@ -443,13 +472,10 @@ void TfrmMain::btnCollectionClick(QObject* /*Sender*/)
 {
     if (frmCollection_ == nullptr) {
         frmCollection_ = new TfrmCollection(this, decimalSeparator_);
-        // A pair shown in the calculator: its boxes ticked, and this window
-        // brought forward to show the square and the report.
-        connect(frmCollection_, &TfrmCollection::showInCalculator, this, [this](const TSelection& selection) {
-            SetSelection(selection);
-            raise();
-            activateWindow();
-        });
+        // A pair shown in the calculator: its boxes ticked, this window
+        // brought forward to show the square and the report, and the odds
+        // window on the pair's joint odds where the boxes cannot hold them.
+        connect(frmCollection_, &TfrmCollection::showInCalculator, this, &TfrmMain::ShowCalculatorPair);
     }
     frmCollection_->show();
     frmCollection_->raise();
@@ -462,6 +488,7 @@ void TfrmMain::RefreshViews()
     const TSelection selection = BoxSelection();
     if (selection != shownSelection_) {
         shownSelection_ = selection;
+        lbPossibleHets->hide();
         emit selectionChanged(selection);
     }
 }

@@ -15,6 +15,7 @@
 #include "engine/decimal_separator.h"
 #include "engine/genotype.h"
 #include "engine/trait_boxes.h"
+#include "ui/collection/calculator_pair.h"
 #include "ui/controls.h"
 
 namespace clutchcast::ui {
@@ -59,6 +60,13 @@ public:
     // selected gene box in slot order would (a gene in both sets of a parent
     // ends het), with the box rules and one calculation.
     void SetSelection(const TSelection& selection);
+    // A pair of the collection: its looks and sure hets in the boxes; with a
+    // possible het, a line beside the boxes says those are not ticked and the
+    // odds window opens on the pair's joint odds. An open odds window shows
+    // them too and forgets every certainty it kept.
+    void ShowCalculatorPair(const TCalculatorPair& pair);
+    // The odds window, built on first use; nullptr before.
+    [[nodiscard]] TfrmOdds* OddsWindow() const { return frmOdds_; }
 
 signals:
     // Once per event of this window in which the gene boxes changed: what a
@@ -87,6 +95,8 @@ private:
     void ResetSelection();
     [[nodiscard]] TReportOptions ReportOptions() const;
     void DecorateCaptions();
+    // Builds the odds window on first use, following the boxes from then on.
+    TfrmOdds* OddsWindowBuilt();
 
     // Controls, in creation order.
     TPanel* Panel1 = nullptr;
@@ -109,6 +119,10 @@ private:
     TButton* btnClear = nullptr;
     TButton* btnOdds = nullptr;
     TButton* btnCollection = nullptr;
+    // Shown only after "Show in calculator" left possible hets unticked,
+    // until the boxes next change. No component of the form's own list: the
+    // collection's addition, not one of the form's controls.
+    QLabel* lbPossibleHets = nullptr;
     // The 64 trait check boxes by slot (BoxSlot), filled while they are built.
     std::array<TCheckBox*, kBoxCount> traitBoxes_{};
 

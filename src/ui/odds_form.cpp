@@ -128,6 +128,7 @@ void TfrmOdds::BuildCertainties(QGridLayout* grid)
         const bool female = parent == TParent::Female;
         auto* heading = new QHBoxLayout;
         auto* caption = Create<TLabel>(this, female ? "lbHetFemale" : "lbHetMale");
+        hetCaptions_.at(female ? 0 : 1) = caption;
         caption->SetCaption(female ? QStringLiteral("Female hets:") : QStringLiteral("Male hets:"));
         TLabel*& none = noHetLabels_.at(female ? 0 : 1);
         none = Create<TLabel>(this, female ? "lbNoHetFemale" : "lbNoHetMale");
@@ -160,6 +161,10 @@ void TfrmOdds::BuildCertainties(QGridLayout* grid)
         }
     }
     grid->setColumnStretch(3, 1);
+    lbPairSource = Create<TLabel>(this, "lbPairSource");
+    lbPairSource->setWordWrap(true);
+    grid->addWidget(lbPairSource, kGeneCount + 1, 0, 1, 4);
+    lbPairSource->hide();
 }
 
 void TfrmOdds::BuildTable()
@@ -175,8 +180,12 @@ TComboBox*& TfrmOdds::Selector(TParent parent, int gene)
 
 void TfrmOdds::ShowSelection(const TSelection& selection)
 {
-    if (selection == selection_ && !stale_) {
+    if (selection == selection_ && !stale_ && !pair_) {
         return;
+    }
+    if (pair_) {
+        pair_.reset();
+        setWindowTitle(QStringLiteral("Offspring odds"));
     }
     selection_ = selection;
     for (const TParent parent : kParents) {
@@ -187,6 +196,23 @@ void TfrmOdds::ShowSelection(const TSelection& selection)
             }
         }
     }
+    ShowCertainties();
+    stale_ = true;
+    if (isVisible()) {
+        Recalculate();
+    }
+}
+
+void TfrmOdds::ShowPair(const QString& title, const TPairGenotypes& parents)
+{
+    for (const TParent parent : kParents) {
+        CertaintiesOf(certainties_, parent).fill(1);
+    }
+    pair_ = parents;
+    setWindowTitle(QStringLiteral("Offspring odds: ") + title);
+    lbPairSource->SetCaption(QStringLiteral("The chances of %1 from the collection's records, possible hets "
+                                            "included; the boxes hold only their looks and sure hets.")
+                                 .arg(title));
     ShowCertainties();
     stale_ = true;
     if (isVisible()) {
@@ -208,8 +234,8 @@ void TfrmOdds::ShowCertainties()
                 list->setCurrentIndex(
                     CertaintyItem(CertaintiesOf(certainties_, parent).at(static_cast<std::size_t>(gene))));
             }
-            list->setVisible(ticked);
-            if (ticked && shownList == nullptr) {
+            list->setVisible(ticked && !pair_);
+            if (ticked && !pair_ && shownList == nullptr) {
                 shownList = list;
             }
         }
@@ -220,15 +246,19 @@ void TfrmOdds::ShowCertainties()
     }
     for (const TParent parent : kParents) {
         const TTraitSet het = parent == TParent::Female ? selection_.FemaleHet : selection_.MaleHet;
-        noHetLabels_.at(parent == TParent::Female ? 0 : 1)->setVisible(het.IsEmpty());
+        noHetLabels_.at(parent == TParent::Female ? 0 : 1)->setVisible(het.IsEmpty() && !pair_);
+        hetCaptions_.at(parent == TParent::Female ? 0 : 1)->setVisible(!pair_);
     }
+    lbPairSource->setVisible(pair_.has_value());
 }
 
 void TfrmOdds::Recalculate()
 {
     ++calculationCount_;
     stale_ = false;
-    tvOdds->SetOdds(CalcOdds(selection_, certainties_, seClutch->Value()), decimalSeparator_);
+    tvOdds->SetOdds(pair_ ? CalcPairOdds(*pair_, seClutch->Value())
+                          : CalcOdds(selection_, certainties_, seClutch->Value()),
+                    decimalSeparator_);
 }
 
 const TOddsModel& TfrmOdds::Model() const

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "engine/catalogue.h"
@@ -34,6 +35,12 @@ public:
     // is no longer ticked forgets its certainty; a visible window shows the
     // new odds at once, a hidden one when it is shown.
     void ShowSelection(const TSelection& selection);
+    // The joint odds of a pair of the collection, titled with its names
+    // ("Dolly × Smokey"), until the boxes next change. Every certainty kept
+    // is forgotten: the boxes now hold sure hets only, and the lists give way
+    // to a line saying where the chances come from.
+    void ShowPair(const QString& title, const TPairGenotypes& parents);
+    [[nodiscard]] bool ShowsPair() const { return pair_.has_value(); }
 
     // Event handlers.
     void seClutchChange(QObject* Sender);
@@ -74,12 +81,15 @@ private:
     std::array<TComboBox*, 2 * kGeneCount> selectors_{};
     std::array<TLabel*, kGeneCount> geneLabels_{};
     std::array<TLabel*, 2> noHetLabels_{};
+    std::array<TLabel*, 2> hetCaptions_{};
+    TLabel* lbPairSource = nullptr;  // in place of the lists while a pair is shown
     bool placed_ = false;
 
     std::string decimalSeparator_;
     TSelection selection_;
     THetCertainties certainties_;
-    bool stale_ = true;  // the table does not show selection_ yet
+    std::optional<TPairGenotypes> pair_;  // the collection's pair, shown instead of the boxes
+    bool stale_ = true;                   // the table does not show selection_ yet
     int calculationCount_ = 0;
 };
 

@@ -88,6 +88,9 @@ QVariant TOddsModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     case ChanceRole:
         return look.Chance.ToDouble();
+    case Qt::ToolTipRole:
+        // The cell may say "≈ 1 in N"; the tooltip keeps the exact fraction.
+        return index.column() == colChance ? QVariant(FromStore(look.Chance.Text())) : QVariant();
     default:
         return {};
     }

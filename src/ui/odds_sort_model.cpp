@@ -16,7 +16,6 @@ QVariant TOddsSortModel::data(const QModelIndex& index, int role) const
     if (role == Qt::ToolTipRole) {
         switch (index.column()) {
         case TOddsModel::colLooks:
-        case TOddsModel::colChance:
         case TOddsModel::colHets: {
             // The texts that may be wider than their column.
             const QString text = QSortFilterProxyModel::data(index, Qt::DisplayRole).toString();

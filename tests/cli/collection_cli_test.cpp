@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -215,6 +216,11 @@ TEST_F(CollectionCommands, PlanFindsSnowThroughSiblingHoldbacks)
     EXPECT_EQ(best["partner_looks"], "normal");
     EXPECT_EQ(best["probability"], "1/16");
     EXPECT_GT(best["holdback_chance"].get<double>(), 0.99);
+    // A brother and a sister among 15 eggs, then a Snow among their 15.
+    EXPECT_NEAR(best["plan_chance"].get<double>(), (1 - std::pow(0.5, 14)) * (1 - std::pow(15.0 / 16, 15)), 1e-12);
+    const Result table = Cli({"plan", "Snow"});
+    EXPECT_NE(table.out.find("Plan gives one  Per egg  Chance  Holdback chance  First pairing"), std::string::npos)
+        << table.out;
 }
 
 TEST_F(CollectionCommands, PlanListsDirectPairingsAsTheOddsDo)
@@ -267,6 +273,98 @@ TEST_F(CollectionCommands, ProveRefusesAShowingAnimalAndAMissingMate)
     const Result alone = Cli({"prove", "Ann", "Amel"});
     EXPECT_EQ(alone.status, kExitUsage);
     EXPECT_NE(alone.err.find("no active male"), std::string::npos) << alone.err;
+}
+
+// Twenty-one normal babies with an Amel male leave a 66 % het Amel female
+// 1/(1 + 2^20) het: a seven-digit denominator reads "≈ 1 in N" in every text
+// and table, and stays exact in the JSON.
+TEST_F(CollectionCommands, LongFractionsReadAsOneInNAndStayExactInJson)
+{
+    Ok({"add", "Peach", "--sex", "female", "--hets", "66% het Amel"});
+    Ok({"add", "Red", "--sex", "male", "--looks", "Amel"});
+    Ok({"clutch", "Peach", "Red", "--babies", "21 normal"});
+
+    const Result show = Cli({"show", "Peach"});
+    EXPECT_NE(show.out.find("now <0.01% (\u2248 1 in 1.05 \u00d7 10\u2076)\n"), std::string::npos) << show.out;
+    EXPECT_EQ(show.out.find("1048577"), std::string::npos) << show.out;
+    EXPECT_EQ(Json({"show", "Peach", "--json"})["genes"][0]["now"], "1/1048577");
+
+    const Result pair = Cli({"pair", "Peach", "Red"});
+    EXPECT_NE(pair.out.find("\u2248 1 in 2.10 \u00d7 10\u2076  Amel"), std::string::npos) << pair.out;
+    EXPECT_EQ(LookChance("Peach", "Red", "Amel"), "1/2097154");
+
+    const Result prove = Cli({"prove", "Peach", "Amel"});
+    EXPECT_EQ(prove.out.rfind("Peach: <0.01% (\u2248 1 in 1.05 \u00d7 10\u2076) het Amel\n", 0), 0U) << prove.out;
+    EXPECT_EQ(Json({"prove", "Peach", "Amel", "--json"})["probability"], "1/1048577");
+
+    const Result plan = Cli({"plan", "Amel"});
+    EXPECT_NE(plan.out.find("\u2248 1 in 2.10 \u00d7 10\u2076  "), std::string::npos) << plan.out;
+    EXPECT_EQ(Json({"plan", "Amel", "--json"})["pairings"][0]["probability"], "1/2097154");
+}
+
+// Two founders with no claim whose clutch gave an Amel baby: the Amel
+// records clash. The answer names the gene once and has a status of its own,
+// apart from bad arguments.
+TEST_F(CollectionCommands, AClashNamesTheGeneOnceAndHasItsOwnStatus)
+{
+    Ok({"add", "Maple", "--sex", "female"});
+    Ok({"add", "Blaze", "--sex", "male"});
+    Ok({"clutch", "Maple", "Blaze", "--laid", "2025-05-02", "--babies", "3 normal; 1 Amel"});
+
+    const Result pair = Cli({"pair", "Maple", "Blaze"});
+    EXPECT_EQ(pair.status, kExitNoAnswer);
+    EXPECT_TRUE(pair.out.empty()) << pair.out;
+    EXPECT_EQ(pair.err.rfind("clutchcast-cli: the pair's odds cannot be reckoned: Amel: these records cannot all "
+                             "be true: ",
+                             0),
+              0U)
+        << pair.err;
+    EXPECT_EQ(std::count(pair.err.begin(), pair.err.end(), '\n'), 1) << pair.err;
+
+    const Result prove = Cli({"prove", "Blaze", "Amel"});
+    EXPECT_EQ(prove.status, kExitNoAnswer);
+    EXPECT_EQ(prove.err.rfind("clutchcast-cli: Amel: these records cannot all be true: ", 0), 0U) << prove.err;
+
+    const Result show = Cli({"show", "Blaze"});
+    EXPECT_EQ(show.status, kExitOk) << show.err;
+    EXPECT_NE(show.out.find("now these records cannot all be true: 1 Amel baby from Maple \u00d7 Blaze, 2025-05-02\n"),
+              std::string::npos)
+        << show.out;
+    for (const Result* result : {&pair, &prove, &show}) {
+        EXPECT_EQ(result->out.find("Amel: Amel"), std::string::npos) << result->out;
+        EXPECT_EQ(result->err.find("Amel: Amel"), std::string::npos) << result->err;
+    }
+    const Result help = Cli({"help"});
+    EXPECT_NE(help.out.find("4 the records give no answer"), std::string::npos) << help.out;
+}
+
+// A bought-in male with no claim sires an Amel baby with a het female: the
+// records prove he carries Amel. The answer says so, names the clutch, and
+// gives the one command that records it; that command ends the clash.
+TEST_F(CollectionCommands, ASurpriseHetIsProvenAndTheFixIsOneCommand)
+{
+    Ok({"add", "Maple", "--sex", "female", "--hets", "het Amel"});
+    Ok({"add", "Blaze", "--sex", "male", "--hets", "66% het Hypo"});
+    Ok({"clutch", "Maple", "Blaze", "--laid", "2025-05-02", "--babies", "3 normal; 2 Amel"});
+    Ok({"add", "Pip", "--sex", "female", "--dam", "Maple", "--sire", "Blaze"});
+
+    const std::string proof = "Amel: Blaze must carry Amel: his clutch with Maple, 2025-05-02, gave Amel babies";
+    const std::string fix = "clutchcast-cli --collection " + file_ + " edit Blaze --hets 'het Amel, 66% het Hypo'";
+    const Result show = Cli({"show", "Pip"});
+    EXPECT_NE(show.out.find("now " + proof.substr(6) + "\n"), std::string::npos) << show.out;
+    EXPECT_NE(show.out.find("  to record it: " + fix + "\n"), std::string::npos) << show.out;
+    EXPECT_EQ(show.out.find("recorded as not carrying"), std::string::npos) << show.out;
+    EXPECT_EQ(Json({"show", "Pip", "--json"})["genes"][0]["fix"], nlohmann::json::array({fix}));
+
+    const Result pair = Cli({"pair", "Maple", "Blaze"});
+    EXPECT_EQ(pair.status, kExitNoAnswer);
+    EXPECT_EQ(pair.err,
+              "clutchcast-cli: the pair's odds cannot be reckoned: " + proof + "; to record it: " + fix + "\n");
+
+    // The command as printed, word by word as a shell would split it.
+    Ok({"edit", "Blaze", "--hets", "het Amel, 66% het Hypo"});
+    EXPECT_EQ(HetChance("Blaze", "Amel"), "1");
+    EXPECT_EQ(Cli({"pair", "Maple", "Blaze"}).status, kExitOk);
 }
 
 struct BadRow {

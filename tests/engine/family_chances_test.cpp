@@ -3,6 +3,7 @@
 // every genotype of every animal of small families with loops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "engine/family_chances.h"
 #include "engine/family_pair_odds.h"
+#include "engine/family_texts.h"
 
 namespace clutchcast {
 namespace {
@@ -134,7 +136,52 @@ TEST(FamilyChances, PairOddsOfSiblingsAreTheFamilysAndAClashIsNamed)
         static_cast<void>(CalcFamilyPairOdds(chances, ann, ben));
         FAIL() << "a clashing family gave odds";
     } catch (const TPairOddsError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind("the pair's odds cannot be reckoned: Amel: ", 0), 0U) << error.what();
+        EXPECT_EQ(std::string(error.what()).rfind("the pair's odds cannot be reckoned: Amel: these records", 0), 0U)
+            << error.what();
+    }
+    // The why is headed by the gene; its clash does not name it again.
+    const TGeneAnswer clash = chances.HetChance(ann, kAmel);
+    ASSERT_EQ(clash.Kind, TAnswerKind::Clash);
+    EXPECT_EQ(clash.Message.rfind("Amel: these records cannot all be true: ", 0), 0U) << clash.Message;
+    EXPECT_EQ(WhyChanceText(clash, "."), clash.Message.substr(std::string("Amel: ").size()));
+}
+
+// A bought-in male with no claim whose babies with a het female show Amel:
+// his silence alone makes the records impossible, so they prove he carries
+// Amel, and the answer says that, with the babies that prove it.
+TEST(FamilyChances, ASilentFounderThatMustCarryIsProvenByItsBabies)
+{
+    {
+        TFamily family;
+        const auto maple = family.Founder("Maple", TSex::Female, {}, {{kAmel, THetCertainty::Certain}});
+        const auto blaze = family.Founder("Blaze", TSex::Male);
+        family.Clutch(maple, blaze, "2025-05-02", {{LooksOf({kAmel}), 2}});
+        const TFamilyChances chances(family.Collection());
+        const TGeneAnswer answer = chances.HetChance(maple, kAmel);
+        ASSERT_EQ(answer.Kind, TAnswerKind::Clash);
+        EXPECT_EQ(answer.Message, "Amel: Blaze must carry Amel: his clutch with Maple, 2025-05-02, gave Amel babies");
+        const auto proven = std::find_if(answer.ClashRecords.begin(), answer.ClashRecords.end(),
+                                         [](const TRecordNote& note) { return note.MustCarry; });
+        ASSERT_NE(proven, answer.ClashRecords.end());
+        EXPECT_EQ(proven->Animal, blaze);
+    }
+    {
+        TFamily family;
+        const auto maple = family.Founder("Maple", TSex::Female, {}, {{kAmel, THetCertainty::Certain}});
+        const auto blaze = family.Founder("Blaze", TSex::Male);
+        static_cast<void>(family.Baby("Pip", TSex::Female, maple, blaze, LooksOf({kAmel})));
+        const TFamilyChances chances(family.Collection());
+        EXPECT_EQ(chances.HetChance(blaze, kAmel).Message, "Amel: Blaze must carry Amel: his baby Pip shows Amel");
+    }
+    {
+        // Both silent: neither alone ends it, so the records are named.
+        TFamily family;
+        const auto ann = family.Founder("Ann", TSex::Female);
+        const auto ben = family.Founder("Ben", TSex::Male);
+        family.Clutch(ann, ben, "2025-05-02", {{LooksOf({kAmel}), 1}});
+        const TFamilyChances chances(family.Collection());
+        EXPECT_EQ(chances.HetChance(ann, kAmel).Message,
+                  "Amel: these records cannot all be true: 1 Amel baby from Ann \u00d7 Ben, 2025-05-02");
     }
 }
 
@@ -231,12 +278,13 @@ TEST(FamilyChances, AClashNamesTheGeneAndTheRecordsAndSparesTheRest)
 
     const auto answer = chances.HetChance(kid, kAmel);
     ASSERT_EQ(answer.Kind, TAnswerKind::Clash);
-    EXPECT_EQ(answer.Message,
-              "Amel: these records cannot all be true: Bolt, bought in, is recorded as not carrying Amel; "
-              "1 Amel baby from Peach × Bolt, 2025-05-02");
+    // Bolt's silence alone makes the clash: the records prove he carries.
+    EXPECT_EQ(answer.Message, "Amel: Bolt must carry Amel: his clutch with Peach, 2025-05-02, gave an Amel baby");
     ASSERT_EQ(answer.ClashRecords.size(), 2U);
     EXPECT_EQ(answer.ClashRecords[0].Kind, TRecordNote::TKind::FounderClaim);
     EXPECT_EQ(answer.ClashRecords[0].Animal, bolt);
+    EXPECT_TRUE(answer.ClashRecords[0].MustCarry);
+    EXPECT_EQ(answer.ClashRecords[1].Phrase, "1 Amel baby from Peach × Bolt, 2025-05-02");
     EXPECT_EQ(answer.ClashRecords[1].Kind, TRecordNote::TKind::BabyCount);
     EXPECT_EQ(answer.ClashRecords[1].Clutch, 1);
     EXPECT_EQ(chances.HetChance(bolt, kAmel).Kind, TAnswerKind::Clash);
@@ -258,7 +306,8 @@ TEST(FamilyChances, AShowingBabyFromANonCarrierLineClashes)
     const auto answer = chances.HetChance(sire, kAmel);
     ASSERT_EQ(answer.Kind, TAnswerKind::Clash);
     ASSERT_EQ(answer.ClashRecords.size(), 2U);
-    EXPECT_EQ(answer.ClashRecords[0].Phrase, "Ann, bought in, is recorded as not carrying Amel");
+    EXPECT_EQ(answer.ClashRecords[0].Phrase, "Ann must carry Amel: her baby Cid shows Amel");
+    EXPECT_TRUE(answer.ClashRecords[0].MustCarry);
     EXPECT_EQ(answer.ClashRecords[1].Phrase, "Cid shows Amel");
     EXPECT_EQ(answer.ClashRecords[1].Animal, baby);
 }

@@ -50,8 +50,10 @@ TEST(PairingPlanner, AnAmelMaleAndAnAneryFemaleGiveSnowOnlyThroughSiblings)
     EXPECT_FALSE(best.Partner.has_value());
     EXPECT_TRUE(best.PartnerLooks.IsEmpty());
     EXPECT_EQ(best.Chance, TFraction(1, 16));
-    // Every baby is normal-looking; a male among 15 eggs: 1 - 2^-15.
-    EXPECT_NEAR(best.HoldbackChance, 1 - std::pow(0.5, 15), 1e-12);
+    // Every baby is normal-looking; a male and a female among 15 eggs:
+    // 1 - 2 x 2^-15 (all of one sex), then a Snow among their 15.
+    EXPECT_NEAR(best.HoldbackChance, 1 - 2 * std::pow(0.5, 15), 1e-12);
+    EXPECT_NEAR(best.PlanChance, best.HoldbackChance * (1 - std::pow(15.0 / 16, 15)), 1e-12);
     // Back to a parent: the son (surely het Anery) x his Anery mother shows
     // Anery in half, never Amel: no Snow. The only plan is the siblings'.
     EXPECT_EQ(plan.Plans.size(), 1U);
@@ -72,6 +74,73 @@ TEST(PairingPlanner, APairBackBeatsTheSiblingsAndTheDirectPairing)
     EXPECT_EQ(plan.Plans[0].Chance, TFraction(1, 2));
     EXPECT_FALSE(plan.Plans[1].Partner.has_value());
     EXPECT_EQ(plan.Plans[1].Chance, TFraction(1, 4));
+    // A daughter among 10 eggs, then an Amel among hers; two siblings of
+    // either sex, then an Amel among theirs.
+    EXPECT_NEAR(plan.Plans[0].PlanChance, std::pow(1 - std::pow(0.5, 10), 2), 1e-12);
+    EXPECT_NEAR(plan.Plans[1].PlanChance, (1 - 2 * std::pow(0.5, 10)) * (1 - std::pow(0.75, 10)), 1e-12);
+}
+
+// Ember (Anery, a proven het Amel) x Bolt (Amel): half the babies Amel, all
+// het Anery; no Snow directly. In a clutch of two, a rare holdback counts
+// against a plan however good its second pairing: two Amel siblings (1/4 per
+// egg) need a male and a female Amel among two eggs (1/8), so a normal son
+// back to Ember (1/8 per egg, 7/16 to hold him) goes first. Worked out by
+// hand: holdback chance x (1 - (1 - per egg)^2), every genotype being sure.
+TEST(PairingPlanner, PlansRankByTheChanceOfATargetBaby)
+{
+    TCollection collection;
+    collection.Animals = {Animal(1, "Ember", TSex::Female, {kAnery}, {{kAmel, THetCertainty::Certain}}),
+                          Animal(2, "Bolt", TSex::Male, {kAmel})};
+    const TFamilyChances chances(collection);
+    const TPlanResult plan = PlanPairings(collection, chances, ReadTarget("Snow"), 2);
+    EXPECT_TRUE(plan.Pairings.empty());
+    const auto clutch = [](double perEgg) { return 1 - std::pow(1 - perEgg, 2); };
+    struct TExpected {
+        bool Partner;
+        bool HoldbackAmel;
+        bool SiblingAmel;
+        TFraction Chance;
+        double HoldbackChance;
+    };
+    const double son = 1 - std::pow(0.75, 2);  // a male of a look among two eggs, one in four
+    const std::vector<TExpected> expected = {
+        {true, true, false, TFraction(1, 4), son},         // 49/256
+        {true, false, false, TFraction(1, 8), son},        // 105/1024
+        {false, true, true, TFraction(1, 4), 1.0 / 8},     // 56/1024
+        {false, false, true, TFraction(1, 8), 1.0 / 8},    // 30/1024, before the next by its look
+        {false, true, false, TFraction(1, 8), 1.0 / 8},    // 30/1024
+        {false, false, false, TFraction(1, 16), 1.0 / 8},  // 31/2048
+    };
+    ASSERT_EQ(plan.Plans.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const THoldbackPlan& step = plan.Plans[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(step.HoldbackSex, TSex::Male);
+        EXPECT_EQ(step.Partner.has_value(), expected[i].Partner);
+        EXPECT_EQ(step.HoldbackLooks.Contains(kAmel), expected[i].HoldbackAmel);
+        EXPECT_EQ(step.PartnerLooks.Contains(kAmel), expected[i].SiblingAmel);
+        EXPECT_EQ(step.Chance, expected[i].Chance);
+        EXPECT_NEAR(step.HoldbackChance, expected[i].HoldbackChance, 1e-12);
+        EXPECT_NEAR(step.PlanChance, expected[i].HoldbackChance * clutch(expected[i].Chance.ToDouble()), 1e-12);
+    }
+}
+
+// Two proven hets: an Amel holdback is already what the keeper wants, so no
+// plan keeps one (back to a parent it would give 1/2 per egg, beating the
+// pair's own 1/4).
+TEST(PairingPlanner, APlanWhoseHoldbackMeetsTheTargetIsLeftOut)
+{
+    TCollection collection;
+    collection.Animals = {Animal(1, "Rose", TSex::Female, {}, {{kAmel, THetCertainty::Certain}}),
+                          Animal(2, "Flint", TSex::Male, {}, {{kAmel, THetCertainty::Certain}})};
+    const TFamilyChances chances(collection);
+    const TPlanResult plan = PlanPairings(collection, chances, ReadTarget("Amel"), 10);
+    ASSERT_EQ(plan.Pairings.size(), 1U);
+    for (const THoldbackPlan& step : plan.Plans) {
+        EXPECT_FALSE(step.HoldbackLooks.Contains(kAmel));
+        EXPECT_FALSE(!step.Partner && step.PartnerLooks.Contains(kAmel));
+    }
+    EXPECT_TRUE(plan.Plans.empty());  // normal ones give at most 1/6 per egg
 }
 
 TEST(PairingPlanner, DirectPairingsRankAndMatchThePairOdds)
@@ -287,6 +356,21 @@ TEST_P(PlannerOnPrograms, EveryChanceAgreesWithTheFamilyChances)
             }
             EXPECT_EQ(step.Chance, expected) << words;
             EXPECT_GT(step.Chance, plan.Pairings.empty() ? TFraction(0) : plan.Pairings.front().Chance);
+            // Neither holdback is already a target baby.
+            const auto meets = [&known](TTraitSet looks) {
+                for (int g = 0; g < kGeneCount; ++g) {
+                    if (known.Contains(static_cast<unsigned>(g)) && !looks.Contains(static_cast<unsigned>(g))) {
+                        return false;
+                    }
+                }
+                return true;
+            };
+            EXPECT_FALSE(meets(step.HoldbackLooks)) << words;
+            EXPECT_TRUE(step.Partner || !meets(step.PartnerLooks)) << words;
+            EXPECT_LE(step.PlanChance, step.HoldbackChance);
+        }
+        for (std::size_t i = 1; i < plan.Plans.size(); ++i) {
+            EXPECT_GE(plan.Plans[i - 1].PlanChance, plan.Plans[i].PlanChance) << words;
         }
     }
 }

@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadRow{"Caption", "Amelanistic", {Word(kV, 0, "Amelanistic")}, ""},
         ReadRow{"AnyCase", "aNERY a", {Word(kV, 1, "aNERY a")}, ""},
         ReadRow{"LongCaption", "anerytristic a", {Word(kV, 1, "anerytristic a")}, ""},
+        ReadRow{"FullName", "Anerythristic A", {Word(kV, 1, "Anerythristic A")}, ""},
+        ReadRow{"FullNameWithoutItsLetter", "het anerythristic", {Word(kH, 1, "het anerythristic")}, ""},
         ReadRow{"SurroundingSpacesAndTabs", " \tHypo  ", {Word(kV, 6, "Hypo")}, ""},
         ReadRow{"Het", "het Caramel", {Word(kH, 5, "het Caramel")}, ""},
         ReadRow{"HetAnyCaseExtraSpaces", " HET   caramel ", {Word(kH, 5, "HET   caramel")}, ""},

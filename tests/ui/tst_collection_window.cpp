@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QUrl>
 
 #include <cmath>
 #include <functional>
@@ -52,6 +53,7 @@
 #include "ui/collection/planner_models.h"
 #include "ui/collection/planner_page.h"
 #include "ui/controls/user_prompts.h"
+#include "ui/odds_form.h"
 #include "ui/odds_model.h"
 #include "ui/odds_table.h"
 #include "window_driver.h"
@@ -657,15 +659,59 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text().count(QLatin1Char('\n')), 3);
         QCOMPARE(In<QLabel>(window, QStringLiteral("lbPairCopied"))->text(), QStringLiteral("Copied 2 rows"));
 
-        // The calculator takes both possible hets as hets; the pair's odds
-        // here stay the joint ones.
+        // An odds window left with a 66 % certainty for the female's Amel.
+        clutchcast::TTraitSet amel;
+        amel.Include(0);
+        clutchcast::TSelection before;
+        before.FemaleHet = amel;
+        main_->SetSelection(before);
+        ClickButton(*main_, QStringLiteral("btnOdds"));
+        clutchcast::ui::TfrmOdds* odds = main_->OddsWindow();
+        QVERIFY(odds != nullptr);
+        odds->findChild<QComboBox*>(QStringLiteral("cmbHetFemale1"))->setCurrentIndex(1);
+        QCOMPARE(odds->Certainties().Female.at(0), clutchcast::TFraction(2, 3));
+
+        // The boxes hold only what is sure: both siblings' Amel is possible,
+        // so no box; a line says so, and the odds window shows the pair's
+        // joint odds under their names, the same as here, having forgotten
+        // the certainty.
+        auto* possible = main_->findChild<QLabel*>(QStringLiteral("lbPossibleHets"));
+        QVERIFY(possible->isHidden());
         QTest::mouseClick(In<QPushButton>(window, QStringLiteral("btnShowInCalculator")), Qt::LeftButton);
         const clutchcast::TSelection selection = main_->BoxSelection();
         QVERIFY(selection.FemaleVisual.IsEmpty() && selection.MaleVisual.IsEmpty());
-        clutchcast::TTraitSet amel;
-        amel.Include(0);
-        QVERIFY(selection.FemaleHet == amel && selection.MaleHet == amel);
+        QVERIFY(selection.FemaleHet.IsEmpty() && selection.MaleHet.IsEmpty());
+        QVERIFY(main_->CrossView().Memo.Text().find("1/4") == std::string::npos && !possible->isHidden());
+        QVERIFY(odds->isVisible() && odds->ShowsPair());
+        // The line fits beside the boxes, under the buttons.
+        const QRect needed = possible->fontMetrics().boundingRect(QRect(0, 0, possible->width(), 1000),
+                                                                  Qt::TextWordWrap, possible->text());
+        QVERIFY2(needed.height() <= possible->height(), qPrintable(QString::number(needed.height())));
+        QCOMPARE(odds->windowTitle(), QStringLiteral("Offspring odds: Fern \u00d7 Flint"));
+        QCOMPARE(odds->Certainties().Female.at(0), clutchcast::TFraction(1));
+        QCOMPARE(odds->Model().Odds().Phenotypes.size(), table->Model().Odds().Phenotypes.size());
+        QCOMPARE(odds->Model().Odds().Phenotypes.back().Chance, clutchcast::TFraction(1, 24));
+        QVERIFY(odds->findChild<QLabel*>(QStringLiteral("lbPairSource"))->isVisibleTo(odds));
+        QVERIFY(odds->findChild<QComboBox*>(QStringLiteral("cmbHetFemale1"))->isHidden());
         QCOMPARE(rows().last(), QStringLiteral("Amel 1/24 "));
+
+        // The keeper's next tick: the window follows the boxes again, and
+        // the line goes.
+        main_->SetSelection(before);
+        QVERIFY(!odds->ShowsPair() && possible->isHidden());
+        QCOMPARE(odds->windowTitle(), QStringLiteral("Offspring odds"));
+        QCOMPARE(odds->Certainties().Female.at(0), clutchcast::TFraction(1));
+        QVERIFY(!odds->findChild<QComboBox*>(QStringLiteral("cmbHetFemale1"))->isHidden());
+
+        // A sure het is ticked; the odds window, open, shows the pair too.
+        Add(window, Entry(QStringLiteral("Hal"), QStringLiteral("male"), {}, {{QStringLiteral("Hypo"), "proven"}}));
+        window->ShowPairOdds(window->Collection().Animals.at(0).Id, window->Collection().Animals.back().Id);
+        QTest::mouseClick(In<QPushButton>(window, QStringLiteral("btnShowInCalculator")), Qt::LeftButton);
+        clutchcast::TTraitSet hypo;
+        hypo.Include(6);
+        QVERIFY(main_->BoxSelection().MaleHet == hypo && main_->BoxSelection().FemaleHet.IsEmpty());
+        QCOMPARE(odds->windowTitle(), QStringLiteral("Offspring odds: Mona \u00d7 Hal"));
+        QVERIFY(!possible->isHidden());
 
         // A family whose records clash gives no odds, and says why.
         Add(window, Entry(QStringLiteral("Ann"), QStringLiteral("female")));
@@ -677,7 +723,7 @@ private slots:
             QTest::mouseClick(In<QPushButton>(dialog, QStringLiteral("btnAddBabies")), Qt::LeftButton);
             PressOk(dialog);
         });
-        window->ShowPairOdds(window->Collection().Animals.at(4).Id, window->Collection().Animals.at(5).Id);
+        window->ShowPairOdds(window->Collection().Animals.at(5).Id, window->Collection().Animals.at(6).Id);
         QCOMPARE(In<QComboBox>(window, QStringLiteral("cmbMale"))->currentText(), QStringLiteral("Ben"));
         QVERIFY2(In<QLabel>(window, QStringLiteral("lbPairProblem"))
                      ->text()
@@ -686,6 +732,160 @@ private slots:
         QCOMPARE(table->model()->rowCount(), 0);
         QVERIFY(!In<QPushButton>(window, QStringLiteral("btnCopyPair"))->isEnabled());
         QVERIFY(!In<QPushButton>(window, QStringLiteral("btnShowInCalculator"))->isEnabled());
+    }
+
+    // Twenty-one normal babies with an Amel male leave Peach 1/(1 + 2^20)
+    // het: a seven-digit denominator reads "≈ 1 in N" on the card and in the
+    // pair's table, while the tooltip and the copy keep it exact.
+    void longChancesReadAsOneInNAndStayExactInTooltipAndCopy()
+    {
+        TfrmCollection* window = Open();
+        AddFamily(window);
+        RecordNormalBabies(window, 21);
+        const TAnimal peach = window->Collection().Animals.at(2);
+        window->SelectAnimal(peach.Id);
+        const QString card = In<QTextBrowser>(window, QStringLiteral("card"))->toPlainText();
+        QVERIFY2(card.contains(QStringLiteral("now <0.01% (\u2248 1 in 1.05 \u00d7 10\u2076)")), qPrintable(card));
+        QVERIFY2(!card.contains(QStringLiteral("1048577")), qPrintable(card));
+
+        window->ShowPairOdds(peach.Id, window->Collection().Animals.at(3).Id);
+        const auto* table = In<clutchcast::ui::TOddsTable>(window, QStringLiteral("tvPairOdds"));
+        const QAbstractItemModel* model = table->model();
+        int amel = -1;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (model->index(r, TOddsModel::colLooks).data().toString() == QStringLiteral("Amel")) {
+                amel = r;
+            }
+        }
+        QVERIFY(amel >= 0);
+        const QModelIndex chance = model->index(amel, TOddsModel::colChance);
+        QCOMPARE(chance.data().toString(), QStringLiteral("\u2248 1 in 2.10 \u00d7 10\u2076"));
+        QCOMPARE(chance.data(Qt::ToolTipRole).toString(), QStringLiteral("1/2097154"));
+        QApplication::clipboard()->clear();
+        QTest::mouseClick(In<QPushButton>(window, QStringLiteral("btnCopyPair")), Qt::LeftButton);
+        QVERIFY2(QApplication::clipboard()->text().contains(QStringLiteral("\t1 in 2097154\t")),
+                 qPrintable(QApplication::clipboard()->text()));
+    }
+
+    // A bought-in male with no claim sires Amel babies with a het female: the
+    // card says what the records prove, naming the clutch, and its link
+    // records it, which ends the clash.
+    void aSurpriseHetIsProvenAndRecordedFromTheCard()
+    {
+        {
+            TCollectionStore store(DefaultFile().toStdString());
+            TAnimal maple;
+            maple.Name = "Maple";
+            maple.Sex = TSex::Female;
+            maple.Hets = {{0, clutchcast::THetCertainty::Certain}};
+            maple.Id = store.AddAnimal(maple);
+            TAnimal blaze;
+            blaze.Name = "Blaze";
+            blaze.Sex = TSex::Male;
+            blaze.Id = store.AddAnimal(blaze);
+            clutchcast::TClutch clutch;
+            clutch.Dam = maple.Id;
+            clutch.Sire = blaze.Id;
+            clutch.Laid = "2025-05-02";
+            clutchcast::TLooks amel;
+            amel.Include(0);
+            clutch.Babies = {{amel, 2}};
+            static_cast<void>(store.RecordClutch(clutch));
+        }
+        TfrmCollection* window = Open();
+        const TAnimal blaze = window->Collection().Animals.at(1);
+        window->SelectAnimal(blaze.Id);
+        auto* card = In<QTextBrowser>(window, QStringLiteral("card"));
+        const QString text = card->toPlainText();
+        QVERIFY2(
+            text.contains(QStringLiteral("Blaze must carry Amel: his clutch with Maple, 2025-05-02, gave Amel babies")),
+            qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("recorded as not carrying")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Record Blaze as het Amel")), qPrintable(text));
+
+        emit card->anchorClicked(QUrl(QStringLiteral("carries:%1-0").arg(blaze.Id)));
+        const auto stored = TCollectionStore(DefaultFile().toStdString()).FindAnimal("Blaze");
+        QVERIFY(stored.has_value());
+        QCOMPARE(stored->Hets.size(), std::size_t{1});
+        QCOMPARE(stored->Hets.front().Gene, 0);
+        QCOMPARE(window->CurrentAnimal(), blaze.Id);
+        QVERIFY2(!card->toPlainText().contains(QStringLiteral("must carry")), qPrintable(card->toPlainText()));
+        QCOMPARE(Hets(window, QStringLiteral("Blaze")), QStringLiteral("het Amel"));
+    }
+
+    // The keeper's words: possible hets sort by chance (as text "8.33%"
+    // would come first), notes keep their lines, a founder's silence reads
+    // "not carrying", and a newly opened collection is not hidden by the
+    // last one's find.
+    void theWordsReadAsAKeeperMeansThem()
+    {
+        {
+            TCollectionStore store(DefaultFile().toStdString());
+            const auto add = [&store](const char* name, TSex sex,
+                                      std::optional<clutchcast::TAnimalId> dam = std::nullopt,
+                                      std::optional<clutchcast::TAnimalId> sire = std::nullopt) {
+                TAnimal animal;
+                animal.Name = name;
+                animal.Sex = sex;
+                animal.Dam = dam;
+                animal.Sire = sire;
+                return store.AddAnimal(animal);
+            };
+            TAnimal mona;
+            mona.Name = "Mona";
+            mona.Sex = TSex::Female;
+            mona.Hets = {{0, clutchcast::THetCertainty::TwoThirds}};
+            mona.Notes = "first line\nsecond line";
+            const clutchcast::TAnimalId monaId = store.AddAnimal(mona);
+            const clutchcast::TAnimalId fern = add("Fern", TSex::Female, monaId, add("Bert", TSex::Male));
+            const clutchcast::TAnimalId hana = add("Hana", TSex::Female, fern, add("Gus", TSex::Male));
+            static_cast<void>(add("Jo", TSex::Female, hana, add("Ike", TSex::Male)));
+        }
+        TfrmCollection* window = Open();
+        auto* table = In<QTableView>(window, QStringLiteral("tvAnimals"));
+        table->sortByColumn(clutchcast::ui::TAnimalTableModel::Hets, Qt::DescendingOrder);
+        QStringList order;
+        for (int row = 0; row < 4; ++row) {
+            order << table->model()->index(row, clutchcast::ui::TAnimalTableModel::Hets).data().toString();
+        }
+        QCOMPARE(order, (QStringList{"66.67% het Amel", "33.33% het Amel", "16.67% het Amel", "8.33% het Amel"}));
+
+        window->SelectAnimal(window->Collection().Animals.at(0).Id);
+        const QString card = In<QTextBrowser>(window, QStringLiteral("card"))->toPlainText();
+        QVERIFY2(
+            card.contains(QStringLiteral("first line") + QChar(QChar::LineSeparator) + QStringLiteral("second line")) ||
+                card.contains(QStringLiteral("first line\nsecond line")),
+            qPrintable(card));
+
+        WithDialog(Action(window, "actNewAnimal"), [&](QDialog* dialog) {
+            QCOMPARE(In<QComboBox>(dialog, QStringLiteral("cmbHet1"))->itemText(0), QStringLiteral("not carrying"));
+            dialog->reject();
+        });
+
+        In<QLineEdit>(window, QStringLiteral("edFilter"))->setText(QStringLiteral("Mona"));
+        fileAnswers_ << folder_->filePath(QStringLiteral("other.sqlite"));
+        Action(window, "actNew")->trigger();
+        QVERIFY(In<QLineEdit>(window, QStringLiteral("edFilter"))->text().isEmpty());
+
+        // The planner says "Snow"; unticking it takes the genes it ticked,
+        // and only those.
+        auto* page = PlannerTab(window);
+        auto* snow = In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Snow"))));
+        auto* amel = In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Amel"))));
+        auto* anery = In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Anery A"))));
+        Click(snow);
+        QCOMPARE(page->TargetWords(), QStringLiteral("Snow"));
+        Click(snow);
+        QVERIFY(!amel->isChecked() && !anery->isChecked());
+        QCOMPARE(page->TargetWords(), QString());
+        Click(amel);
+        Click(snow);
+        Click(snow);
+        QVERIFY(amel->isChecked() && !anery->isChecked());
+        Click(anery);
+        Click(snow);
+        Click(amel);  // unticks Snow, not Anery A
+        QVERIFY(!snow->isChecked() && anery->isChecked());
     }
 
     // Alt and a letter reaches one control only, on every tab: the menus,
@@ -924,6 +1124,11 @@ private slots:
                          .toString()
                          .toStdString(),
                      plan.Plans[row].Chance.Text());
+            QCOMPARE(plans->model()
+                         ->index(static_cast<int>(row), clutchcast::ui::THoldbackPlanTableModel::PlanChance)
+                         .data(clutchcast::ui::TOddsModel::ChanceRole)
+                         .toDouble(),
+                     plan.Plans[row].PlanChance);
         }
         QVERIFY(!In<QLabel>(page, QStringLiteral("lbNotReckoned"))->isVisible());
 
@@ -979,7 +1184,7 @@ private slots:
         QTest::mouseClick(In<QPushButton>(page, QStringLiteral("btnPlan")), Qt::LeftButton);
         Click(In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Anery A")))));
         QTRY_VERIFY(!page->Planning() && status->text().startsWith(QStringLiteral("No pairing")));
-        QCOMPARE(status->text(), QStringLiteral("No pairing of the kept animals gives Amel, Anery A directly."));
+        QCOMPARE(status->text(), QStringLiteral("No pairing of the kept animals gives Snow directly."));
         FinishBackgroundWork();
         QCOMPARE(model->rowCount(), 0);
 

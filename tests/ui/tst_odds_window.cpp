@@ -448,6 +448,26 @@ private slots:
         QCOMPARE(rare, 46);
     }
 
+    // Nine genes at 66 % on both sides: a normal-looking baby is
+    // (8/9)^9 = 134217728/387420489, nine digits a side: the cell reads
+    // "≈ 1 in 2.89", the tooltip keeps the fraction.
+    void longFractionsReadAsOneInN()
+    {
+        ClickBoxes(*window_, AllHets(true, true));
+        TfrmOdds& odds = Open();
+        for (int gene = 1; gene <= clutchcast::kGeneCount; ++gene) {
+            Certainty(odds, QStringLiteral("cmbHetFemale%1").arg(gene))->setCurrentIndex(1);
+            Certainty(odds, QStringLiteral("cmbHetMale%1").arg(gene))->setCurrentIndex(1);
+        }
+        const QAbstractItemModel& model = odds.Model();
+        QCOMPARE(model.index(0, TOddsModel::colLooks).data().toString(), QStringLiteral("normal"));
+        QCOMPARE(model.index(0, TOddsModel::colChance).data().toString(), QStringLiteral("\u2248 1 in 2.89"));
+        QCOMPARE(model.index(0, TOddsModel::colChance).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("134217728/387420489"));
+        QCOMPARE(Table(odds)->model()->index(0, TOddsModel::colChance).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("134217728/387420489"));
+    }
+
     void tooltipsExplain()
     {
         ClickBoxes(*window_, AllHets(true, false));

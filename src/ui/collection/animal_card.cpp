@@ -51,6 +51,18 @@ TAnimalCard::TAnimalCard(QWidget* parent) : QTextBrowser(parent)
 
 void TAnimalCard::LinkClicked(const QUrl& link)
 {
+    if (link.scheme() == QStringLiteral("carries")) {
+        // "carries:ID-GENE": record what a clash proves.
+        const QStringList parts = link.path().split(QLatin1Char('-'));
+        bool idOk = false;
+        bool geneOk = false;
+        const qint64 id = parts.value(0).toLongLong(&idOk);
+        const int gene = parts.value(1).toInt(&geneOk);
+        if (parts.size() == 2 && idOk && geneOk) {
+            emit mustCarryLinkActivated(id, gene);
+        }
+        return;
+    }
     bool ok = false;
     const qint64 id = link.path().toLongLong(&ok);
     if (!ok) {
@@ -129,7 +141,9 @@ void TAnimalCard::ShowAnimal(const TCollection& collection, const TFamilyChances
                 QStringLiteral("</li></ul>");
     }
     if (!animal->Notes.empty()) {
-        html += QStringLiteral("<p>Notes: %1</p>").arg(Html(animal->Notes));
+        // The keeper's line breaks stay.
+        html += QStringLiteral("<p>Notes: %1</p>")
+                    .arg(Html(animal->Notes).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
     }
 
     if (chances != nullptr) {
@@ -153,6 +167,16 @@ void TAnimalCard::ShowAnimal(const TCollection& collection, const TFamilyChances
                                  .arg(Html(move.Record.Phrase), Html(ChanceText(move.Without, decimalSeparator)));
                 }
                 genes += QStringLiteral("</ul>");
+            }
+            // What the clash proves of a silent founder, recorded in one click.
+            for (const TRecordNote& note : why.Now.ClashRecords) {
+                const TAnimal* founder = note.MustCarry ? ById(collection, note.Animal) : nullptr;
+                if (founder != nullptr) {
+                    genes += QStringLiteral("<p><a href=\"carries:%1-%2\">Record %3 as het %4</a></p>")
+                                 .arg(founder->Id)
+                                 .arg(gene)
+                                 .arg(Html(founder->Name), Html(TraitName.at(static_cast<std::size_t>(gene))));
+                }
             }
             genes += QStringLiteral("</li>");
         }

@@ -32,6 +32,8 @@ public:
 signals:
     void animalLinkActivated(qint64 id);
     void clutchLinkActivated(qint64 id);
+    // "Record Blaze as het Amel" under a clash that proves it.
+    void mustCarryLinkActivated(qint64 id, int gene);
 
 private:
     void LinkClicked(const QUrl& link);

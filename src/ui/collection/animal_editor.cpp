@@ -83,7 +83,7 @@ void TAnimalEditor::BuildLayout()
         const QString name = QString::fromLatin1(TraitName.at(index));
         auto* list = new QComboBox(founderPage);
         list->setObjectName(QStringLiteral("cmbHet%1").arg(gene + 1));
-        list->addItem(QStringLiteral("none"), kNoClaim);
+        list->addItem(QStringLiteral("not carrying"), kNoClaim);
         list->addItem(QStringLiteral("50%"), static_cast<int>(THetCertainty::Half));
         list->addItem(QStringLiteral("66%"), static_cast<int>(THetCertainty::TwoThirds));
         list->addItem(QStringLiteral("proven"), static_cast<int>(THetCertainty::Certain));

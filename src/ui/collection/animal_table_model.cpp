@@ -31,6 +31,7 @@ std::vector<TAnimalRow> BuildAnimalRows(const TCollection& collection, const TFa
         return found == byId.end() ? QString() : Text(found->second->Name);
     };
     std::map<TAnimalId, std::pair<QString, QString>> hets;  // short, whole
+    std::map<TAnimalId, double> likeliest;
     if (chances != nullptr) {
         for (const THetChance& het : chances->AllHetChances()) {
             if (het.Answer.Kind == TAnswerKind::Exact && het.Answer.Chance.IsZero()) {
@@ -41,6 +42,10 @@ std::vector<TAnimalRow> BuildAnimalRows(const TCollection& collection, const TFa
             shortText += separator + Text(HetAnswerShortText(het.Answer, decimalSeparator));
             wholeText += (wholeText.isEmpty() ? QString() : QStringLiteral("\n")) +
                          Text(HetAnswerText(het.Answer, decimalSeparator));
+            if (het.Answer.Kind == TAnswerKind::Exact) {
+                double& most = likeliest[het.Animal];
+                most = std::max(most, het.Answer.Chance.ToDouble());
+            }
         }
     }
     std::vector<TAnimalRow> rows;
@@ -55,6 +60,9 @@ std::vector<TAnimalRow> BuildAnimalRows(const TCollection& collection, const TFa
         if (const auto found = hets.find(animal.Id); found != hets.end()) {
             row.Hets = found->second.first;
             row.HetsWhole = found->second.second;
+        }
+        if (const auto found = likeliest.find(animal.Id); found != likeliest.end()) {
+            row.HetsChance = found->second;
         }
         row.Hatched = animal.Hatched;
         row.StatusText = Text(StatusWord(animal.Status));
@@ -102,6 +110,10 @@ QVariant TAnimalTableModel::data(const QModelIndex& index, int role) const
     }
     if (role == SortRole && index.column() == Hatched) {
         return row.Hatched.value_or(0);
+    }
+    if (role == SortRole && index.column() == Hets) {
+        // By chance: "9.50% het Amel" below "66.67% het Hypo", which text would not give.
+        return row.HetsChance;
     }
     if (role == Qt::ToolTipRole && index.column() == Hets && !row.HetsWhole.isEmpty()) {
         return row.HetsWhole;

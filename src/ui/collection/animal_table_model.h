@@ -24,8 +24,9 @@ struct TAnimalRow {
     QString Name;
     QString Sex;
     QString Looks;
-    QString Hets;       // "het Hypo, 0.19% het Amel"; a clash or tangle in a few words
-    QString HetsWhole;  // the same with each clash's whole message, for the tooltip
+    QString Hets;           // "het Hypo, 0.19% het Amel"; a clash or tangle in a few words
+    QString HetsWhole;      // the same with each clash's whole message, for the tooltip
+    double HetsChance = 0;  // the likeliest het's chance, which the column sorts by
     std::optional<int> Hatched;
     QString StatusText;
     QString Dam;

@@ -323,6 +323,7 @@ void TfrmCollection::BuildLayout()
     connect(tvClutches, &QAbstractItemView::activated, this, [this] { EditClutch(CurrentClutch()); });
     connect(card_, &TAnimalCard::animalLinkActivated, this, [this](qint64 id) { SelectAnimal(id); });
     connect(card_, &TAnimalCard::clutchLinkActivated, this, [this](qint64 id) { EditClutch(id); });
+    connect(card_, &TAnimalCard::mustCarryLinkActivated, this, &TfrmCollection::RecordMustCarry);
     connect(tabs, &QTabWidget::currentChanged, this, &TfrmCollection::UpdateActions);
 }
 
@@ -355,6 +356,8 @@ bool TfrmCollection::OpenFile(const QString& path)
     store_ = std::move(store);
     QSettings().setValue(kFileSetting, File());
     setWindowTitle(QStringLiteral("Collection \u2014 ") + QFileInfo(File()).fileName());
+    // A find typed for the last collection would hide this one's animals.
+    edFilter->clear();
     shown_ = false;
     Reload();
     return true;
@@ -752,6 +755,28 @@ void TfrmCollection::EditAnimal()
         Reload();
         SelectAnimal(editor.SavedId());
     }
+}
+
+void TfrmCollection::RecordMustCarry(TAnimalId id, int gene)
+{
+    const TAnimal* found = FindAnimal(id);
+    if (found == nullptr || gene < 0 || gene >= kGeneCount) {
+        return;
+    }
+    TAnimal animal = *found;
+    std::erase_if(animal.Hets, [gene](const THetClaim& claim) { return claim.Gene == gene; });
+    animal.Hets.push_back({gene, THetCertainty::Certain});
+    std::sort(animal.Hets.begin(), animal.Hets.end(),
+              [](const THetClaim& x, const THetClaim& y) { return x.Gene < y.Gene; });
+    const TAnimalId shown = CurrentAnimal();
+    try {
+        store_->EditAnimal(animal);
+    } catch (const std::exception& error) {
+        Warn(QString::fromUtf8(error.what()));
+        return;
+    }
+    Reload();
+    SelectAnimal(shown);
 }
 
 void TfrmCollection::RemoveAnimal()

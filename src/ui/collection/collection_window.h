@@ -25,6 +25,7 @@
 #include "engine/collection.h"
 #include "engine/cross.h"
 #include "store/collection_store.h"
+#include "ui/collection/calculator_pair.h"
 
 class QAction;
 class QComboBox;
@@ -86,6 +87,8 @@ public:
     void ExportCollection();
     void NewAnimal();
     void EditAnimal();
+    // Records a founder as a het of gene, as a clash proved it must be.
+    void RecordMustCarry(TAnimalId id, int gene);
     void RemoveAnimal();
     void RecordClutch();
     void EditClutch(TClutchId id);
@@ -99,8 +102,8 @@ public:
     void ShowPairOdds(TAnimalId female, TAnimalId male);
 
 signals:
-    // "Show in calculator": the pair as the main window's boxes.
-    void showInCalculator(const clutchcast::TSelection& selection);
+    // "Show in calculator": the pair for the main window and its odds window.
+    void showInCalculator(const clutchcast::ui::TCalculatorPair& pair);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -16,6 +16,7 @@
 #include "engine/family_texts.h"
 #include "engine/odds.h"
 #include "engine/pairing_planner.h"
+#include "engine/readable_chance.h"
 #include "ui/collection/planner_models.h"
 #include "ui/odds_model.h"
 
@@ -102,6 +103,7 @@ void THetProofDialog::Prove()
 {
     lbError->clear();
     lbChance->clear();
+    lbChance->setToolTip({});
     const int clutch = seClutch->value();
     if (cmbGene->currentIndex() < 0) {
         mates_->SetRows({}, clutch);
@@ -114,7 +116,11 @@ void THetProofDialog::Prove()
         const TProofResult proof = ProveHet(collection_, *chances_, animal_, gene, clutch);
         lbChance->setText(QStringLiteral("%1: %2 (%3) het %4")
                               .arg(name_, QString::fromStdString(ChanceText(proof.Chance, decimalSeparator_)),
-                                   QString::fromStdString(proof.Chance.Text()), cmbGene->currentText()));
+                                   QString::fromStdString(ReadableFraction(proof.Chance, decimalSeparator_)),
+                                   cmbGene->currentText()));
+        if (IsLongFraction(proof.Chance)) {
+            lbChance->setToolTip(QString::fromStdString(proof.Chance.Text()));
+        }
         mates_->SetRows(BuildProofMateRows(collection_, proof, decimalSeparator_), clutch);
         if (proof.Mates.empty()) {
             lbError->setText(

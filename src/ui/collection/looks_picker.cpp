@@ -26,17 +26,39 @@ TLooksPicker::TLooksPicker(const QString& prefix, QWidget* parent) : QWidget(par
 
 void TLooksPicker::BoxToggled(int trait, bool checked)
 {
+    TLooks& ticked = tickedBy_.at(static_cast<std::size_t>(trait));
     if (const auto parts = ComboParts(trait); parts && checked) {
-        Box(parts->First)->setChecked(true);
-        Box(parts->Second)->setChecked(true);
+        ticked = {};
+        for (const int part : {parts->First, parts->Second}) {
+            if (!Box(part)->isChecked()) {
+                ticked.Include(static_cast<unsigned>(part));
+                Box(part)->setChecked(true);
+            }
+        }
+    } else if (parts && !checked) {
+        const TLooks taken = following_ ? TLooks() : ticked;
+        ticked = {};
+        for (const int part : {parts->First, parts->Second}) {
+            bool held = false;
+            for (int combo = kGeneCount; combo < kTraitCount; ++combo) {
+                const auto other = ComboParts(combo);
+                held = held || (Box(combo)->isChecked() && (other->First == part || other->Second == part));
+            }
+            if (taken.Contains(static_cast<unsigned>(part)) && !held) {
+                Box(part)->setChecked(false);
+            }
+        }
     }
     if (!IsComboTrait(trait) && !checked) {
+        const bool was = following_;
+        following_ = true;
         for (int combo = kGeneCount; combo < kTraitCount; ++combo) {
             const auto parts = ComboParts(combo);
             if (parts && (parts->First == trait || parts->Second == trait)) {
                 Box(combo)->setChecked(false);
             }
         }
+        following_ = was;
     }
     emit looksChanged();
 }
@@ -56,6 +78,8 @@ void TLooksPicker::SetLooks(TLooks looks)
 {
     {
         const QSignalBlocker blocker(this);
+        following_ = true;
+        tickedBy_ = {};
         for (int trait = 0; trait < kTraitCount; ++trait) {
             bool shows = looks.Contains(static_cast<unsigned>(trait));
             if (const auto parts = ComboParts(trait)) {
@@ -64,6 +88,7 @@ void TLooksPicker::SetLooks(TLooks looks)
             }
             Box(trait)->setChecked(shows);
         }
+        following_ = false;
     }
     emit looksChanged();
 }

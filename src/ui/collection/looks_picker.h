@@ -2,7 +2,9 @@
 // A look picked with check boxes: the nine genes and the seven combination
 // morphs. Ticking a combination ticks its two genes, as in the main window;
 // unticking a gene unticks the combinations made of it, so that no box claims
-// more than the look holds. The look is the genes ticked.
+// more than the look holds; unticking a combination unticks the genes its
+// tick ticked, unless another ticked combination holds them. The look is the
+// genes ticked.
 
 #include <QWidget>
 
@@ -33,6 +35,11 @@ private:
     void BoxToggled(int trait, bool checked);
 
     std::array<QCheckBox*, kTraitCount> boxes_{};
+    // Per combination, the genes its tick ticked.
+    std::array<TLooks, kTraitCount> tickedBy_{};
+    // Set while boxes follow another box (or SetLooks): a combination
+    // unticked so takes no gene with it.
+    bool following_ = false;
 };
 
 }  // namespace clutchcast::ui

@@ -39,7 +39,8 @@ TPairOddsPage::TPairOddsPage(QWidget* parent, std::string decimalSeparator)
     btnShowInCalculator = new QPushButton(QStringLiteral("Sh&ow in calculator"), this);
     btnShowInCalculator->setObjectName(QStringLiteral("btnShowInCalculator"));
     btnShowInCalculator->setToolTip(
-        QStringLiteral("Tick the pair's looks in the main window, and every gene each may carry as het"));
+        QStringLiteral("Tick the pair's looks and sure hets in the main window; the Odds window shows the pair's "
+                       "odds with their possible hets"));
     lbPairCopied = new QLabel(this);
     lbPairCopied->setObjectName(QStringLiteral("lbPairCopied"));
     btnCopyPair = new QPushButton(QStringLiteral("Cop&y table"), this);
@@ -163,9 +164,16 @@ void TPairOddsPage::ShowInCalculator()
     if (collection_ == nullptr || chances_ == nullptr || female == 0 || male == 0) {
         return;
     }
-    // What the boxes can say of an animal: the genes it shows, and the genes
-    // it may carry; the chance itself stays with the joint odds here.
-    const auto boxes = [this](TAnimalId id, TTraitSet& visual, TTraitSet& het) {
+    TCalculatorPair pair;
+    try {
+        pair.Parents = FamilyPairGenotypes(*chances_, female, male);
+    } catch (const std::exception&) {
+        return;  // the page already says why; the button is off
+    }
+    // The boxes hold what is sure of an animal: the genes it shows and the
+    // ones it surely carries. A possible het is no box: its chance stays in
+    // the joint law, for the odds window.
+    const auto boxes = [this, &pair](TAnimalId id, TTraitSet& visual, TTraitSet& het) {
         const TAnimal* animal = nullptr;
         for (const TAnimal& candidate : collection_->Animals) {
             if (candidate.Id == id) {
@@ -179,15 +187,21 @@ void TPairOddsPage::ShowInCalculator()
                 continue;
             }
             const TGeneAnswer answer = chances_->HetChance(id, gene);
-            if (answer.Kind == TAnswerKind::Exact && !answer.Chance.IsZero()) {
+            if (answer.Kind != TAnswerKind::Exact || answer.Chance.IsZero()) {
+                continue;
+            }
+            if (answer.Chance.IsOne()) {
                 het.Include(element);
+            } else {
+                pair.PossibleHets = true;
             }
         }
     };
-    TSelection selection;
-    boxes(female, selection.FemaleVisual, selection.FemaleHet);
-    boxes(male, selection.MaleVisual, selection.MaleHet);
-    emit showInCalculator(selection);
+    boxes(female, pair.Selection.FemaleVisual, pair.Selection.FemaleHet);
+    boxes(male, pair.Selection.MaleVisual, pair.Selection.MaleHet);
+    pair.Title = cmbFemale->itemText(cmbFemale->findData(QVariant::fromValue<qint64>(female))) +
+                 QStringLiteral(" \u00d7 ") + cmbMale->itemText(cmbMale->findData(QVariant::fromValue<qint64>(male)));
+    emit showInCalculator(pair);
 }
 
 }  // namespace clutchcast::ui

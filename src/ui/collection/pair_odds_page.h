@@ -2,8 +2,8 @@
 // The pair odds of a female and a male of the collection: the odds window's
 // table, from the pair's joint chances in the family (so relatives and their
 // families' records count), a clutch size, "Copy table", and "Show in
-// calculator", which puts the pair into the main window's boxes (a possible
-// het ticked as het).
+// calculator", which puts the pair into the main window's boxes (its looks
+// and sure hets) and hands the odds window the pair's joint law.
 
 #include <QWidget>
 
@@ -11,6 +11,7 @@
 
 #include "engine/collection.h"
 #include "engine/cross.h"
+#include "ui/collection/calculator_pair.h"
 
 class QComboBox;
 class QLabel;
@@ -42,9 +43,9 @@ public:
     [[nodiscard]] const TOddsTable& Table() const { return *tvPairOdds; }
 
 signals:
-    // The pair as the main window's boxes: visual genes, and every gene an
-    // animal may carry as het.
-    void showInCalculator(const clutchcast::TSelection& selection);
+    // The pair for the calculator: the boxes hold the looks and the sure
+    // hets; a possible het's chance stays in the pair's joint law.
+    void showInCalculator(const clutchcast::ui::TCalculatorPair& pair);
 
 private:
     [[nodiscard]] TAnimalId Chosen(const QComboBox* picker) const;

@@ -5,6 +5,7 @@
 
 #include "engine/family_texts.h"
 #include "engine/odds.h"
+#include "engine/readable_chance.h"
 #include "store/record_words.h"
 #include "ui/odds_model.h"
 
@@ -58,7 +59,8 @@ TPlannerRows BuildPlannerRows(const TCollection& collection, const TPlanResult& 
         row.Male = pairing.Male;
         row.FemaleName = names[pairing.Female];
         row.MaleName = names[pairing.Male];
-        row.Chance = Text(pairing.Chance.Text());
+        row.Chance = Text(ReadableFraction(pairing.Chance, decimalSeparator));
+        row.ExactChance = Text(pairing.Chance.Text());
         row.Percent = Text(ChanceText(pairing.Chance, decimalSeparator));
         row.ChanceValue = pairing.Chance.ToDouble();
         row.AtLeastOne = ClutchPercent(pairing.AtLeastOne, pairing.Chance.IsOne(), decimalSeparator);
@@ -74,11 +76,14 @@ TPlannerRows BuildPlannerRows(const TCollection& collection, const TPlanResult& 
         row.Holdback = Text(std::string(SexWord(step.HoldbackSex)) + ", " + LooksName(step.HoldbackLooks));
         row.Partner = step.Partner ? names[*step.Partner]
                                    : QStringLiteral("sibling holdback (%1)").arg(Text(LooksName(step.PartnerLooks)));
-        row.Chance = Text(step.Chance.Text());
+        row.Chance = Text(ReadableFraction(step.Chance, decimalSeparator));
+        row.ExactChance = Text(step.Chance.Text());
         row.Percent = Text(ChanceText(step.Chance, decimalSeparator));
         row.ChanceValue = step.Chance.ToDouble();
         row.HoldbackChance = ClutchPercent(step.HoldbackChance, false, decimalSeparator);
         row.HoldbackChanceValue = step.HoldbackChance;
+        row.PlanChance = ClutchPercent(step.PlanChance, false, decimalSeparator);
+        row.PlanChanceValue = step.PlanChance;
         rows.Plans.push_back(std::move(row));
     }
     for (const std::string& line : plan.NotReckoned) {
@@ -122,6 +127,8 @@ QVariant TPairingTableModel::data(const QModelIndex& index, int role) const
         return index.column() == AtLeastOne ? QVariant(row.AtLeastOneValue) : QVariant();
     case Qt::TextAlignmentRole:
         return index.column() >= Chance ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    case Qt::ToolTipRole:
+        return index.column() == Chance ? QVariant(row.ExactChance) : QVariant();
     case Qt::DisplayRole:
         break;
     default:
@@ -184,15 +191,22 @@ QVariant THoldbackPlanTableModel::data(const QModelIndex& index, int role) const
         if (index.column() == Percent) {
             return row.ChanceValue;
         }
+        if (index.column() == PlanChance) {
+            return row.PlanChanceValue;
+        }
         return index.column() == HoldbackChance ? QVariant(row.HoldbackChanceValue) : QVariant();
     case Qt::TextAlignmentRole:
-        return index.column() >= Chance ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+        return index.column() <= HoldbackChance ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    case Qt::ToolTipRole:
+        return index.column() == Chance ? QVariant(row.ExactChance) : QVariant();
     case Qt::DisplayRole:
         break;
     default:
         return {};
     }
     switch (index.column()) {
+    case PlanChance:
+        return row.PlanChance;
     case FirstPairing:
         return row.FirstPairing;
     case Holdback:
@@ -215,8 +229,8 @@ QVariant THoldbackPlanTableModel::headerData(int section, Qt::Orientation orient
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    static const std::array<const char*, ColumnCount> kHeadings = {"First pairing", "Holdback", "Partner",
-                                                                   "Chance",        "%",        "Holdback chance"};
+    static const std::array<const char*, ColumnCount> kHeadings = {
+        "Plan gives one", "Per egg", "Chance", "Holdback chance", "First pairing", "Holdback", "Partner"};
     return Heading(kHeadings, section);
 }
 
@@ -237,7 +251,9 @@ std::vector<TProofMateRow> BuildProofMateRows(const TCollection& collection, con
         row.ProofChanceValue = mate.ProofChance;
         row.Eggs95 = EggsText(mate.Eggs95);
         row.Eggs99 = EggsText(mate.Eggs99);
-        row.AfterNone = Text(ChanceText(mate.AfterNone, decimalSeparator) + " (" + mate.AfterNone.Text() + ")");
+        row.AfterNone = Text(ChanceText(mate.AfterNone, decimalSeparator) + " (" +
+                             ReadableFraction(mate.AfterNone, decimalSeparator) + ")");
+        row.ExactAfterNone = Text(mate.AfterNone.Text());
         rows.push_back(std::move(row));
     }
     return rows;
@@ -278,6 +294,8 @@ QVariant TProofMateTableModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         return index.column() >= ProofChance && index.column() <= Eggs99 ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                                                          : QVariant();
+    case Qt::ToolTipRole:
+        return index.column() == AfterNone ? QVariant(row.ExactAfterNone) : QVariant();
     case Qt::DisplayRole:
         break;
     default:

@@ -22,8 +22,9 @@ struct TPairingRow {
     TAnimalId Male = 0;
     QString FemaleName;
     QString MaleName;
-    QString Chance;   // per egg, exact: "1/4"
-    QString Percent;  // "25.00%"
+    QString Chance;       // per egg: "1/4", or "≈ 1 in 1.23 × 10⁹" for a long fraction
+    QString ExactChance;  // the exact fraction, for the tooltip
+    QString Percent;      // "25.00%"
     double ChanceValue = 0;
     QString AtLeastOne;  // in a clutch: "98.66%"
     double AtLeastOneValue = 0;
@@ -36,10 +37,13 @@ struct TPlanRow {
     QString Holdback;      // "male, Amel"
     QString Partner;       // a name, or "sibling holdback (normal)"
     QString Chance;
+    QString ExactChance;
     QString Percent;
     double ChanceValue = 0;
     QString HoldbackChance;
     double HoldbackChanceValue = 0;
+    QString PlanChance;  // that the plan gives a target baby: "12.34%"
+    double PlanChanceValue = 0;
 };
 
 struct TPlannerRows {
@@ -77,7 +81,7 @@ private:
 class THoldbackPlanTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum TColumn { FirstPairing, Holdback, Partner, Chance, Percent, HoldbackChance, ColumnCount };
+    enum TColumn { PlanChance, Percent, Chance, HoldbackChance, FirstPairing, Holdback, Partner, ColumnCount };
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -102,6 +106,7 @@ struct TProofMateRow {
     QString Eggs95;  // "5", or "more than 100"
     QString Eggs99;
     QString AfterNone;  // "0.01% (1/1537)"
+    QString ExactAfterNone;
 };
 
 [[nodiscard]] std::vector<TProofMateRow> BuildProofMateRows(const TCollection& collection, const TProofResult& proof,

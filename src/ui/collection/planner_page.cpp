@@ -120,6 +120,7 @@ TPlannerPage::TPlannerPage(std::string decimalSeparator, QWidget* parent)
     tvPlans->setModel(plans_);
     tvPlans->setItemDelegateForColumn(THoldbackPlanTableModel::Percent, bars);
     tvPlans->setItemDelegateForColumn(THoldbackPlanTableModel::HoldbackChance, bars);
+    tvPlans->setItemDelegateForColumn(THoldbackPlanTableModel::PlanChance, bars);
     plansLabel->setBuddy(tvPlans);
     lbNotReckoned = new QLabel(this);
     lbNotReckoned->setObjectName(QStringLiteral("lbNotReckoned"));
@@ -165,14 +166,16 @@ void TPlannerPage::SetCollection(const TCollection& collection)
 
 QString TPlannerPage::TargetWords() const
 {
+    // The look in the report's words ("Snow", not "Amel, Anery A"), then the
+    // genes it must carry unseen.
     QStringList words;
     const TLooks shows = shows_->Looks();
+    if (!shows.IsEmpty()) {
+        words << QString::fromStdString(LooksName(shows));
+    }
     for (int gene = 0; gene < kGeneCount; ++gene) {
-        const QString name = QString::fromLatin1(TraitName.at(static_cast<std::size_t>(gene)));
-        if (shows.Contains(static_cast<unsigned>(gene))) {
-            words << name;
-        } else if (carries_.at(static_cast<std::size_t>(gene))->isChecked()) {
-            words << QStringLiteral("het ") + name;
+        if (!shows.Contains(static_cast<unsigned>(gene)) && carries_.at(static_cast<std::size_t>(gene))->isChecked()) {
+            words << QStringLiteral("het ") + QString::fromLatin1(TraitName.at(static_cast<std::size_t>(gene)));
         }
     }
     return words.join(QStringLiteral(", "));
