@@ -166,8 +166,14 @@ struct TFamilyChances::TImpl {
                                  const TBuildOptions& options) const;
     [[nodiscard]] TGeneFamily& Family(int gene, int family) const;
     [[nodiscard]] TGeneAnswer Answer(int member, int gene) const;
-    [[nodiscard]] std::optional<TFraction> Query(int member, int gene, const TBuildOptions& options,
-                                                 const std::vector<TRecord>& records) const;
+    // The member's chance on the network the options build: Exact, a Clash
+    // when those records cannot all be true (no message), or TooTangled with
+    // the bound's message when the reckoning would pass the bound. Never a
+    // clash for what could not be reckoned.
+    [[nodiscard]] TGeneAnswer Query(int member, int gene, const TBuildOptions& options,
+                                    const std::vector<TRecord>& records) const;
+    // The one line that says a family is past the exactness bound.
+    [[nodiscard]] std::string BoundMessage(int gene, int family) const;
     // The joint of the members' genotypes from the calibrated family, as
     // whole numbers over [g0][g1]..., unnormalised.
     [[nodiscard]] std::optional<std::vector<mpz_class>> JointCells(const TGeneFamily& family, int gene,
@@ -819,10 +825,7 @@ TFamilyChances::TImpl::TGeneFamily& TFamilyChances::TImpl::Family(int gene, int 
                                                   kMaxTableCells, largest);
         if (!result.Tree) {
             result.Kind = TAnswerKind::TooTangled;
-            const auto first = FamilyMembers[static_cast<std::size_t>(family)].front();
-            result.Message = trait + ": the family of " + std::string(Members[static_cast<std::size_t>(first)].Name) +
-                             " is too intertwined to reckon exactly (it needs a table of over " +
-                             std::to_string(kMaxTableCells) + " entries)";
+            result.Message = BoundMessage(gene, family);
             return result;
         }
         impossible = result.Tree->AnyTreeImpossible();
@@ -1023,13 +1026,17 @@ TGeneAnswer TFamilyChances::TImpl::Answer(int member, int gene) const
     return answer;
 }
 
-std::optional<TFraction> TFamilyChances::TImpl::Query(int member, int gene, const TBuildOptions& options,
-                                                      const std::vector<TRecord>& records) const
+TGeneAnswer TFamilyChances::TImpl::Query(int member, int gene, const TBuildOptions& options,
+                                         const std::vector<TRecord>& records) const
 {
     const TGeneModel& model = ModelOfGene(gene);
-    TNetwork net = Build(gene, FamilyOf[static_cast<std::size_t>(member)], records, options);
+    const int familyIndex = FamilyOf[static_cast<std::size_t>(member)];
+    TGeneAnswer answer;
+    answer.Gene = gene;
+    TNetwork net = Build(gene, familyIndex, records, options);
     if (net.Impossible) {
-        return std::nullopt;
+        answer.Kind = TAnswerKind::Clash;
+        return answer;
     }
     const int var = net.VarOf[static_cast<std::size_t>(member)];
     std::vector<int> keep;
@@ -1038,21 +1045,33 @@ std::optional<TFraction> TFamilyChances::TImpl::Query(int member, int gene, cons
     }
     const auto table = peeling::Eliminate(std::move(net.Tables), keep, net.Domains, kMaxTableCells);
     if (!table) {
-        return std::nullopt;
+        answer.Kind = TAnswerKind::TooTangled;
+        answer.Message = BoundMessage(gene, familyIndex);
+        return answer;
     }
     const mpz_class total = peeling::Total(*table);
     if (sgn(total) == 0) {
-        return std::nullopt;
+        answer.Kind = TAnswerKind::Clash;
+        return answer;
     }
     if (var < 0) {
-        return TFraction(net.FixedOf[static_cast<std::size_t>(member)] == model.Carrier ? 1 : 0);
+        answer.Chance = TFraction(net.FixedOf[static_cast<std::size_t>(member)] == model.Carrier ? 1 : 0);
+        return answer;
     }
     const auto& values = net.Values[static_cast<std::size_t>(var)];
     const auto at = std::find(values.begin(), values.end(), model.Carrier);
-    if (at == values.end()) {
-        return TFraction(0);
-    }
-    return Ratio(table->Cells[static_cast<std::size_t>(at - values.begin())], total);
+    answer.Chance =
+        at == values.end() ? TFraction(0) : Ratio(table->Cells[static_cast<std::size_t>(at - values.begin())], total);
+    return answer;
+}
+
+std::string TFamilyChances::TImpl::BoundMessage(int gene, int family) const
+{
+    const auto first = FamilyMembers[static_cast<std::size_t>(family)].front();
+    return std::string(TraitName[static_cast<std::size_t>(gene)]) + ": the family of " +
+           std::string(Members[static_cast<std::size_t>(first)].Name) +
+           " is too intertwined to reckon exactly (it needs a table of over " + std::to_string(kMaxTableCells) +
+           " entries)";
 }
 
 TFamilyChances::TFamilyChances(const TCollection& collection, std::vector<THypotheticalAnimal> extra)
@@ -1328,11 +1347,8 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
     TBuildOptions before;
     before.Forced = {member};
     before.EvidenceOnlyOf = member;
-    why.Before.Gene = gene;
-    if (const auto chance = impl_->Query(member, gene, before, family.Records)) {
-        why.Before.Chance = *chance;
-    } else {
-        why.Before.Kind = TAnswerKind::Clash;
+    why.Before = impl_->Query(member, gene, before, family.Records);
+    if (why.Before.Kind == TAnswerKind::Clash) {
         why.Before.Message = std::string(TraitName[static_cast<std::size_t>(gene)]) + ": " +
                              std::string(impl_->Members[static_cast<std::size_t>(member)].Name) +
                              "'s own records cannot be true with its parents'";
@@ -1449,7 +1465,11 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
             TBuildOptions options;
             options.Removed = static_cast<int>(r);
             options.Forced = {member};
-            without = impl_->Query(member, gene, options, family.Records);
+            // Unknown when it cannot be reckoned or cannot be true without it.
+            if (const auto answer = impl_->Query(member, gene, options, family.Records);
+                answer.Kind == TAnswerKind::Exact) {
+                without = answer.Chance;
+            }
         }
         if (group >= 0) {
             byGroup[key] = without;
