@@ -1070,8 +1070,7 @@ std::string TFamilyChances::TImpl::BoundMessage(int gene, int family) const
     const auto first = FamilyMembers[static_cast<std::size_t>(family)].front();
     return std::string(TraitName[static_cast<std::size_t>(gene)]) + ": the family of " +
            std::string(Members[static_cast<std::size_t>(first)].Name) +
-           " is too intertwined to reckon exactly (it needs a table of over " + std::to_string(kMaxTableCells) +
-           " entries)";
+           " is too intertwined to reckon exactly (past the work budget of one answer)";
 }
 
 TFamilyChances::TFamilyChances(const TCollection& collection, std::vector<THypotheticalAnimal> extra)

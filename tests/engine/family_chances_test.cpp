@@ -308,8 +308,8 @@ TEST(FamilyChances, ATangledFamilyBeyondTheBoundSaysSo)
     const TFamilyChances chances(family.Collection());
     const auto answer = chances.HetChance(founders[0], kAmel);
     EXPECT_EQ(answer.Kind, TAnswerKind::TooTangled);
-    EXPECT_EQ(answer.Message, "Amel: the family of F0 is too intertwined to reckon exactly (it needs a table of "
-                              "over 1048576 entries)");
+    EXPECT_EQ(answer.Message,
+              "Amel: the family of F0 is too intertwined to reckon exactly (past the work budget of one answer)");
     EXPECT_EQ(Exact(chances.HetChance(founders[0], kHypo)), TFraction(0));
 }
 
