@@ -12,6 +12,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 
 #include "atomic_file.h"
 #include "cli.h"
@@ -330,6 +331,26 @@ std::string NameOf(const TCollection& collection, std::optional<TAnimalId> id)
     return animal == nullptr ? std::string() : animal->Name;
 }
 
+// The names by id, for a command that names many animals.
+class TNameIndex {
+public:
+    explicit TNameIndex(const TCollection& collection)
+    {
+        names_.reserve(collection.Animals.size());
+        for (const TAnimal& animal : collection.Animals) {
+            names_.emplace(animal.Id, &animal.Name);
+        }
+    }
+    [[nodiscard]] std::string Of(std::optional<TAnimalId> id) const
+    {
+        const auto found = id ? names_.find(*id) : names_.end();
+        return found == names_.end() ? std::string() : *found->second;
+    }
+
+private:
+    std::unordered_map<TAnimalId, const std::string*> names_;
+};
+
 std::string ClutchTitle(const TCollection& collection, const TClutch& clutch)
 {
     std::string text = NameOf(collection, clutch.Dam) + " \u00d7 " + NameOf(collection, clutch.Sire);
@@ -360,12 +381,11 @@ ordered_json AnswerJson(const TGeneAnswer& answer)
 std::map<TAnimalId, std::vector<TGeneAnswer>> PossibleHets(const TFamilyChances& chances)
 {
     std::map<TAnimalId, std::vector<TGeneAnswer>> hets;
-    for (THetChance& het : chances.AllHetChances()) {
-        if (het.Answer.Kind == TAnswerKind::Exact && het.Answer.Chance.IsZero()) {
-            continue;
+    chances.ForEachHetChance([&hets](const THetChance& het) {
+        if (het.Answer.Kind != TAnswerKind::Exact || !het.Answer.Chance.IsZero()) {
+            hets[het.Animal].push_back(het.Answer);
         }
-        hets[het.Animal].push_back(std::move(het.Answer));
-    }
+    });
     return hets;
 }
 
@@ -480,6 +500,7 @@ int RecordClutch(const Context& context)
 int Clutches(const Context& context)
 {
     const TCollection collection = context.store.Load();
+    const TNameIndex names(collection);
     if (context.line.Has("--json")) {
         ordered_json clutches = ordered_json::array();
         for (const TClutch& clutch : collection.Clutches) {
@@ -487,8 +508,8 @@ int Clutches(const Context& context)
             for (const TBabyCount& baby : clutch.Babies) {
                 babies.push_back({{"looks", LooksText(baby.Looks)}, {"count", baby.Count}});
             }
-            clutches.push_back({{"dam", NameOf(collection, clutch.Dam)},
-                                {"sire", NameOf(collection, clutch.Sire)},
+            clutches.push_back({{"dam", names.Of(clutch.Dam)},
+                                {"sire", names.Of(clutch.Sire)},
                                 {"laid", NullOr(clutch.Laid)},
                                 {"eggs", NullOr(clutch.Eggs)},
                                 {"babies", babies}});
@@ -497,7 +518,7 @@ int Clutches(const Context& context)
     }
     std::vector<std::vector<std::string>> rows = {{"Dam", "Sire", "Laid", "Eggs", "Counted babies"}};
     for (const TClutch& clutch : collection.Clutches) {
-        rows.push_back({NameOf(collection, clutch.Dam), NameOf(collection, clutch.Sire), clutch.Laid.value_or(""),
+        rows.push_back({names.Of(clutch.Dam), names.Of(clutch.Sire), clutch.Laid.value_or(""),
                         clutch.Eggs ? std::to_string(*clutch.Eggs) : "", BabiesText(clutch.Babies)});
     }
     return Write(context.out, Table(rows));
@@ -537,6 +558,7 @@ int Export(const Context& context)
 int List(const Context& context)
 {
     const TCollection collection = context.store.Load();
+    const TNameIndex names(collection);
     const TFamilyChances chances(collection);
     const std::map<TAnimalId, std::vector<TGeneAnswer>> hets = PossibleHets(chances);
     const auto hetsOf = [&hets](TAnimalId id) {
@@ -555,8 +577,8 @@ int List(const Context& context)
                                {"looks", LooksText(animal.Looks)},
                                {"hets", hetList},
                                {"claims", HetsText(animal.Hets)},
-                               {"dam", NameOf(collection, animal.Dam)},
-                               {"sire", NameOf(collection, animal.Sire)},
+                               {"dam", names.Of(animal.Dam)},
+                               {"sire", names.Of(animal.Sire)},
                                {"hatched", NullOr(animal.Hatched)},
                                {"status", StatusWord(animal.Status)},
                                {"notes", animal.Notes}});
@@ -572,7 +594,7 @@ int List(const Context& context)
         }
         rows.push_back({animal.Name, std::string(SexWord(animal.Sex)), LooksText(animal.Looks), hetText,
                         animal.Hatched ? std::to_string(*animal.Hatched) : "", std::string(StatusWord(animal.Status)),
-                        NameOf(collection, animal.Dam), NameOf(collection, animal.Sire)});
+                        names.Of(animal.Dam), names.Of(animal.Sire)});
     }
     return Write(context.out, Table(rows));
 }
@@ -759,24 +781,25 @@ int Plan(const Context& context)
         throw CommandError{error.what()};
     }
     const TCollection collection = context.store.Load();
+    const TNameIndex names(collection);
     const TFamilyChances chances(collection);
     const TPlanResult plan = PlanPairings(collection, chances, target, clutch);
     const auto partnerName = [&](const THoldbackPlan& step) {
-        return step.Partner ? NameOf(collection, step.Partner) : std::string("sibling holdback");
+        return step.Partner ? names.Of(step.Partner) : std::string("sibling holdback");
     };
     if (context.line.Has("--json")) {
         ordered_json pairings = ordered_json::array();
         for (const TDirectPairing& pairing : plan.Pairings) {
-            pairings.push_back({{"female", NameOf(collection, pairing.Female)},
-                                {"male", NameOf(collection, pairing.Male)},
+            pairings.push_back({{"female", names.Of(pairing.Female)},
+                                {"male", names.Of(pairing.Male)},
                                 {"probability", pairing.Chance.Text()},
                                 {"at_least_one", pairing.AtLeastOne}});
         }
         ordered_json plans = ordered_json::array();
         for (const THoldbackPlan& step : plan.Plans) {
             ordered_json item = {
-                {"female", NameOf(collection, step.Female)},
-                {"male", NameOf(collection, step.Male)},
+                {"female", names.Of(step.Female)},
+                {"male", names.Of(step.Male)},
                 {"holdback", {{"sex", SexText(step.HoldbackSex)}, {"looks", LooksName(step.HoldbackLooks)}}},
                 {"partner", partnerName(step)}};
             if (!step.Partner) {
@@ -806,8 +829,8 @@ int Plan(const Context& context)
         std::vector<std::vector<std::string>> rows = {{"%", "Chance", "At least one", "Female", "Male"}};
         for (const TDirectPairing& pairing : plan.Pairings) {
             rows.push_back({ChanceText(pairing.Chance, context.separator), pairing.Chance.Text(),
-                            atLeastOne(pairing.AtLeastOne, pairing.Chance.IsOne()), NameOf(collection, pairing.Female),
-                            NameOf(collection, pairing.Male)});
+                            atLeastOne(pairing.AtLeastOne, pairing.Chance.IsOne()), names.Of(pairing.Female),
+                            names.Of(pairing.Male)});
         }
         text += Table(rows);
     }
@@ -821,7 +844,7 @@ int Plan(const Context& context)
                 partner += " (" + LooksName(step.PartnerLooks) + ")";
             }
             rows.push_back({ChanceText(step.Chance, context.separator), step.Chance.Text(),
-                            NameOf(collection, step.Female) + " \u00d7 " + NameOf(collection, step.Male),
+                            names.Of(step.Female) + " \u00d7 " + names.Of(step.Male),
                             SexText(step.HoldbackSex) + ", " + LooksName(step.HoldbackLooks),
                             atLeastOne(step.HoldbackChance, false), partner});
         }
@@ -849,6 +872,7 @@ int Prove(const Context& context)
     }
     const int gene = words[0].Trait;
     const TCollection collection = context.store.Load();
+    const TNameIndex names(collection);
     const TFamilyChances chances(collection);
     TProofResult proof;
     try {
@@ -861,7 +885,7 @@ int Prove(const Context& context)
     if (context.line.Has("--json")) {
         ordered_json mates = ordered_json::array();
         for (const TProofMate& mate : proof.Mates) {
-            mates.push_back({{"mate", NameOf(collection, mate.Mate)},
+            mates.push_back({{"mate", names.Of(mate.Mate)},
                              {"proof_chance", mate.ProofChance},
                              {"eggs_95", eggs(mate.Eggs95)},
                              {"eggs_99", eggs(mate.Eggs99)},
@@ -890,7 +914,7 @@ int Prove(const Context& context)
         look.AtLeastOne = mate.ProofChance;
         rows.push_back({AtLeastOneText(look, context.separator) + "%", eggText(mate.Eggs95), eggText(mate.Eggs99),
                         ChanceText(mate.AfterNone, context.separator) + " (" + mate.AfterNone.Text() + ")",
-                        NameOf(collection, mate.Mate)});
+                        names.Of(mate.Mate)});
     }
     text += Table(rows);
     return Write(context.out, text);

@@ -1104,16 +1104,36 @@ TGeneAnswer TFamilyChances::HetChance(TAnimalId animal, int gene) const
 
 std::vector<THetChance> TFamilyChances::AllHetChances() const
 {
+    std::vector<std::pair<int, THetChance>> byMember;
+    ForEachHetChance([&](const THetChance& het) { byMember.emplace_back(impl_->MemberOf(het.Animal), het); });
+    std::stable_sort(byMember.begin(), byMember.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<THetChance> all;
-    for (std::size_t m = 0; m < impl_->Members.size(); ++m) {
-        const auto& member = impl_->Members[m];
-        for (int gene = 0; gene < kGeneCount; ++gene) {
-            if (!member.Looks.Contains(static_cast<unsigned>(gene))) {
-                all.push_back({member.Id, impl_->Answer(static_cast<int>(m), gene)});
-            }
-        }
+    all.reserve(byMember.size());
+    for (auto& [member, het] : byMember) {
+        all.push_back(std::move(het));
     }
     return all;
+}
+
+void TFamilyChances::ForEachHetChance(const std::function<void(const THetChance&)>& visit) const
+{
+    for (std::size_t f = 0; f < impl_->FamilyMembers.size(); ++f) {
+        std::vector<int> members = impl_->FamilyMembers[f];
+        std::sort(members.begin(), members.end());
+        for (const int m : members) {
+            const auto& member = impl_->Members[static_cast<std::size_t>(m)];
+            for (int gene = 0; gene < kGeneCount; ++gene) {
+                if (!member.Looks.Contains(static_cast<unsigned>(gene))) {
+                    visit({member.Id, impl_->Answer(m, gene)});
+                }
+            }
+        }
+        // Reckoned again when asked again; kept, every family's trees would
+        // outgrow a large collection.
+        for (int gene = 0; gene < kGeneCount; ++gene) {
+            impl_->Cache.erase({gene, static_cast<int>(f)});
+        }
+    }
 }
 
 TPairJoint TFamilyChances::PairJoint(TAnimalId first, TAnimalId second, int gene) const

@@ -35,6 +35,7 @@
 // and kept; one object is not for use from two threads at once.
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -162,6 +163,10 @@ public:
     // Every animal (collection order, then the hypothetical ones) and every
     // gene it does not show, in gene order.
     [[nodiscard]] std::vector<THetChance> AllHetChances() const;
+    // The same answers family by family (its members in collection order,
+    // each with its genes in gene order): each family is reckoned, visited
+    // and let go, so memory follows the largest family, not the collection.
+    void ForEachHetChance(const std::function<void(const THetChance&)>& visit) const;
     // The joint chance of the two animals' genotypes for gene.
     [[nodiscard]] TPairJoint PairJoint(TAnimalId first, TAnimalId second, int gene) const;
     // The joint of any animals' genotypes (an animal may be listed twice; it
