@@ -86,7 +86,11 @@ const std::array<CommandSpec, 13> kCommands = {
                 2,
                 {{"--clutch", true}, {"--odds", false}, {"--json", false}},
                 "pair FEMALE MALE [--clutch N] [--odds | --json]"},
-    CommandSpec{"plan", 1, 1, {{"--clutch", true}, {"--json", false}}, "plan TARGET [--clutch N] [--json]"},
+    CommandSpec{"plan",
+                1,
+                1,
+                {{"--clutch", true}, {"--limit", true}, {"--json", false}},
+                "plan TARGET [--clutch N] [--limit N] [--json]"},
     CommandSpec{"prove", 2, 2, {{"--clutch", true}, {"--json", false}}, "prove NAME TRAIT [--clutch N] [--json]"},
     CommandSpec{"help", 0, 0, {}, "help"},
 };
@@ -771,6 +775,15 @@ std::string SexText(TSex sex)
     return sex == TSex::Female ? "female" : "male";
 }
 
+// The line under a table cut to its best rows; nothing when none was cut.
+std::string MoreRows(std::size_t more, const std::string& noun)
+{
+    if (more == 0) {
+        return {};
+    }
+    return "\u2026 and " + std::to_string(more) + " more " + noun + (more == 1 ? "" : "s") + " (--limit 0 shows all)\n";
+}
+
 int Plan(const Context& context)
 {
     const int clutch = ClutchOption(context);
@@ -780,23 +793,37 @@ int Plan(const Context& context)
     } catch (const std::runtime_error& error) {
         throw CommandError{error.what()};
     }
+    // The rows of each list shown: the text the best kPlanRows unless told,
+    // JSON all of them; 0 is all.
+    constexpr int kPlanRows = 50;
+    constexpr int kMostRows = 1000000;
+    const auto limitValue = context.line.Value("--limit");
+    const int limit =
+        limitValue ? ParseWhole(*limitValue, "row limit", 0, kMostRows) : (context.line.Has("--json") ? 0 : kPlanRows);
+    const auto shown = [limit](std::size_t rows) {
+        return limit == 0 ? rows : std::min(rows, static_cast<std::size_t>(limit));
+    };
     const TCollection collection = context.store.Load();
     const TNameIndex names(collection);
     const TFamilyChances chances(collection);
     const TPlanResult plan = PlanPairings(collection, chances, target, clutch);
+    const std::size_t pairingRows = shown(plan.Pairings.size());
+    const std::size_t planRows = shown(plan.Plans.size());
     const auto partnerName = [&](const THoldbackPlan& step) {
         return step.Partner ? names.Of(step.Partner) : std::string("sibling holdback");
     };
     if (context.line.Has("--json")) {
         ordered_json pairings = ordered_json::array();
-        for (const TDirectPairing& pairing : plan.Pairings) {
+        for (std::size_t row = 0; row < pairingRows; ++row) {
+            const TDirectPairing& pairing = plan.Pairings[row];
             pairings.push_back({{"female", names.Of(pairing.Female)},
                                 {"male", names.Of(pairing.Male)},
                                 {"probability", pairing.Chance.Text()},
                                 {"at_least_one", pairing.AtLeastOne}});
         }
         ordered_json plans = ordered_json::array();
-        for (const THoldbackPlan& step : plan.Plans) {
+        for (std::size_t row = 0; row < planRows; ++row) {
+            const THoldbackPlan& step = plan.Plans[row];
             ordered_json item = {
                 {"female", names.Of(step.Female)},
                 {"male", names.Of(step.Male)},
@@ -811,6 +838,12 @@ int Plan(const Context& context)
         }
         ordered_json document = {
             {"target", target.Words}, {"clutch", clutch}, {"pairings", pairings}, {"plans", plans}};
+        if (pairingRows < plan.Pairings.size()) {
+            document["pairings_not_shown"] = plan.Pairings.size() - pairingRows;
+        }
+        if (planRows < plan.Plans.size()) {
+            document["plans_not_shown"] = plan.Plans.size() - planRows;
+        }
         if (!plan.NotReckoned.empty()) {
             document["not_reckoned"] = plan.NotReckoned;
         }
@@ -827,18 +860,20 @@ int Plan(const Context& context)
         text += "No pairing of the kept animals gives " + target.Words + " directly.\n";
     } else {
         std::vector<std::vector<std::string>> rows = {{"%", "Chance", "At least one", "Female", "Male"}};
-        for (const TDirectPairing& pairing : plan.Pairings) {
+        for (std::size_t row = 0; row < pairingRows; ++row) {
+            const TDirectPairing& pairing = plan.Pairings[row];
             rows.push_back({ChanceText(pairing.Chance, context.separator), pairing.Chance.Text(),
                             atLeastOne(pairing.AtLeastOne, pairing.Chance.IsOne()), names.Of(pairing.Female),
                             names.Of(pairing.Male)});
         }
-        text += Table(rows);
+        text += Table(rows) + MoreRows(plan.Pairings.size() - pairingRows, "pairing");
     }
     if (!plan.Plans.empty()) {
         text += "\nTwo generations (a holdback from the first pairing, clutch of " + std::to_string(clutch) + "):\n";
         std::vector<std::vector<std::string>> rows = {
             {"%", "Chance", "First pairing", "Holdback", "Holdback chance", "Partner"}};
-        for (const THoldbackPlan& step : plan.Plans) {
+        for (std::size_t row = 0; row < planRows; ++row) {
+            const THoldbackPlan& step = plan.Plans[row];
             std::string partner = partnerName(step);
             if (!step.Partner) {
                 partner += " (" + LooksName(step.PartnerLooks) + ")";
@@ -848,7 +883,7 @@ int Plan(const Context& context)
                             SexText(step.HoldbackSex) + ", " + LooksName(step.HoldbackLooks),
                             atLeastOne(step.HoldbackChance, false), partner});
         }
-        text += Table(rows);
+        text += Table(rows) + MoreRows(plan.Plans.size() - planRows, "plan");
     }
     for (const std::string& line : plan.NotReckoned) {
         text += "Not reckoned: " + line + "\n";

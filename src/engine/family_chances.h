@@ -23,12 +23,13 @@
 // a chance: the gene and each record whose removal alone would end it. Other
 // genes and families are answered as usual.
 //
-// Exactness bound: a family is reckoned exactly when the elimination order
-// needs no table above kMaxTableCells (2^20) entries; every realistic
-// breeding program stays far below (tables of 2^3..2^6). Beyond it the
+// Exactness bound: a family is reckoned exactly when its elimination stays
+// within the work budget of one answer (peeling::kMaxWorkWords, counted
+// before any table is made) and needs no table above kMaxTableCells (2^20)
+// entries; every realistic breeding program stays far below. Beyond it the
 // answers about that gene in that family say so (TAnswerKind::TooTangled and
-// a one-line message); the reckoning stops before building the table, so it
-// neither hangs nor runs out of memory.
+// a one-line message), at once: nothing past the bound is ever reported as a
+// clash, and nothing hangs or runs out of memory.
 //
 // The collection is read, not copied: it must outlive the TFamilyChances and
 // stay unchanged. Answers are reckoned per gene and family when first asked

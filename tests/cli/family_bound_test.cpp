@@ -92,5 +92,44 @@ TEST_F(BoundFamily, AFamilyPastTheBoundNeverClashes)
     }
 }
 
+// Families that once took minutes or gigabytes below the old bound of one
+// table's size: past the work budget, they answer with the bound's message.
+TEST_F(BoundFamily, WorkPastTheBudgetIsSaidAtOnce)
+{
+    Import("show-slow-180.json");
+    const nlohmann::json show = Json({"show", "g2_58", "--json"});
+    ASSERT_EQ(show["genes"].size(), 1U);
+    EXPECT_NE(show["genes"][0]["now"].value("unknown", "").find("past the work budget"), std::string::npos)
+        << show["genes"][0].dump();
+}
+
+TEST_F(BoundFamily, PlanShowsTheBestRowsAndSaysHowManyMore)
+{
+    Import("plan-slow-120.json");
+    const nlohmann::json all = Json({"plan", "Amel", "--json"});
+    ASSERT_EQ(all["pairings"].size(), 4U);
+    ASSERT_EQ(all["plans"].size(), 20U);
+    EXPECT_FALSE(all.contains("pairings_not_shown"));
+    EXPECT_NE(all["not_reckoned"][0].get<std::string>().find("past the work budget"), std::string::npos);
+
+    const nlohmann::json cut = Json({"plan", "Amel", "--json", "--limit", "2"});
+    EXPECT_EQ(cut["pairings"],
+              nlohmann::json(std::vector<nlohmann::json>(all["pairings"].begin(), all["pairings"].begin() + 2)));
+    EXPECT_EQ(cut["pairings_not_shown"], 2);
+    EXPECT_EQ(cut["plans_not_shown"], 18);
+
+    const Result text = Cli({"plan", "Amel", "--limit", "3"});
+    ASSERT_EQ(text.status, kExitOk) << text.err;
+    EXPECT_NE(text.out.find("\u2026 and 1 more pairing (--limit 0 shows all)\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\u2026 and 17 more plans (--limit 0 shows all)\n"), std::string::npos) << text.out;
+    const Result whole = Cli({"plan", "Amel", "--limit", "0"});
+    EXPECT_EQ(whole.out, Cli({"plan", "Amel"}).out);
+    EXPECT_EQ(whole.out.find("more pairing"), std::string::npos);
+
+    const Result bad = Cli({"plan", "Amel", "--limit", "-1"});
+    EXPECT_EQ(bad.status, kExitUsage);
+    EXPECT_NE(bad.err.find("row limit"), std::string::npos) << bad.err;
+}
+
 }  // namespace
 }  // namespace clutchcast::cli
