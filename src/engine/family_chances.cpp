@@ -171,7 +171,7 @@ struct TFamilyChances::TImpl {
     // the bound's message when the reckoning would pass the bound. Never a
     // clash for what could not be reckoned.
     [[nodiscard]] TGeneAnswer Query(int member, int gene, const TBuildOptions& options,
-                                    const std::vector<TRecord>& records) const;
+                                    const std::vector<TRecord>& records, std::size_t* work = nullptr) const;
     // The one line that says a family is past the exactness bound.
     [[nodiscard]] std::string BoundMessage(int gene, int family) const;
     // The joint of the members' genotypes from the calibrated family, as
@@ -182,6 +182,11 @@ struct TFamilyChances::TImpl {
 };
 
 namespace {
+
+// The work of weighing a family's records one by one (which of them clash,
+// which moved a chance) when that takes a fresh elimination per record: a
+// few answers' budgets, then the weighing stops.
+constexpr std::size_t kMaxRecordsWork = 4 * peeling::kMaxWorkWords;
 
 std::string AnimalText(TAnimalId id)
 {
@@ -835,19 +840,28 @@ TFamilyChances::TImpl::TGeneFamily& TFamilyChances::TImpl::Family(int gene, int 
     }
     // The clash: each record whose removal alone makes the rest possible.
     result.Kind = TAnswerKind::Clash;
+    std::size_t work = 0;
+    bool weighed = true;
     for (std::size_t r = 0; r < result.Records.size(); ++r) {
+        if (work > kMaxRecordsWork) {
+            weighed = false;
+            result.ClashRecords.clear();
+            break;
+        }
         TBuildOptions options;
         options.Removed = static_cast<int>(r);
         TNetwork without = Build(gene, family, result.Records, options);
         if (without.Impossible) {
             continue;
         }
-        const auto total = peeling::Eliminate(std::move(without.Tables), {}, without.Domains, kMaxTableCells);
+        const auto total = peeling::Eliminate(std::move(without.Tables), {}, without.Domains, kMaxTableCells, &work);
         if (total && sgn(total->Cells.front()) != 0) {
             result.ClashRecords.push_back(Note(result.Records[r], gene));
         }
     }
-    if (result.ClashRecords.empty()) {
+    if (!weighed) {
+        result.Message = trait + ": the records of this family cannot all be true; it is too intertwined to say which";
+    } else if (result.ClashRecords.empty()) {
         result.Message = trait + ": the records of this family cannot all be true, and no single record explains it";
     } else {
         result.Message = trait + ": these records cannot all be true: ";
@@ -1027,7 +1041,7 @@ TGeneAnswer TFamilyChances::TImpl::Answer(int member, int gene) const
 }
 
 TGeneAnswer TFamilyChances::TImpl::Query(int member, int gene, const TBuildOptions& options,
-                                         const std::vector<TRecord>& records) const
+                                         const std::vector<TRecord>& records, std::size_t* work) const
 {
     const TGeneModel& model = ModelOfGene(gene);
     const int familyIndex = FamilyOf[static_cast<std::size_t>(member)];
@@ -1043,7 +1057,7 @@ TGeneAnswer TFamilyChances::TImpl::Query(int member, int gene, const TBuildOptio
     if (var >= 0) {
         keep.push_back(var);
     }
-    const auto table = peeling::Eliminate(std::move(net.Tables), keep, net.Domains, kMaxTableCells);
+    const auto table = peeling::Eliminate(std::move(net.Tables), keep, net.Domains, kMaxTableCells, work);
     if (!table) {
         answer.Kind = TAnswerKind::TooTangled;
         answer.Message = BoundMessage(gene, familyIndex);
@@ -1440,7 +1454,14 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
         return held ? Ratio(carrier, total) : TFraction(0);
     };
     std::map<std::pair<int, int>, std::optional<TFraction>> byGroup;
+    std::size_t work = 0;
     for (std::size_t r = 0; r < family.Records.size(); ++r) {
+        if (work > kMaxRecordsWork) {
+            // Weighing each record afresh would take too long: none is
+            // listed rather than some.
+            why.Moves.clear();
+            return why;
+        }
         const auto& record = family.Records[r];
         if (record.Kind == TRecordNote::TKind::FounderClaim || record.Member == member || vacuous(record)) {
             continue;
@@ -1485,7 +1506,7 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
             options.Removed = static_cast<int>(r);
             options.Forced = {member};
             // Unknown when it cannot be reckoned or cannot be true without it.
-            if (const auto answer = impl_->Query(member, gene, options, family.Records);
+            if (const auto answer = impl_->Query(member, gene, options, family.Records, &work);
                 answer.Kind == TAnswerKind::Exact) {
                 without = answer.Chance;
             }

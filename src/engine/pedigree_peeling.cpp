@@ -387,7 +387,7 @@ mpz_class Total(const TTable& table)
 }
 
 std::optional<TTable> Eliminate(std::vector<TTable> tables, const std::vector<int>& keep, const TDomains& domains,
-                                std::size_t maxCells)
+                                std::size_t maxCells, std::size_t* work)
 {
     std::vector<std::vector<int>> scopes;
     std::set<int> inTables;
@@ -398,9 +398,12 @@ std::optional<TTable> Eliminate(std::vector<TTable> tables, const std::vector<in
     std::vector<int> eliminable;
     std::set_difference(inTables.begin(), inTables.end(), keep.begin(), keep.end(), std::back_inserter(eliminable));
     std::size_t largest = 0;
-    std::size_t work = 0;
+    std::size_t counted = 0;
     const auto order =
-        MinFillOrder(scopes, eliminable, domains, maxCells, WordsPerCell(tables, domains), largest, work);
+        MinFillOrder(scopes, eliminable, domains, maxCells, WordsPerCell(tables, domains), largest, counted);
+    if (work != nullptr) {
+        *work += counted;
+    }
     if (!order) {
         return std::nullopt;
     }

@@ -60,9 +60,11 @@ void MultiplyInto(TTable& host, const TTable& factor, const TDomains& domains);
 
 // Peels every variable not in keep (ascending) from the product of tables.
 // Nothing when some product would exceed maxCells or the work would pass
-// kMaxWorkWords.
+// kMaxWorkWords. work, when given, grows by the work counted (done or not),
+// for a caller that asks many eliminations and keeps a budget of its own.
 [[nodiscard]] std::optional<TTable> Eliminate(std::vector<TTable> tables, const std::vector<int>& keep,
-                                              const TDomains& domains, std::size_t maxCells);
+                                              const TDomains& domains, std::size_t maxCells,
+                                              std::size_t* work = nullptr);
 
 class TCliqueTree {
 public:
