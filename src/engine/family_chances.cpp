@@ -1305,24 +1305,48 @@ TPairJoint TFamilyChances::ChildPartnerJoint(TAnimalId dam, TAnimalId sire, TAni
     const int family = impl_->FamilyOf[static_cast<std::size_t>(d)];
     if (impl_->FamilyOf[static_cast<std::size_t>(s)] != family ||
         impl_->FamilyOf[static_cast<std::size_t>(p)] != family) {
-        // The pairing joins families: reckon it as one view with the baby in it.
-        TFamilyChances view(*impl_->Collection, [&] {
-            auto extra = impl_->Extra;
-            THypotheticalAnimal baby;
-            baby.Id = std::numeric_limits<TAnimalId>::min();
-            baby.Name = "the planned baby";
-            baby.Dam = dam;
-            baby.Sire = sire;
-            if (showsGene) {
-                baby.Known.Include(static_cast<unsigned>(gene));
-                if (*showsGene) {
-                    baby.Looks.Include(static_cast<unsigned>(gene));
+        // The pairing joins families, which are independent until the baby:
+        // their joint from each calibrated family, Mendel and the baby's
+        // look on top, as below; nothing is reckoned again per pairing.
+        const TAnimalsJoint parents = Joint({dam, sire, partner}, gene);
+        if (parents.Kind != TAnswerKind::Exact) {
+            joint.Kind = parents.Kind;
+            joint.ClashRecords = parents.ClashRecords;
+            joint.Message = parents.Message;
+            return joint;
+        }
+        const auto n = static_cast<std::size_t>(genotypes);
+        std::vector<TFraction> baby(n * n, TFraction(0));
+        TFraction total(0);
+        for (std::size_t gd = 0; gd < n; ++gd) {
+            for (std::size_t gs = 0; gs < n; ++gs) {
+                for (std::size_t gp = 0; gp < n; ++gp) {
+                    const TFraction& weight = parents.Chances[(gd * n + gs) * n + gp];
+                    for (std::size_t gb = 0; gb < n && !weight.IsZero(); ++gb) {
+                        if (showsGene && model.Shows[gb] != *showsGene) {
+                            continue;
+                        }
+                        const TFraction term =
+                            weight * TFraction(model.Transmission(static_cast<int>(gd), static_cast<int>(gs),
+                                                                  static_cast<int>(gb)));
+                        baby[gb * n + gp] = baby[gb * n + gp] + term;
+                        total = total + term;
+                    }
                 }
             }
-            extra.push_back(baby);
-            return extra;
-        }());
-        return view.PairJoint(std::numeric_limits<TAnimalId>::min(), partner, gene);
+        }
+        if (total.IsZero()) {
+            joint.Kind = TAnswerKind::Clash;
+            joint.Message = std::string(TraitName[static_cast<std::size_t>(gene)]) +
+                            ": such a baby cannot hatch from " +
+                            std::string(impl_->Members[static_cast<std::size_t>(d)].Name) + " × " +
+                            std::string(impl_->Members[static_cast<std::size_t>(s)].Name);
+            return joint;
+        }
+        for (const auto& cell : baby) {
+            joint.Chances.push_back(cell / total);
+        }
+        return joint;
     }
     const auto& calibrated = impl_->Family(gene, family);
     if (calibrated.Kind != TAnswerKind::Exact) {
