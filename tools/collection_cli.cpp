@@ -13,6 +13,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 
 #include "atomic_file.h"
 #include "cli.h"
@@ -92,7 +93,11 @@ const std::array<CommandSpec, 13> kCommands = {
                 2,
                 {{"--clutch", true}, {"--odds", false}, {"--json", false}},
                 "pair FEMALE MALE [--clutch N] [--odds | --json]"},
-    CommandSpec{"plan", 1, 1, {{"--clutch", true}, {"--json", false}}, "plan TARGET [--clutch N] [--json]"},
+    CommandSpec{"plan",
+                1,
+                1,
+                {{"--clutch", true}, {"--limit", true}, {"--json", false}},
+                "plan TARGET [--clutch N] [--limit N] [--json]"},
     CommandSpec{"prove", 2, 2, {{"--clutch", true}, {"--json", false}}, "prove NAME TRAIT [--clutch N] [--json]"},
     CommandSpec{"help", 0, 0, {}, "help"},
 };
@@ -337,6 +342,26 @@ std::string NameOf(const TCollection& collection, std::optional<TAnimalId> id)
     return animal == nullptr ? std::string() : animal->Name;
 }
 
+// The names by id, for a command that names many animals.
+class TNameIndex {
+public:
+    explicit TNameIndex(const TCollection& collection)
+    {
+        names_.reserve(collection.Animals.size());
+        for (const TAnimal& animal : collection.Animals) {
+            names_.emplace(animal.Id, &animal.Name);
+        }
+    }
+    [[nodiscard]] std::string Of(std::optional<TAnimalId> id) const
+    {
+        const auto found = id ? names_.find(*id) : names_.end();
+        return found == names_.end() ? std::string() : *found->second;
+    }
+
+private:
+    std::unordered_map<TAnimalId, const std::string*> names_;
+};
+
 std::string ClutchTitle(const TCollection& collection, const TClutch& clutch)
 {
     std::string text = NameOf(collection, clutch.Dam) + " \u00d7 " + NameOf(collection, clutch.Sire);
@@ -407,12 +432,11 @@ ordered_json AnswerJson(const TGeneAnswer& answer)
 std::map<TAnimalId, std::vector<TGeneAnswer>> PossibleHets(const TFamilyChances& chances)
 {
     std::map<TAnimalId, std::vector<TGeneAnswer>> hets;
-    for (THetChance& het : chances.AllHetChances()) {
-        if (het.Answer.Kind == TAnswerKind::Exact && het.Answer.Chance.IsZero()) {
-            continue;
+    chances.ForEachHetChance([&hets](const THetChance& het) {
+        if (het.Answer.Kind != TAnswerKind::Exact || !het.Answer.Chance.IsZero()) {
+            hets[het.Animal].push_back(het.Answer);
         }
-        hets[het.Animal].push_back(std::move(het.Answer));
-    }
+    });
     return hets;
 }
 
@@ -539,6 +563,7 @@ int RecordClutch(const Context& context)
 int Clutches(const Context& context)
 {
     const TCollection collection = context.store.Load();
+    const TNameIndex names(collection);
     if (context.line.Has("--json")) {
         ordered_json clutches = ordered_json::array();
         for (const TClutch& clutch : collection.Clutches) {
@@ -546,8 +571,8 @@ int Clutches(const Context& context)
             for (const TBabyCount& baby : clutch.Babies) {
                 babies.push_back({{"looks", LooksText(baby.Looks)}, {"count", baby.Count}});
             }
-            clutches.push_back({{"dam", NameOf(collection, clutch.Dam)},
-                                {"sire", NameOf(collection, clutch.Sire)},
+            clutches.push_back({{"dam", names.Of(clutch.Dam)},
+                                {"sire", names.Of(clutch.Sire)},
                                 {"laid", NullOr(clutch.Laid)},
                                 {"eggs", NullOr(clutch.Eggs)},
                                 {"babies", babies}});
@@ -556,7 +581,7 @@ int Clutches(const Context& context)
     }
     std::vector<std::vector<std::string>> rows = {{"Dam", "Sire", "Laid", "Eggs", "Counted babies"}};
     for (const TClutch& clutch : collection.Clutches) {
-        rows.push_back({NameOf(collection, clutch.Dam), NameOf(collection, clutch.Sire), clutch.Laid.value_or(""),
+        rows.push_back({names.Of(clutch.Dam), names.Of(clutch.Sire), clutch.Laid.value_or(""),
                         clutch.Eggs ? std::to_string(*clutch.Eggs) : "", BabiesText(clutch.Babies)});
     }
     return Write(context.out, Table(std::move(rows)));
@@ -596,6 +621,7 @@ int Export(const Context& context)
 int List(const Context& context)
 {
     const TCollection collection = context.store.Load();
+    const TNameIndex names(collection);
     const TFamilyChances chances(collection);
     const std::map<TAnimalId, std::vector<TGeneAnswer>> hets = PossibleHets(chances);
     const auto hetsOf = [&hets](TAnimalId id) {
@@ -614,8 +640,8 @@ int List(const Context& context)
                                {"looks", LooksText(animal.Looks)},
                                {"hets", hetList},
                                {"claims", HetsText(animal.Hets)},
-                               {"dam", NameOf(collection, animal.Dam)},
-                               {"sire", NameOf(collection, animal.Sire)},
+                               {"dam", names.Of(animal.Dam)},
+                               {"sire", names.Of(animal.Sire)},
                                {"hatched", NullOr(animal.Hatched)},
                                {"status", StatusWord(animal.Status)},
                                {"notes", animal.Notes}});
@@ -631,7 +657,7 @@ int List(const Context& context)
         }
         rows.push_back({animal.Name, std::string(SexWord(animal.Sex)), LooksText(animal.Looks), hetText,
                         animal.Hatched ? std::to_string(*animal.Hatched) : "", std::string(StatusWord(animal.Status)),
-                        NameOf(collection, animal.Dam), NameOf(collection, animal.Sire)});
+                        names.Of(animal.Dam), names.Of(animal.Sire)});
     }
     return Write(context.out, Table(std::move(rows)));
 }
@@ -832,6 +858,15 @@ std::string SexText(TSex sex)
     return sex == TSex::Female ? "female" : "male";
 }
 
+// The line under a table cut to its best rows; nothing when none was cut.
+std::string MoreRows(std::size_t more, const std::string& noun)
+{
+    if (more == 0) {
+        return {};
+    }
+    return "\u2026 and " + std::to_string(more) + " more " + noun + (more == 1 ? "" : "s") + " (--limit 0 shows all)\n";
+}
+
 int Plan(const Context& context)
 {
     const int clutch = ClutchOption(context);
@@ -841,25 +876,40 @@ int Plan(const Context& context)
     } catch (const std::runtime_error& error) {
         throw CommandError{error.what()};
     }
+    // The rows of each list shown: the text the best kPlanRows unless told,
+    // JSON all of them; 0 is all.
+    constexpr int kPlanRows = 50;
+    constexpr int kMostRows = 1000000;
+    const auto limitValue = context.line.Value("--limit");
+    const int limit =
+        limitValue ? ParseWhole(*limitValue, "row limit", 0, kMostRows) : (context.line.Has("--json") ? 0 : kPlanRows);
+    const auto shown = [limit](std::size_t rows) {
+        return limit == 0 ? rows : std::min(rows, static_cast<std::size_t>(limit));
+    };
     const TCollection collection = context.store.Load();
+    const TNameIndex names(collection);
     const TFamilyChances chances(collection);
     const TPlanResult plan = PlanPairings(collection, chances, target, clutch);
+    const std::size_t pairingRows = shown(plan.Pairings.size());
+    const std::size_t planRows = shown(plan.Plans.size());
     const auto partnerName = [&](const THoldbackPlan& step) {
-        return step.Partner ? NameOf(collection, step.Partner) : std::string("sibling holdback");
+        return step.Partner ? names.Of(step.Partner) : std::string("sibling holdback");
     };
     if (context.line.Has("--json")) {
         ordered_json pairings = ordered_json::array();
-        for (const TDirectPairing& pairing : plan.Pairings) {
-            pairings.push_back({{"female", NameOf(collection, pairing.Female)},
-                                {"male", NameOf(collection, pairing.Male)},
+        for (std::size_t row = 0; row < pairingRows; ++row) {
+            const TDirectPairing& pairing = plan.Pairings[row];
+            pairings.push_back({{"female", names.Of(pairing.Female)},
+                                {"male", names.Of(pairing.Male)},
                                 {"probability", pairing.Chance.Text()},
                                 {"at_least_one", pairing.AtLeastOne}});
         }
         ordered_json plans = ordered_json::array();
-        for (const THoldbackPlan& step : plan.Plans) {
+        for (std::size_t row = 0; row < planRows; ++row) {
+            const THoldbackPlan& step = plan.Plans[row];
             ordered_json item = {
-                {"female", NameOf(collection, step.Female)},
-                {"male", NameOf(collection, step.Male)},
+                {"female", names.Of(step.Female)},
+                {"male", names.Of(step.Male)},
                 {"holdback", {{"sex", SexText(step.HoldbackSex)}, {"looks", LooksName(step.HoldbackLooks)}}},
                 {"partner", partnerName(step)}};
             if (!step.Partner) {
@@ -872,6 +922,12 @@ int Plan(const Context& context)
         }
         ordered_json document = {
             {"target", target.Words}, {"clutch", clutch}, {"pairings", pairings}, {"plans", plans}};
+        if (pairingRows < plan.Pairings.size()) {
+            document["pairings_not_shown"] = plan.Pairings.size() - pairingRows;
+        }
+        if (planRows < plan.Plans.size()) {
+            document["plans_not_shown"] = plan.Plans.size() - planRows;
+        }
         if (!plan.NotReckoned.empty()) {
             document["not_reckoned"] = plan.NotReckoned;
         }
@@ -888,29 +944,31 @@ int Plan(const Context& context)
         text += "No pairing of the kept animals gives " + target.Words + " directly.\n";
     } else {
         std::vector<std::vector<std::string>> rows = {{"%", "Chance", "At least one", "Female", "Male"}};
-        for (const TDirectPairing& pairing : plan.Pairings) {
+        for (std::size_t row = 0; row < pairingRows; ++row) {
+            const TDirectPairing& pairing = plan.Pairings[row];
             rows.push_back({ChanceText(pairing.Chance, context.separator),
                             ReadableFraction(pairing.Chance, context.separator),
-                            atLeastOne(pairing.AtLeastOne, pairing.Chance.IsOne()), NameOf(collection, pairing.Female),
-                            NameOf(collection, pairing.Male)});
+                            atLeastOne(pairing.AtLeastOne, pairing.Chance.IsOne()), names.Of(pairing.Female),
+                            names.Of(pairing.Male)});
         }
-        text += Table(rows);
+        text += Table(rows) + MoreRows(plan.Pairings.size() - pairingRows, "pairing");
     }
     if (!plan.Plans.empty()) {
         text += "\nTwo generations (a holdback from the first pairing, clutch of " + std::to_string(clutch) + "):\n";
         std::vector<std::vector<std::string>> rows = {
             {"Plan gives one", "Per egg", "Chance", "Holdback chance", "First pairing", "Holdback", "Partner"}};
-        for (const THoldbackPlan& step : plan.Plans) {
+        for (std::size_t row = 0; row < planRows; ++row) {
+            const THoldbackPlan& step = plan.Plans[row];
             std::string partner = partnerName(step);
             if (!step.Partner) {
                 partner += " (" + LooksName(step.PartnerLooks) + ")";
             }
             rows.push_back({atLeastOne(step.PlanChance, false), ChanceText(step.Chance, context.separator),
                             ReadableFraction(step.Chance, context.separator), atLeastOne(step.HoldbackChance, false),
-                            NameOf(collection, step.Female) + " \u00d7 " + NameOf(collection, step.Male),
+                            names.Of(step.Female) + " \u00d7 " + names.Of(step.Male),
                             SexText(step.HoldbackSex) + ", " + LooksName(step.HoldbackLooks), partner});
         }
-        text += Table(rows);
+        text += Table(rows) + MoreRows(plan.Plans.size() - planRows, "plan");
     }
     for (const std::string& line : plan.NotReckoned) {
         text += "Not reckoned: " + line + "\n";
@@ -934,6 +992,7 @@ int Prove(const Context& context)
     }
     const int gene = words[0].Trait;
     const TCollection collection = context.store.Load();
+    const TNameIndex names(collection);
     const TFamilyChances chances(collection);
     if (const TGeneAnswer own = chances.HetChance(animal.Id, gene); own.Kind != TAnswerKind::Exact) {
         std::string message = own.Message;
@@ -953,7 +1012,7 @@ int Prove(const Context& context)
     if (context.line.Has("--json")) {
         ordered_json mates = ordered_json::array();
         for (const TProofMate& mate : proof.Mates) {
-            mates.push_back({{"mate", NameOf(collection, mate.Mate)},
+            mates.push_back({{"mate", names.Of(mate.Mate)},
                              {"proof_chance", mate.ProofChance},
                              {"eggs_95", eggs(mate.Eggs95)},
                              {"eggs_99", eggs(mate.Eggs99)},
@@ -983,7 +1042,7 @@ int Prove(const Context& context)
         rows.push_back({AtLeastOneText(look, context.separator) + "%", eggText(mate.Eggs95), eggText(mate.Eggs99),
                         ChanceText(mate.AfterNone, context.separator) + " (" +
                             ReadableFraction(mate.AfterNone, context.separator) + ")",
-                        NameOf(collection, mate.Mate)});
+                        names.Of(mate.Mate)});
     }
     text += Table(rows);
     return WriteText(context.out, text);

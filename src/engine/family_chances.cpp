@@ -169,8 +169,14 @@ struct TFamilyChances::TImpl {
                                  const TBuildOptions& options) const;
     [[nodiscard]] TGeneFamily& Family(int gene, int family) const;
     [[nodiscard]] TGeneAnswer Answer(int member, int gene) const;
-    [[nodiscard]] std::optional<TFraction> Query(int member, int gene, const TBuildOptions& options,
-                                                 const std::vector<TRecord>& records) const;
+    // The member's chance on the network the options build: Exact, a Clash
+    // when those records cannot all be true (no message), or TooTangled with
+    // the bound's message when the reckoning would pass the bound. Never a
+    // clash for what could not be reckoned.
+    [[nodiscard]] TGeneAnswer Query(int member, int gene, const TBuildOptions& options,
+                                    const std::vector<TRecord>& records, std::size_t* work = nullptr) const;
+    // The one line that says a family is past the exactness bound.
+    [[nodiscard]] std::string BoundMessage(int gene, int family) const;
     // The joint of the members' genotypes from the calibrated family, as
     // whole numbers over [g0][g1]..., unnormalised.
     [[nodiscard]] std::optional<std::vector<mpz_class>> JointCells(const TGeneFamily& family, int gene,
@@ -179,6 +185,11 @@ struct TFamilyChances::TImpl {
 };
 
 namespace {
+
+// The work of weighing a family's records one by one (which of them clash,
+// which moved a chance) when that takes a fresh elimination per record: a
+// few answers' budgets, then the weighing stops.
+constexpr std::size_t kMaxRecordsWork = 4 * peeling::kMaxWorkWords;
 
 std::string AnimalText(TAnimalId id)
 {
@@ -866,10 +877,7 @@ TFamilyChances::TImpl::TGeneFamily& TFamilyChances::TImpl::Family(int gene, int 
                                                   kMaxTableCells, largest);
         if (!result.Tree) {
             result.Kind = TAnswerKind::TooTangled;
-            const auto first = FamilyMembers[static_cast<std::size_t>(family)].front();
-            result.Message = trait + ": the family of " + std::string(Members[static_cast<std::size_t>(first)].Name) +
-                             " is too intertwined to reckon exactly (it needs a table of over " +
-                             std::to_string(kMaxTableCells) + " entries)";
+            result.Message = BoundMessage(gene, family);
             return result;
         }
         impossible = result.Tree->AnyTreeImpossible();
@@ -879,14 +887,21 @@ TFamilyChances::TImpl::TGeneFamily& TFamilyChances::TImpl::Family(int gene, int 
     }
     // The clash: each record whose removal alone makes the rest possible.
     result.Kind = TAnswerKind::Clash;
+    std::size_t work = 0;
+    bool weighed = true;
     for (std::size_t r = 0; r < result.Records.size(); ++r) {
+        if (work > kMaxRecordsWork) {
+            weighed = false;
+            result.ClashRecords.clear();
+            break;
+        }
         TBuildOptions options;
         options.Removed = static_cast<int>(r);
         TNetwork without = Build(gene, family, result.Records, options);
         if (without.Impossible) {
             continue;
         }
-        const auto total = peeling::Eliminate(std::move(without.Tables), {}, without.Domains, kMaxTableCells);
+        const auto total = peeling::Eliminate(std::move(without.Tables), {}, without.Domains, kMaxTableCells, &work);
         if (total && sgn(total->Cells.front()) != 0) {
             result.ClashRecords.push_back(Note(result.Records[r], gene));
         }
@@ -911,7 +926,9 @@ TFamilyChances::TImpl::TGeneFamily& TFamilyChances::TImpl::Family(int gene, int 
             }
         }
     }
-    if (!proofs.empty()) {
+    if (!weighed) {
+        result.Message = trait + ": the records of this family cannot all be true; it is too intertwined to say which";
+    } else if (!proofs.empty()) {
         result.Message = trait + ": " + proofs;
     } else if (result.ClashRecords.empty()) {
         result.Message = trait + ": the records of this family cannot all be true, and no single record explains it";
@@ -1092,36 +1109,51 @@ TGeneAnswer TFamilyChances::TImpl::Answer(int member, int gene) const
     return answer;
 }
 
-std::optional<TFraction> TFamilyChances::TImpl::Query(int member, int gene, const TBuildOptions& options,
-                                                      const std::vector<TRecord>& records) const
+TGeneAnswer TFamilyChances::TImpl::Query(int member, int gene, const TBuildOptions& options,
+                                         const std::vector<TRecord>& records, std::size_t* work) const
 {
     const TGeneModel& model = ModelOfGene(gene);
-    TNetwork net = Build(gene, FamilyOf[static_cast<std::size_t>(member)], records, options);
+    const int familyIndex = FamilyOf[static_cast<std::size_t>(member)];
+    TGeneAnswer answer;
+    answer.Gene = gene;
+    TNetwork net = Build(gene, familyIndex, records, options);
     if (net.Impossible) {
-        return std::nullopt;
+        answer.Kind = TAnswerKind::Clash;
+        return answer;
     }
     const int var = net.VarOf[static_cast<std::size_t>(member)];
     std::vector<int> keep;
     if (var >= 0) {
         keep.push_back(var);
     }
-    const auto table = peeling::Eliminate(std::move(net.Tables), keep, net.Domains, kMaxTableCells);
+    const auto table = peeling::Eliminate(std::move(net.Tables), keep, net.Domains, kMaxTableCells, work);
     if (!table) {
-        return std::nullopt;
+        answer.Kind = TAnswerKind::TooTangled;
+        answer.Message = BoundMessage(gene, familyIndex);
+        return answer;
     }
     const mpz_class total = peeling::Total(*table);
     if (sgn(total) == 0) {
-        return std::nullopt;
+        answer.Kind = TAnswerKind::Clash;
+        return answer;
     }
     if (var < 0) {
-        return TFraction(net.FixedOf[static_cast<std::size_t>(member)] == model.Carrier ? 1 : 0);
+        answer.Chance = TFraction(net.FixedOf[static_cast<std::size_t>(member)] == model.Carrier ? 1 : 0);
+        return answer;
     }
     const auto& values = net.Values[static_cast<std::size_t>(var)];
     const auto at = std::find(values.begin(), values.end(), model.Carrier);
-    if (at == values.end()) {
-        return TFraction(0);
-    }
-    return Ratio(table->Cells[static_cast<std::size_t>(at - values.begin())], total);
+    answer.Chance =
+        at == values.end() ? TFraction(0) : Ratio(table->Cells[static_cast<std::size_t>(at - values.begin())], total);
+    return answer;
+}
+
+std::string TFamilyChances::TImpl::BoundMessage(int gene, int family) const
+{
+    const auto first = FamilyMembers[static_cast<std::size_t>(family)].front();
+    return std::string(TraitName[static_cast<std::size_t>(gene)]) + ": the family of " +
+           std::string(Members[static_cast<std::size_t>(first)].Name) +
+           " is too intertwined to reckon exactly (past the work budget of one answer)";
 }
 
 TFamilyChances::TFamilyChances(const TCollection& collection, std::vector<THypotheticalAnimal> extra)
@@ -1155,16 +1187,36 @@ TGeneAnswer TFamilyChances::HetChance(TAnimalId animal, int gene) const
 
 std::vector<THetChance> TFamilyChances::AllHetChances() const
 {
+    std::vector<std::pair<int, THetChance>> byMember;
+    ForEachHetChance([&](const THetChance& het) { byMember.emplace_back(impl_->MemberOf(het.Animal), het); });
+    std::stable_sort(byMember.begin(), byMember.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<THetChance> all;
-    for (std::size_t m = 0; m < impl_->Members.size(); ++m) {
-        const auto& member = impl_->Members[m];
-        for (int gene = 0; gene < kGeneCount; ++gene) {
-            if (!member.Looks.Contains(static_cast<unsigned>(gene))) {
-                all.push_back({member.Id, impl_->Answer(static_cast<int>(m), gene)});
-            }
-        }
+    all.reserve(byMember.size());
+    for (auto& [member, het] : byMember) {
+        all.push_back(std::move(het));
     }
     return all;
+}
+
+void TFamilyChances::ForEachHetChance(const std::function<void(const THetChance&)>& visit) const
+{
+    for (std::size_t f = 0; f < impl_->FamilyMembers.size(); ++f) {
+        std::vector<int> members = impl_->FamilyMembers[f];
+        std::sort(members.begin(), members.end());
+        for (const int m : members) {
+            const auto& member = impl_->Members[static_cast<std::size_t>(m)];
+            for (int gene = 0; gene < kGeneCount; ++gene) {
+                if (!member.Looks.Contains(static_cast<unsigned>(gene))) {
+                    visit({member.Id, impl_->Answer(m, gene)});
+                }
+            }
+        }
+        // Reckoned again when asked again; kept, every family's trees would
+        // outgrow a large collection.
+        for (int gene = 0; gene < kGeneCount; ++gene) {
+            impl_->Cache.erase({gene, static_cast<int>(f)});
+        }
+    }
 }
 
 TPairJoint TFamilyChances::PairJoint(TAnimalId first, TAnimalId second, int gene) const
@@ -1322,24 +1374,48 @@ TPairJoint TFamilyChances::ChildPartnerJoint(TAnimalId dam, TAnimalId sire, TAni
     const int family = impl_->FamilyOf[static_cast<std::size_t>(d)];
     if (impl_->FamilyOf[static_cast<std::size_t>(s)] != family ||
         impl_->FamilyOf[static_cast<std::size_t>(p)] != family) {
-        // The pairing joins families: reckon it as one view with the baby in it.
-        TFamilyChances view(*impl_->Collection, [&] {
-            auto extra = impl_->Extra;
-            THypotheticalAnimal baby;
-            baby.Id = std::numeric_limits<TAnimalId>::min();
-            baby.Name = "the planned baby";
-            baby.Dam = dam;
-            baby.Sire = sire;
-            if (showsGene) {
-                baby.Known.Include(static_cast<unsigned>(gene));
-                if (*showsGene) {
-                    baby.Looks.Include(static_cast<unsigned>(gene));
+        // The pairing joins families, which are independent until the baby:
+        // their joint from each calibrated family, Mendel and the baby's
+        // look on top, as below; nothing is reckoned again per pairing.
+        const TAnimalsJoint parents = Joint({dam, sire, partner}, gene);
+        if (parents.Kind != TAnswerKind::Exact) {
+            joint.Kind = parents.Kind;
+            joint.ClashRecords = parents.ClashRecords;
+            joint.Message = parents.Message;
+            return joint;
+        }
+        const auto n = static_cast<std::size_t>(genotypes);
+        std::vector<TFraction> baby(n * n, TFraction(0));
+        TFraction total(0);
+        for (std::size_t gd = 0; gd < n; ++gd) {
+            for (std::size_t gs = 0; gs < n; ++gs) {
+                for (std::size_t gp = 0; gp < n; ++gp) {
+                    const TFraction& weight = parents.Chances[(gd * n + gs) * n + gp];
+                    for (std::size_t gb = 0; gb < n && !weight.IsZero(); ++gb) {
+                        if (showsGene && model.Shows[gb] != *showsGene) {
+                            continue;
+                        }
+                        const TFraction term =
+                            weight * TFraction(model.Transmission(static_cast<int>(gd), static_cast<int>(gs),
+                                                                  static_cast<int>(gb)));
+                        baby[gb * n + gp] = baby[gb * n + gp] + term;
+                        total = total + term;
+                    }
                 }
             }
-            extra.push_back(baby);
-            return extra;
-        }());
-        return view.PairJoint(std::numeric_limits<TAnimalId>::min(), partner, gene);
+        }
+        if (total.IsZero()) {
+            joint.Kind = TAnswerKind::Clash;
+            joint.Message = std::string(TraitName[static_cast<std::size_t>(gene)]) +
+                            ": such a baby cannot hatch from " +
+                            std::string(impl_->Members[static_cast<std::size_t>(d)].Name) + " × " +
+                            std::string(impl_->Members[static_cast<std::size_t>(s)].Name);
+            return joint;
+        }
+        for (const auto& cell : baby) {
+            joint.Chances.push_back(cell / total);
+        }
+        return joint;
     }
     const auto& calibrated = impl_->Family(gene, family);
     if (calibrated.Kind != TAnswerKind::Exact) {
@@ -1397,11 +1473,8 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
     TBuildOptions before;
     before.Forced = {member};
     before.EvidenceOnlyOf = member;
-    why.Before.Gene = gene;
-    if (const auto chance = impl_->Query(member, gene, before, family.Records)) {
-        why.Before.Chance = *chance;
-    } else {
-        why.Before.Kind = TAnswerKind::Clash;
+    why.Before = impl_->Query(member, gene, before, family.Records);
+    if (why.Before.Kind == TAnswerKind::Clash) {
         why.Before.Message = std::string(TraitName[static_cast<std::size_t>(gene)]) + ": " +
                              std::string(impl_->Members[static_cast<std::size_t>(member)].Name) +
                              "'s own records cannot be true with its parents'";
@@ -1474,7 +1547,14 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
         return held ? Ratio(carrier, total) : TFraction(0);
     };
     std::map<std::pair<int, int>, std::optional<TFraction>> byGroup;
+    std::size_t work = 0;
     for (std::size_t r = 0; r < family.Records.size(); ++r) {
+        if (work > kMaxRecordsWork) {
+            // Weighing each record afresh would take too long: none is
+            // listed rather than some.
+            why.Moves.clear();
+            return why;
+        }
         const auto& record = family.Records[r];
         if (record.Kind == TRecordNote::TKind::FounderClaim || record.Member == member || vacuous(record)) {
             continue;
@@ -1518,7 +1598,11 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
             TBuildOptions options;
             options.Removed = static_cast<int>(r);
             options.Forced = {member};
-            without = impl_->Query(member, gene, options, family.Records);
+            // Unknown when it cannot be reckoned or cannot be true without it.
+            if (const auto answer = impl_->Query(member, gene, options, family.Records, &work);
+                answer.Kind == TAnswerKind::Exact) {
+                without = answer.Chance;
+            }
         }
         if (group >= 0) {
             byGroup[key] = without;

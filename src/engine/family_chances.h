@@ -23,18 +23,20 @@
 // a chance: the gene and each record whose removal alone would end it. Other
 // genes and families are answered as usual.
 //
-// Exactness bound: a family is reckoned exactly when the elimination order
-// needs no table above kMaxTableCells (2^20) entries; every realistic
-// breeding program stays far below (tables of 2^3..2^6). Beyond it the
+// Exactness bound: a family is reckoned exactly when its elimination stays
+// within the work budget of one answer (peeling::kMaxWorkWords, counted
+// before any table is made) and needs no table above kMaxTableCells (2^20)
+// entries; every realistic breeding program stays far below. Beyond it the
 // answers about that gene in that family say so (TAnswerKind::TooTangled and
-// a one-line message); the reckoning stops before building the table, so it
-// neither hangs nor runs out of memory.
+// a one-line message), at once: nothing past the bound is ever reported as a
+// clash, and nothing hangs or runs out of memory.
 //
 // The collection is read, not copied: it must outlive the TFamilyChances and
 // stay unchanged. Answers are reckoned per gene and family when first asked
 // and kept; one object is not for use from two threads at once.
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -168,6 +170,10 @@ public:
     // Every animal (collection order, then the hypothetical ones) and every
     // gene it does not show, in gene order.
     [[nodiscard]] std::vector<THetChance> AllHetChances() const;
+    // The same answers family by family (its members in collection order,
+    // each with its genes in gene order): each family is reckoned, visited
+    // and let go, so memory follows the largest family, not the collection.
+    void ForEachHetChance(const std::function<void(const THetChance&)>& visit) const;
     // The joint chance of the two animals' genotypes for gene.
     [[nodiscard]] TPairJoint PairJoint(TAnimalId first, TAnimalId second, int gene) const;
     // The joint of any animals' genotypes (an animal may be listed twice; it

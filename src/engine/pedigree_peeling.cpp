@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -67,10 +68,32 @@ std::vector<int> UnionOf(const std::vector<int>& a, const std::vector<int>& b)
     return both;
 }
 
+// What one cell of any table of the elimination may take, in machine words:
+// GMP's handle and the limbs of the largest product, bounded by the product
+// of every table's largest cell and every domain (the sums).
+std::size_t WordsPerCell(const std::vector<TTable>& tables, const TDomains& domains)
+{
+    constexpr std::size_t kHandleWords = 2;
+    constexpr std::size_t kLimbBits = 64;
+    std::size_t bits = 0;
+    for (const auto& table : tables) {
+        std::size_t widest = 0;
+        for (const auto& cell : table.Cells) {
+            widest = std::max(widest, mpz_sizeinbase(cell.get_mpz_t(), 2));
+        }
+        bits += widest;
+    }
+    for (const int domain : domains) {
+        bits += static_cast<std::size_t>(std::bit_width(static_cast<unsigned>(domain)));
+    }
+    return kHandleWords + ((bits + kLimbBits - 1) / kLimbBits);
+}
+
 // The greedy min-fill order over the variables that appear in scopes or are
 // listed in eliminable; keep variables are never eliminated. Each entry
 // comes with the variable's neighbours when it went. Nothing when a clique
-// would exceed maxCells.
+// would exceed maxCells or the cliques together the work budget (their
+// cells times wordsPerCell); work tells how far the count got.
 struct TStep {
     int Var;
     std::vector<int> Neighbours;
@@ -78,7 +101,8 @@ struct TStep {
 
 std::optional<std::vector<TStep>> MinFillOrder(const std::vector<std::vector<int>>& scopes,
                                                const std::vector<int>& eliminable, const TDomains& domains,
-                                               std::size_t maxCells, std::size_t& largest)
+                                               std::size_t maxCells, std::size_t wordsPerCell, std::size_t& largest,
+                                               std::size_t& work)
 {
     // The graph as a bit matrix over the variables that take part: the fill
     // of every candidate is asked at every step, so a link test must be cheap.
@@ -169,6 +193,10 @@ std::optional<std::vector<TStep>> MinFillOrder(const std::vector<std::vector<int
         }
         largest = std::max(largest, std::get<1>(bestScore));
         if (std::get<1>(bestScore) > maxCells) {
+            return std::nullopt;
+        }
+        work += std::get<1>(bestScore) * wordsPerCell;
+        if (work > kMaxWorkWords) {
             return std::nullopt;
         }
         const std::size_t gone = take(best);
@@ -359,7 +387,7 @@ mpz_class Total(const TTable& table)
 }
 
 std::optional<TTable> Eliminate(std::vector<TTable> tables, const std::vector<int>& keep, const TDomains& domains,
-                                std::size_t maxCells)
+                                std::size_t maxCells, std::size_t* work)
 {
     std::vector<std::vector<int>> scopes;
     std::set<int> inTables;
@@ -370,7 +398,12 @@ std::optional<TTable> Eliminate(std::vector<TTable> tables, const std::vector<in
     std::vector<int> eliminable;
     std::set_difference(inTables.begin(), inTables.end(), keep.begin(), keep.end(), std::back_inserter(eliminable));
     std::size_t largest = 0;
-    const auto order = MinFillOrder(scopes, eliminable, domains, maxCells, largest);
+    std::size_t counted = 0;
+    const auto order =
+        MinFillOrder(scopes, eliminable, domains, maxCells, WordsPerCell(tables, domains), largest, counted);
+    if (work != nullptr) {
+        *work += counted;
+    }
     if (!order) {
         return std::nullopt;
     }
@@ -435,7 +468,8 @@ std::optional<TCliqueTree> TCliqueTree::Build(const TDomains& domains, std::vect
         all[var] = static_cast<int>(var);
     }
     largestCells = 0;
-    const auto order = MinFillOrder(scopes, all, domains, maxCells, largestCells);
+    std::size_t work = 0;
+    const auto order = MinFillOrder(scopes, all, domains, maxCells, WordsPerCell(tables, domains), largestCells, work);
     if (!order) {
         return std::nullopt;
     }

@@ -36,6 +36,13 @@ struct TTable {
     std::vector<mpz_class> Cells;
 };
 
+// The work budget of one elimination: the cells of every table it makes,
+// each weighed by the machine words its whole numbers may take (counted
+// before any table is made). Past it, or past a table of maxCells, the
+// elimination is refused at once; within it, time and memory stay within a
+// few seconds and a few hundred megabytes.
+inline constexpr std::size_t kMaxWorkWords = std::size_t{1} << 23U;
+
 // Domain sizes of the variables, indexed by variable.
 using TDomains = std::vector<int>;
 
@@ -52,14 +59,18 @@ void MultiplyInto(TTable& host, const TTable& factor, const TDomains& domains);
 [[nodiscard]] mpz_class Total(const TTable& table);
 
 // Peels every variable not in keep (ascending) from the product of tables.
-// Nothing when some product would exceed maxCells.
+// Nothing when some product would exceed maxCells or the work would pass
+// kMaxWorkWords. work, when given, grows by the work counted (done or not),
+// for a caller that asks many eliminations and keeps a budget of its own.
 [[nodiscard]] std::optional<TTable> Eliminate(std::vector<TTable> tables, const std::vector<int>& keep,
-                                              const TDomains& domains, std::size_t maxCells);
+                                              const TDomains& domains, std::size_t maxCells,
+                                              std::size_t* work = nullptr);
 
 class TCliqueTree {
 public:
-    // Nothing when the elimination order needs a table above maxCells;
-    // largestCells then tells how large it would have been at least.
+    // Nothing when the elimination order needs a table above maxCells or
+    // work past kMaxWorkWords; largestCells then tells how large the largest
+    // table would have been at least.
     [[nodiscard]] static std::optional<TCliqueTree> Build(const TDomains& domains, std::vector<TTable> tables,
                                                           std::size_t maxCells, std::size_t& largestCells);
 

@@ -335,6 +335,42 @@ TEST(FamilyChances, APlannedBabyAndItsPartner)
     EXPECT_EQ(chances.ChildPartnerJoint(mother, father, son, kAmel, true).Kind, TAnswerKind::Clash);
 }
 
+// A planned baby whose parents and partner come from different families,
+// reckoned from each family's own joint, against a view with the baby in it.
+TEST(FamilyChances, APlannedBabyAcrossFamiliesAgreesWithAView)
+{
+    TFamily family;
+    const auto grandma = family.Founder("Peach", TSex::Female, {}, {{kAmel, THetCertainty::TwoThirds}});
+    const auto grandpa = family.Founder("Bolt", TSex::Male, {}, {{kAmel, THetCertainty::Half}});
+    const auto dam = family.Baby("Ember", TSex::Female, grandma, grandpa);
+    const auto aunt = family.Baby("Ash", TSex::Female, grandma, grandpa);
+    family.Clutch(grandma, grandpa, "2024-05-02", {{{}, 3}});
+    const auto sire = family.Founder("Red", TSex::Male, {}, {{kAmel, THetCertainty::Half}});
+    const auto other = family.Founder("Jade", TSex::Female, {}, {{kAmel, THetCertainty::Certain}});
+    const TFamilyChances chances(family.Collection());
+    for (const TAnimalId partner : {aunt, other, grandpa}) {
+        for (const std::optional<bool> shows :
+             {std::optional<bool>(), std::optional<bool>(false), std::optional<bool>(true)}) {
+            THypotheticalAnimal planned;
+            planned.Id = 1000;
+            planned.Name = "planned";
+            planned.Dam = dam;
+            planned.Sire = sire;
+            if (shows) {
+                planned.Known.Include(static_cast<unsigned>(kAmel));
+                if (*shows) {
+                    planned.Looks.Include(static_cast<unsigned>(kAmel));
+                }
+            }
+            const TFamilyChances view(family.Collection(), {planned});
+            const auto joint = chances.ChildPartnerJoint(dam, sire, partner, kAmel, shows);
+            ASSERT_EQ(joint.Kind, TAnswerKind::Exact) << joint.Message;
+            EXPECT_EQ(joint.Chances, view.PairJoint(1000, partner, kAmel).Chances)
+                << partner << " " << shows.value_or(false);
+        }
+    }
+}
+
 TEST(FamilyChances, ATangledFamilyBeyondTheBoundSaysSo)
 {
     // Every pair of 24 founders has a clutch: no order peels it with tables
@@ -357,8 +393,8 @@ TEST(FamilyChances, ATangledFamilyBeyondTheBoundSaysSo)
     const TFamilyChances chances(family.Collection());
     const auto answer = chances.HetChance(founders[0], kAmel);
     EXPECT_EQ(answer.Kind, TAnswerKind::TooTangled);
-    EXPECT_EQ(answer.Message, "Amel: the family of F0 is too intertwined to reckon exactly (it needs a table of "
-                              "over 1048576 entries)");
+    EXPECT_EQ(answer.Message,
+              "Amel: the family of F0 is too intertwined to reckon exactly (past the work budget of one answer)");
     EXPECT_EQ(Exact(chances.HetChance(founders[0], kHypo)), TFraction(0));
 }
 

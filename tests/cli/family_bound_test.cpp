@@ -1,0 +1,135 @@
+// The companion on families past the exactness bound, from files that once
+// showed the fault: what could not be reckoned is said so, never reported as
+// records that cannot be true.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli.h"
+#include "collection_cli.h"
+
+namespace clutchcast::cli {
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class BoundFamily : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("clutchcast-bound-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        file_ = (folder_ / "collection.sqlite").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    Result Cli(std::vector<std::string_view> args)
+    {
+        args.insert(args.begin(), {"--collection", file_});
+        std::ostringstream out;
+        std::ostringstream err;
+        Result result;
+        result.status = cli::Run(args, out, err, ".");
+        result.out = out.str();
+        result.err = err.str();
+        return result;
+    }
+
+    void Import(const std::string& fixture)
+    {
+        const std::string path = std::string(CLUTCHCAST_FIXTURES) + "/" + fixture;
+        const Result result = Cli({"import", path});
+        ASSERT_EQ(result.status, kExitOk) << result.err;
+    }
+
+    nlohmann::json Json(std::vector<std::string_view> args)
+    {
+        const Result result = Cli(std::move(args));
+        EXPECT_EQ(result.status, kExitOk) << result.err;
+        return nlohmann::json::parse(result.out);
+    }
+
+    std::filesystem::path folder_;
+    std::string file_;
+};
+
+// 20 animals a generation over 10, parents drawn at random from the one
+// before, every founder "66% het Amel", all normal-looking: nothing can clash.
+TEST_F(BoundFamily, AFamilyPastTheBoundNeverClashes)
+{
+    Import("intertwined-220.json");
+    for (const std::string_view name : {"g10_0", "g5_7", "g1_3"}) {
+        const nlohmann::json show = Json({"show", name, "--json"});
+        ASSERT_EQ(show["genes"].size(), 1U) << name;
+        const auto& gene = show["genes"][0];
+        for (const char* when : {"before", "now"}) {
+            EXPECT_FALSE(gene[when].contains("clash")) << name << " " << when << ": " << gene[when].dump();
+            if (gene[when].contains("unknown")) {
+                EXPECT_NE(gene[when]["unknown"].get<std::string>().find("too intertwined"), std::string::npos);
+            }
+        }
+    }
+    const Result show = Cli({"show", "g10_0"});
+    EXPECT_EQ(show.out.find("cannot be true"), std::string::npos) << show.out;
+    const nlohmann::json list = Json({"list", "--json"});
+    for (const auto& animal : list["animals"]) {
+        for (const auto& het : animal["hets"]) {
+            EXPECT_FALSE(het.contains("clash")) << animal["name"];
+        }
+    }
+}
+
+// Families that once took minutes or gigabytes below the old bound of one
+// table's size: past the work budget, they answer with the bound's message.
+TEST_F(BoundFamily, WorkPastTheBudgetIsSaidAtOnce)
+{
+    Import("show-slow-180.json");
+    const nlohmann::json show = Json({"show", "g2_58", "--json"});
+    ASSERT_EQ(show["genes"].size(), 1U);
+    EXPECT_NE(show["genes"][0]["now"].value("unknown", "").find("past the work budget"), std::string::npos)
+        << show["genes"][0].dump();
+}
+
+TEST_F(BoundFamily, PlanShowsTheBestRowsAndSaysHowManyMore)
+{
+    Import("plan-slow-120.json");
+    const nlohmann::json all = Json({"plan", "Amel", "--json"});
+    ASSERT_EQ(all["pairings"].size(), 4U);
+    ASSERT_EQ(all["plans"].size(), 20U);
+    EXPECT_FALSE(all.contains("pairings_not_shown"));
+    EXPECT_NE(all["not_reckoned"][0].get<std::string>().find("past the work budget"), std::string::npos);
+
+    const nlohmann::json cut = Json({"plan", "Amel", "--json", "--limit", "2"});
+    EXPECT_EQ(cut["pairings"],
+              nlohmann::json(std::vector<nlohmann::json>(all["pairings"].begin(), all["pairings"].begin() + 2)));
+    EXPECT_EQ(cut["pairings_not_shown"], 2);
+    EXPECT_EQ(cut["plans_not_shown"], 18);
+
+    const Result text = Cli({"plan", "Amel", "--limit", "3"});
+    ASSERT_EQ(text.status, kExitOk) << text.err;
+    EXPECT_NE(text.out.find("\u2026 and 1 more pairing (--limit 0 shows all)\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\u2026 and 17 more plans (--limit 0 shows all)\n"), std::string::npos) << text.out;
+    const Result whole = Cli({"plan", "Amel", "--limit", "0"});
+    EXPECT_EQ(whole.out, Cli({"plan", "Amel"}).out);
+    EXPECT_EQ(whole.out.find("more pairing"), std::string::npos);
+
+    const Result bad = Cli({"plan", "Amel", "--limit", "-1"});
+    EXPECT_EQ(bad.status, kExitUsage);
+    EXPECT_NE(bad.err.find("row limit"), std::string::npos) << bad.err;
+}
+
+}  // namespace
+}  // namespace clutchcast::cli
