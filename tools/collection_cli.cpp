@@ -442,19 +442,20 @@ int Add(const Context& context)
 
 int Edit(const Context& context)
 {
-    TAnimal animal = FindAnimal(context.store, context.line.words[0]);
+    const TAnimal seen = FindAnimal(context.store, context.line.words[0]);
+    TAnimal animal = seen;
     if (const auto name = context.line.Value("--name")) {
         animal.Name = std::string(Trimmed(*name));
     }
     ApplyAnimalOptions(context.line, context.store, animal);
-    context.store.EditAnimal(animal);
+    context.store.EditAnimal(animal, seen);
     return Write(context.out, "changed " + Quoted(animal.Name) + "\n");
 }
 
 int Remove(const Context& context)
 {
     const TAnimal animal = FindAnimal(context.store, context.line.words[0]);
-    context.store.RemoveAnimal(animal.Id);
+    context.store.RemoveAnimal(animal);
     return Write(context.out, "removed " + Quoted(animal.Name) + "\n");
 }
 

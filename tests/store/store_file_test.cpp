@@ -406,8 +406,9 @@ TEST(StoreFile, AReaderSeesEveryLaterCommandOfAnother)
     TCollectionStore window(file);
     ASSERT_EQ(window.Load().Animals.size(), 1U);
     for (int edit = 1; edit <= 3; ++edit) {
+        const TAnimal seen = peach;
         peach.Notes = "edit " + std::to_string(edit);
-        companion.EditAnimal(peach);
+        companion.EditAnimal(peach, seen);
         EXPECT_EQ(window.Load().Animals.at(0).Notes, peach.Notes);
         EXPECT_EQ(window.FindAnimal("Peach")->Notes, peach.Notes);
     }

@@ -94,6 +94,24 @@ inline TClutch ClutchOf(TAnimalId dam, TAnimalId sire, std::vector<TBabyCount> b
     return clutch;
 }
 
+// A keeper's edit or remove: the record read just before, then changed.
+inline void EditAnimal(TCollectionStore& store, const TAnimal& edited)
+{
+    store.EditAnimal(edited, store.Animal(edited.Id));
+}
+inline void EditClutch(TCollectionStore& store, const TClutch& edited)
+{
+    store.EditClutch(edited, store.Clutch(edited.Id));
+}
+inline void RemoveAnimal(TCollectionStore& store, TAnimalId id)
+{
+    store.RemoveAnimal(store.Animal(id));
+}
+inline void RemoveClutch(TCollectionStore& store, TClutchId id)
+{
+    store.RemoveClutch(store.Clutch(id));
+}
+
 // The store error's kind and message, or the kind Io with "no error".
 struct TCaught {
     TStoreErrorKind Kind = TStoreErrorKind::Io;
