@@ -22,9 +22,11 @@
 #include "engine/pairing_planner.h"
 #include "engine/trait_words.h"
 #include "odds_output.h"
+#include "record_marks.h"
 #include "store/collection_file.h"
 #include "store/collection_rules.h"
 #include "store/collection_store.h"
+#include "store/impossible_records.h"
 #include "store/record_words.h"
 #include "store/store_error.h"
 #include "store/trait_text.h"
@@ -481,6 +483,7 @@ int RecordClutch(const Context& context)
 int Clutches(const Context& context)
 {
     const TCollection collection = context.store.Load();
+    const TImpossibleRecords marks = ImpossibleRecords(collection);
     if (context.line.Has("--json")) {
         ordered_json clutches = ordered_json::array();
         for (const TClutch& clutch : collection.Clutches) {
@@ -493,6 +496,9 @@ int Clutches(const Context& context)
                                 {"laid", NullOr(clutch.Laid)},
                                 {"eggs", NullOr(clutch.Eggs)},
                                 {"babies", babies}});
+            if (const std::string reasons = marks.OfClutch(clutch.Id); !reasons.empty()) {
+                clutches.back()["cannot_be_true"] = reasons;
+            }
         }
         return Write(context.out, JsonText({{"clutches", clutches}}));
     }
@@ -500,8 +506,11 @@ int Clutches(const Context& context)
     for (const TClutch& clutch : collection.Clutches) {
         rows.push_back({NameOf(collection, clutch.Dam), NameOf(collection, clutch.Sire), clutch.Laid.value_or(""),
                         clutch.Eggs ? std::to_string(*clutch.Eggs) : "", BabiesText(clutch.Babies)});
+        if (!marks.OfClutch(clutch.Id).empty()) {
+            rows.back().back() += kImpossibleMark;
+        }
     }
-    return Write(context.out, Table(rows));
+    return Write(context.out, Table(rows) + ClutchNotes(collection, marks));
 }
 
 int Import(const Context& context)
@@ -538,6 +547,7 @@ int Export(const Context& context)
 int List(const Context& context)
 {
     const TCollection collection = context.store.Load();
+    const TImpossibleRecords marks = ImpossibleRecords(collection);
     const TFamilyChances chances(collection);
     const std::map<TAnimalId, std::vector<TGeneAnswer>> hets = PossibleHets(chances);
     const auto hetsOf = [&hets](TAnimalId id) {
@@ -561,6 +571,9 @@ int List(const Context& context)
                                {"hatched", NullOr(animal.Hatched)},
                                {"status", StatusWord(animal.Status)},
                                {"notes", animal.Notes}});
+            if (const std::string reasons = marks.OfAnimal(animal.Id); !reasons.empty()) {
+                animals.back()["cannot_be_true"] = reasons;
+            }
         }
         return Write(context.out, JsonText({{"animals", animals}}));
     }
@@ -571,11 +584,12 @@ int List(const Context& context)
         for (const TGeneAnswer& answer : hetsOf(animal.Id)) {
             hetText += (hetText.empty() ? "" : ", ") + HetAnswerText(answer, context.separator);
         }
-        rows.push_back({animal.Name, std::string(SexWord(animal.Sex)), LooksText(animal.Looks), hetText,
+        const std::string mark(marks.OfAnimal(animal.Id).empty() ? "" : kImpossibleMark);
+        rows.push_back({animal.Name + mark, std::string(SexWord(animal.Sex)), LooksText(animal.Looks), hetText,
                         animal.Hatched ? std::to_string(*animal.Hatched) : "", std::string(StatusWord(animal.Status)),
                         NameOf(collection, animal.Dam), NameOf(collection, animal.Sire)});
     }
-    return Write(context.out, Table(rows));
+    return Write(context.out, Table(rows) + AnimalNotes(collection, marks));
 }
 
 ordered_json WhyChanceJson(const TGeneAnswer& answer)
