@@ -121,9 +121,11 @@ void TAnimalEditor::BuildLayout()
     form->addRow(QStringLiteral("N&otes:"), mmNotes);
 
     lbError = ErrorLabel(this);
+    btnUseStored = UseStoredButton(this);
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(lbError, 1);
+    bottom->addWidget(btnUseStored);
     bottom->addWidget(buttons_);
 
     auto* layout = new QVBoxLayout(this);
@@ -131,6 +133,7 @@ void TAnimalEditor::BuildLayout()
     layout->addLayout(bottom);
 
     connect(buttons_, &QDialogButtonBox::accepted, this, &TAnimalEditor::Save);
+    connect(btnUseStored, &QPushButton::clicked, this, &TAnimalEditor::UseStored);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(looks_, &TLooksPicker::looksChanged, this, &TAnimalEditor::UpdateHets);
     connect(cmbDam, &QComboBox::editTextChanged, this, &TAnimalEditor::UpdateHets);
@@ -211,13 +214,45 @@ void TAnimalEditor::Save()
         if (animal.Id == 0) {
             savedId_ = store_.AddAnimal(animal);
         } else {
-            store_.EditAnimal(animal);
+            try {
+                store_.EditAnimal(animal, original_);
+            } catch (const TStoreError& error) {
+                if (error.Kind() != TStoreErrorKind::Changed && error.Kind() != TStoreErrorKind::NotFound) {
+                    throw;
+                }
+                OfferStored();
+                return;
+            }
             savedId_ = animal.Id;
         }
     });
-    if (saved) {
+    if (saved && savedId_ != 0) {
         accept();
     }
+}
+
+void TAnimalEditor::OfferStored()
+{
+    stored_.reset();
+    try {
+        stored_ = store_.Animal(original_.Id);
+    } catch (const TStoreError& error) {
+        if (error.Kind() != TStoreErrorKind::NotFound) {
+            throw;
+        }
+    }
+    ShowStaleRecord(lbError, btnUseStored, QString::fromStdString(original_.Name), stored_.has_value());
+}
+
+void TAnimalEditor::UseStored()
+{
+    if (!stored_) {
+        return;
+    }
+    original_ = *stored_;
+    stored_.reset();
+    Fill(original_);
+    ShowStoredTaken(lbError, btnUseStored);
 }
 
 }  // namespace clutchcast::ui

@@ -17,6 +17,7 @@ class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QSpinBox;
 class QStackedWidget;
 
@@ -43,6 +44,10 @@ private:
     void BuildLayout();
     void Fill(const TAnimal& animal);
     void Save();
+    // Another program changed or removed the animal since the dialog opened:
+    // says so and offers the stored record instead of writing over it.
+    void OfferStored();
+    void UseStored();
     // The record as the fields stand; std::runtime_error naming a parent the
     // collection does not hold.
     [[nodiscard]] TAnimal Record() const;
@@ -51,7 +56,8 @@ private:
 
     TCollectionStore& store_;
     const TCollection& collection_;
-    TAnimal original_;
+    TAnimal original_;  // as stored when the dialog opened, or as last taken with "Use stored values"
+    std::optional<TAnimal> stored_;  // what another program left, once offered
 
     QLineEdit* edName = nullptr;
     QComboBox* cmbSex = nullptr;
@@ -65,6 +71,7 @@ private:
     QComboBox* cmbStatus = nullptr;
     QPlainTextEdit* mmNotes = nullptr;
     QLabel* lbError = nullptr;
+    QPushButton* btnUseStored = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
     TAnimalId savedId_ = 0;
 };

@@ -5,7 +5,9 @@
 
 #include "engine/family_chances.h"
 #include "engine/family_texts.h"
+#include "store/impossible_records.h"
 #include "store/record_words.h"
+#include "ui/collection/collection_widgets.h"
 #include "store/trait_text.h"
 
 namespace clutchcast::ui {
@@ -30,6 +32,7 @@ std::vector<TAnimalRow> BuildAnimalRows(const TCollection& collection, const TFa
         const auto found = id ? byId.find(*id) : byId.end();
         return found == byId.end() ? QString() : Text(found->second->Name);
     };
+    const TImpossibleRecords marks = ImpossibleRecords(collection);
     std::map<TAnimalId, std::pair<QString, QString>> hets;  // short, whole
     if (chances != nullptr) {
         for (const THetChance& het : chances->AllHetChances()) {
@@ -60,6 +63,7 @@ std::vector<TAnimalRow> BuildAnimalRows(const TCollection& collection, const TFa
         row.StatusText = Text(StatusWord(animal.Status));
         row.Dam = nameOf(animal.Dam);
         row.Sire = nameOf(animal.Sire);
+        row.Impossible = QString::fromStdString(marks.OfAnimal(animal.Id));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -102,6 +106,9 @@ QVariant TAnimalTableModel::data(const QModelIndex& index, int role) const
     }
     if (role == SortRole && index.column() == Hatched) {
         return row.Hatched.value_or(0);
+    }
+    if ((role == Qt::DecorationRole || role == Qt::ToolTipRole) && index.column() == Name) {
+        return ImpossibleMark(row.Impossible, role);
     }
     if (role == Qt::ToolTipRole && index.column() == Hets && !row.HetsWhole.isEmpty()) {
         return row.HetsWhole;

@@ -747,14 +747,17 @@ void TfrmCollection::RemoveAnimal()
     if (animal == nullptr) {
         return;
     }
-    const QString name = QString::fromStdString(animal->Name);
+    const TAnimal shown = *animal;
+    const QString name = QString::fromStdString(shown.Name);
     if (!AskQuestion(this, QStringLiteral("Remove %1 from the collection?").arg(Quoted(name)))) {
         return;
     }
     try {
-        store_->RemoveAnimal(animal->Id);
+        // As shown: a record another program changed meanwhile is not removed unseen.
+        store_->RemoveAnimal(shown);
     } catch (const std::exception& error) {
         Warn(QString::fromUtf8(error.what()));
+        Reload();
         return;
     }
     Reload();
@@ -793,13 +796,20 @@ void TfrmCollection::EditClutch(TClutchId id)
 void TfrmCollection::RemoveClutch()
 {
     const TClutchId id = CurrentClutch();
-    if (id == 0 || !AskQuestion(this, QStringLiteral("Remove the selected clutch from the collection?"))) {
+    const auto found = std::find_if(collection_.Clutches.begin(), collection_.Clutches.end(),
+                                    [id](const TClutch& clutch) { return clutch.Id == id; });
+    if (found == collection_.Clutches.end()) {
+        return;
+    }
+    const TClutch shown = *found;
+    if (!AskQuestion(this, QStringLiteral("Remove the selected clutch from the collection?"))) {
         return;
     }
     try {
-        store_->RemoveClutch(id);
+        store_->RemoveClutch(shown);
     } catch (const std::exception& error) {
         Warn(QString::fromUtf8(error.what()));
+        Reload();
         return;
     }
     Reload();
