@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <ctime>
-#include <cstddef>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>

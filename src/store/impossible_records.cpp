@@ -190,8 +190,8 @@ std::string ClutchName(const TClutch& clutch, const TCollection& collection)
     return text;
 }
 
-std::optional<std::string> NewReason(const TImpossibleRecords& before, const TImpossibleRecords& after,
-                                     std::int64_t id, bool isClutch)
+std::optional<std::string> NewReason(const TImpossibleRecords& before, const TImpossibleRecords& after, std::int64_t id,
+                                     bool isClutch)
 {
     const auto& now = isClutch ? after.Clutches : after.Animals;
     const auto& was = isClutch ? before.Clutches : before.Animals;

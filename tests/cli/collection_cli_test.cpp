@@ -198,8 +198,9 @@ TEST_F(CollectionCommands, ListsMarkRecordsThatCannotBeTrueAndKeepTheirAnswers)
               R"(it hatched in 2019, before its dam "Peach" (2020))");
     const Result clutches = Cli({"clutches"});
     EXPECT_NE(clutches.out.find("2 normal !"), std::string::npos) << clutches.out;
-    EXPECT_NE(clutches.out.find("the clutch of \"Peach\" and \"Bolt\" laid 2021-05-02: 2 babies are counted from 1 egg"),
-              std::string::npos)
+    EXPECT_NE(
+        clutches.out.find("the clutch of \"Peach\" and \"Bolt\" laid 2021-05-02: 2 babies are counted from 1 egg"),
+        std::string::npos)
         << clutches.out;
 }
 
@@ -338,7 +339,10 @@ INSTANTIATE_TEST_SUITE_P(
                {"add", "Rex", "--sex", "male", "--dam", "Peach", "--sire", "Bolt", "--hatched", "2019"},
                kExitUsage,
                "it hatched in 2019, before its dam \"Peach\" (2020)"},
-        BadRow{"NameInAnotherCase", {"add", "peach", "--sex", "female"}, kExitUsage, "differs from \"Peach\" only in case"},
+        BadRow{"NameInAnotherCase",
+               {"add", "peach", "--sex", "female"},
+               kExitUsage,
+               "differs from \"Peach\" only in case"},
         BadRow{"ImportOfAMissingFile", {"import", "/nonexistent/file.json"}, kExitUsage, "cannot read"}),
     [](const auto& info) { return info.param.name; });
 

@@ -271,9 +271,9 @@ const TRefusal kRefusals[] = {
     {"PossibleHetFounderGivenParents",
      [](auto& s, auto& f) {
          EditAnimal(s, Edited(s, f.Nova, [&f](TAnimal& a) {
-             a.Dam = f.Peach;
-             a.Sire = f.Bolt;
-         }));
+                        a.Dam = f.Peach;
+                        a.Sire = f.Bolt;
+                    }));
      },
      Kind::Refused,
      R"(cannot change "Nova": "50% het Caramel" is kept only on a founder: on an animal with parents the chances )"
@@ -303,19 +303,19 @@ const TRefusal kRefusals[] = {
     {"OwnDam",
      [](auto& s, auto& f) {
          EditAnimal(s, Edited(s, f.Peach, [&f](TAnimal& a) {
-             a.Hets = {};
-             a.Dam = f.Peach;
-             a.Sire = f.Bolt;
-         }));
+                        a.Hets = {};
+                        a.Dam = f.Peach;
+                        a.Sire = f.Bolt;
+                    }));
      },
      Kind::Refused, R"(cannot change "Peach": it cannot be its own dam)"},
     {"OwnAncestor",
      [](auto& s, auto& f) {
          EditAnimal(s, Edited(s, f.Peach, [&f](TAnimal& a) {
-             a.Hets = {};
-             a.Dam = f.Ember;
-             a.Sire = f.Bolt;
-         }));
+                        a.Hets = {};
+                        a.Dam = f.Ember;
+                        a.Sire = f.Bolt;
+                    }));
      },
      Kind::Refused, R"(cannot change "Peach": it would be its own ancestor through its dam "Ember")"},
     {"DamTurnedMale",
@@ -342,8 +342,7 @@ const TRefusal kRefusals[] = {
          ghost.Id = 99;
          s.RemoveAnimal(ghost);
      },
-     Kind::NotFound,
-     "no animal with id 99 in the collection"},
+     Kind::NotFound, "no animal with id 99 in the collection"},
     // Clutches.
     {"ClutchDamIsMale", [](auto& s, auto& f) { s.RecordClutch(ClutchOf(f.Bolt, f.Bolt)); }, Kind::Refused,
      R"(cannot record the clutch of "Bolt" and "Bolt": its dam "Bolt" is male, not female)"},
@@ -403,8 +402,7 @@ const TRefusal kRefusals[] = {
          clutch.Id = 99;
          s.RemoveClutch(clutch);
      },
-     Kind::NotFound,
-     "no clutch with id 99 in the collection"},
+     Kind::NotFound, "no clutch with id 99 in the collection"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, RefusalTest, ::testing::ValuesIn(kRefusals),

@@ -385,8 +385,9 @@ TEST(KeptBabiesTest, AreAddedWithTheClutchOrNotAtAll)
 
     // More babies than eggs, with the counted ones.
     const std::vector<TAnimal> three = {kept[0], kept[1], Founder("Elm", TSex::Male)};
-    EXPECT_EQ(Caught([&] { store.RecordClutch(clutch, three); }).Message,
-              R"(cannot keep 3 babies from the clutch of "Peach" and "Bolt": 6 babies (3 counted, 3 kept) came from 5 eggs)");
+    EXPECT_EQ(
+        Caught([&] { store.RecordClutch(clutch, three); }).Message,
+        R"(cannot keep 3 babies from the clutch of "Peach" and "Bolt": 6 babies (3 counted, 3 kept) came from 5 eggs)");
 
     const TClutchId id = store.RecordClutch(clutch, kept);
     const TCollection stored = store.Load();

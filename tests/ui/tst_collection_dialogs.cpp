@@ -185,8 +185,8 @@ private slots:
                        In<QSpinBox>(dialog, QStringLiteral("seHatched"))->setValue(2023);
                        PressOk(dialog);
                        QVERIFY(dialog->isVisible());
-                       QVERIFY2(ErrorText(dialog).startsWith(QStringLiteral(
-                                    "Pip2 was changed by another program since this dialog opened")),
+                       QVERIFY2(ErrorText(dialog).startsWith(
+                                    QStringLiteral("Pip2 was changed by another program since this dialog opened")),
                                 qPrintable(ErrorText(dialog)));
                        QCOMPARE(companion.FindAnimal("Pip")->Notes, std::string("went to Anna"));
                        QCOMPARE(companion.FindAnimal("Pip")->Hatched, std::optional<int>());
@@ -226,8 +226,8 @@ private slots:
                        In<QSpinBox>(dialog, QStringLiteral("seEggs"))->setValue(8);
                        PressOk(dialog);
                        QVERIFY(dialog->isVisible());
-                       QVERIFY2(ErrorText(dialog).startsWith(QStringLiteral(
-                                    "The clutch of Peach and Bolt was changed by another program")),
+                       QVERIFY2(ErrorText(dialog).startsWith(
+                                    QStringLiteral("The clutch of Peach and Bolt was changed by another program")),
                                 qPrintable(ErrorText(dialog)));
                        QCOMPARE(companion.Clutch(id).Eggs, std::optional<int>(12));
                        QTest::mouseClick(In<QPushButton>(dialog, QStringLiteral("btnUseStored")), Qt::LeftButton);
@@ -250,13 +250,20 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");  // empty: refused beside the field
-        QTest::newRow("iso") << "2024-05-10" << "2024-05-10";
-        QTest::newRow("first of a month") << "2024-12-01" << "2024-12-01";
-        QTest::newRow("unknown") << "" << "unknown";
-        QTest::newRow("digits only") << "20270301" << "";
-        QTest::newRow("no such day") << "2025-02-29" << "";
-        QTest::newRow("day first") << "10.05.2024" << "";
-        QTest::newRow("after today") << QString::number(clutchcast::ThisYear() + 1) + "-01-01" << "";
+        QTest::newRow("iso") << "2024-05-10"
+                             << "2024-05-10";
+        QTest::newRow("first of a month") << "2024-12-01"
+                                          << "2024-12-01";
+        QTest::newRow("unknown") << ""
+                                 << "unknown";
+        QTest::newRow("digits only") << "20270301"
+                                     << "";
+        QTest::newRow("no such day") << "2025-02-29"
+                                     << "";
+        QTest::newRow("day first") << "10.05.2024"
+                                   << "";
+        QTest::newRow("after today") << QString::number(clutchcast::ThisYear() + 1) + "-01-01"
+                                     << "";
     }
 
     void theLaidDateIsKeptAsTyped()
@@ -282,31 +289,30 @@ private slots:
 
     void namedBabiesAreStoredWithTheirClutch()
     {
-        WithDialog([this] { Action("actRecordClutch")->trigger(); },
-                   [&](QDialog* dialog) {
-                       TypeClutch(dialog, QStringLiteral("2024-05-10"));
-                       In<QSpinBox>(dialog, QStringLiteral("seEggs"))->setValue(4);
-                       for (const char* name : {"Ash", "Oak"}) {
-                           WithDialog(
-                               [&] {
-                                   QTest::mouseClick(In<QPushButton>(dialog, QStringLiteral("btnAddKept")),
-                                                     Qt::LeftButton);
-                               },
-                               [&](QDialog* baby) {
-                                   QTest::keyClicks(In<QLineEdit>(baby, QStringLiteral("edBabyName")),
-                                                    QString::fromLatin1(name));
-                                   auto* sex = In<QComboBox>(baby, QStringLiteral("cmbBabySex"));
-                                   sex->setCurrentIndex(sex->findText(QStringLiteral("female")));
-                                   QTest::mouseClick(In<QCheckBox>(baby, QStringLiteral("cbKeptLook1")),
-                                                     Qt::LeftButton);
-                                   PressOk(baby);
-                                   QVERIFY(!baby->isVisible());
-                               });
-                       }
-                       QCOMPARE(In<QTableWidget>(dialog, QStringLiteral("tvKept"))->rowCount(), 2);
-                       PressOk(dialog);
-                       QVERIFY2(!dialog->isVisible(), qPrintable(ErrorText(dialog)));
-                   });
+        WithDialog(
+            [this] { Action("actRecordClutch")->trigger(); },
+            [&](QDialog* dialog) {
+                TypeClutch(dialog, QStringLiteral("2024-05-10"));
+                In<QSpinBox>(dialog, QStringLiteral("seEggs"))->setValue(4);
+                for (const char* name : {"Ash", "Oak"}) {
+                    WithDialog(
+                        [&] {
+                            QTest::mouseClick(In<QPushButton>(dialog, QStringLiteral("btnAddKept")), Qt::LeftButton);
+                        },
+                        [&](QDialog* baby) {
+                            QTest::keyClicks(In<QLineEdit>(baby, QStringLiteral("edBabyName")),
+                                             QString::fromLatin1(name));
+                            auto* sex = In<QComboBox>(baby, QStringLiteral("cmbBabySex"));
+                            sex->setCurrentIndex(sex->findText(QStringLiteral("female")));
+                            QTest::mouseClick(In<QCheckBox>(baby, QStringLiteral("cbKeptLook1")), Qt::LeftButton);
+                            PressOk(baby);
+                            QVERIFY(!baby->isVisible());
+                        });
+                }
+                QCOMPARE(In<QTableWidget>(dialog, QStringLiteral("tvKept"))->rowCount(), 2);
+                PressOk(dialog);
+                QVERIFY2(!dialog->isVisible(), qPrintable(ErrorText(dialog)));
+            });
         const clutchcast::TCollection stored = TCollectionStore(file_.toStdString()).Load();
         QCOMPARE(stored.Clutches.size(), std::size_t{1});
         QCOMPARE(stored.Animals.size(), std::size_t{5});
@@ -354,8 +360,9 @@ private slots:
         {
             sqlite3* db = nullptr;
             QCOMPARE(sqlite3_open(file_.toUtf8().constData(), &db), SQLITE_OK);
-            QCOMPARE(sqlite3_exec(db, "UPDATE animal SET hatched = 2018 WHERE name = 'Pip2'", nullptr, nullptr, nullptr),
-                     SQLITE_OK);
+            QCOMPARE(
+                sqlite3_exec(db, "UPDATE animal SET hatched = 2018 WHERE name = 'Pip2'", nullptr, nullptr, nullptr),
+                SQLITE_OK);
             sqlite3_close(db);
         }
         window_->Reload();

@@ -56,7 +56,7 @@ private:
 
     TCollectionStore& store_;
     const TCollection& collection_;
-    TAnimal original_;  // as stored when the dialog opened, or as last taken with "Use stored values"
+    TAnimal original_;               // as stored when the dialog opened, or as last taken with "Use stored values"
     std::optional<TAnimal> stored_;  // what another program left, once offered
 
     QLineEdit* edName = nullptr;

@@ -7,8 +7,8 @@
 #include "engine/family_texts.h"
 #include "store/impossible_records.h"
 #include "store/record_words.h"
-#include "ui/collection/collection_widgets.h"
 #include "store/trait_text.h"
+#include "ui/collection/collection_widgets.h"
 
 namespace clutchcast::ui {
 

@@ -22,8 +22,8 @@
 #include "ui/collection/collection_widgets.h"
 #include "ui/collection/kept_baby_dialog.h"
 #include "ui/collection/looks_picker.h"
-#include "ui/controls/look.h"
 #include "ui/controls/dispatch.h"
+#include "ui/controls/look.h"
 
 namespace clutchcast::ui {
 

@@ -57,7 +57,7 @@ private:
 
     TCollectionStore& store_;
     const TCollection& collection_;
-    TClutch original_;  // as stored when the dialog opened, or as last taken with "Use stored values"
+    TClutch original_;               // as stored when the dialog opened, or as last taken with "Use stored values"
     std::optional<TClutch> stored_;  // what another program left, once offered
     std::vector<TBabyCount> babies_;
     std::vector<TAnimal> kept_;  // named babies to add with the clutch
