@@ -96,6 +96,8 @@ private:
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<TfrmCollection> window_;
     QString file_;
+    QStringList questions_;
+    bool answer_ = true;
 
     // Peach and Bolt, founders hatched in 2019, and Pip2, their daughter.
     void AddFamily()
@@ -143,7 +145,10 @@ private slots:
     void initTestCase()
     {
         window_driver::PrepareWindowTests();
-        clutchcast::ui::SetQuestionAsker([](QWidget*, const QString&) { return true; });
+        clutchcast::ui::SetQuestionAsker([this](QWidget*, const QString& question) {
+            questions_ << question;
+            return answer_;
+        });
         clutchcast::ui::SetMessageShower([](QWidget*, clutchcast::ui::TMessageKind, const QString&) {});
     }
 
@@ -154,6 +159,8 @@ private slots:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_->filePath(QStringLiteral("config")));
         QSettings().clear();
         file_ = folder_->filePath(QStringLiteral("collection.sqlite"));
+        questions_.clear();
+        answer_ = true;
         window_ = std::make_unique<TfrmCollection>(nullptr, ".");
         QVERIFY(window_->OpenFile(file_));
         window_->show();
@@ -341,6 +348,49 @@ private slots:
                                 qPrintable(ErrorText(dialog)));
                    });
         QVERIFY(TCollectionStore(file_.toStdString()).Load().Clutches.empty());
+    }
+
+    void escapeAsksBeforeThrowingAwayWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("animal") << "actNewAnimal"
+                                << "edName";
+        QTest::newRow("edited animal") << "actEditAnimal"
+                                       << "edName";
+        QTest::newRow("clutch") << "actRecordClutch"
+                                << "edLaid";
+    }
+
+    void escapeAsksBeforeThrowingAwayWhatWasTyped()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, field);
+        window_->SelectAnimal(IdOf("Pip2"));
+        // Untouched, Escape closes without a word.
+        WithDialog([&] { In<QAction>(window_.get(), action)->trigger(); },
+                   [&](QDialog* dialog) {
+                       QTest::keyClick(dialog, Qt::Key_Escape);
+                       QVERIFY(!dialog->isVisible());
+                   });
+        QVERIFY(questions_.isEmpty());
+        // Typed into, it asks; "no" keeps the dialog and what was typed.
+        WithDialog([&] { In<QAction>(window_.get(), action)->trigger(); },
+                   [&](QDialog* dialog) {
+                       auto* edit = In<QLineEdit>(dialog, field);
+                       edit->setFocus();
+                       QTest::keyClicks(edit, QStringLiteral("2024"));
+                       answer_ = false;
+                       QTest::keyClick(dialog, Qt::Key_Escape);
+                       QCOMPARE(questions_.size(), 1);
+                       QVERIFY(dialog->isVisible());
+                       QVERIFY(edit->text().endsWith(QStringLiteral("2024")));
+                       answer_ = true;
+                       QTest::keyClick(dialog, Qt::Key_Escape);
+                       QCOMPARE(questions_.size(), 2);
+                       QVERIFY(!dialog->isVisible());
+                   });
+        QCOMPARE(TCollectionStore(file_.toStdString()).Load().Animals.size(), std::size_t{3});
     }
 
     void theCountLabelIsNoLiteralAmpersand()

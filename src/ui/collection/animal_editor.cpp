@@ -25,6 +25,7 @@
 #include "ui/collection/collection_widgets.h"
 #include "ui/collection/looks_picker.h"
 #include "ui/controls/look.h"
+#include "ui/controls/user_prompts.h"
 
 namespace clutchcast::ui {
 
@@ -44,6 +45,7 @@ TAnimalEditor::TAnimalEditor(TCollectionStore& store, const TCollection& collect
     setWindowIcon(look::AppIcon());
     BuildLayout();
     Fill(original_);
+    filled_ = Typed();
 }
 
 void TAnimalEditor::BuildLayout()
@@ -207,6 +209,24 @@ TAnimal TAnimalEditor::Record() const
     return animal;
 }
 
+std::optional<TAnimal> TAnimalEditor::Typed() const
+{
+    try {
+        return Record();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void TAnimalEditor::reject()
+{
+    const std::optional<TAnimal> typed = Typed();
+    if ((typed != filled_ || !typed) && !AskQuestion(this, QStringLiteral("Close without saving what you typed?"))) {
+        return;
+    }
+    QDialog::reject();
+}
+
 void TAnimalEditor::Save()
 {
     const bool saved = RunStoreCommand(lbError, [this] {
@@ -252,6 +272,7 @@ void TAnimalEditor::UseStored()
     original_ = *stored_;
     stored_.reset();
     Fill(original_);
+    filled_ = Typed();
     ShowStoredTaken(lbError, btnUseStored);
 }
 

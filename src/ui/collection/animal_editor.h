@@ -39,6 +39,8 @@ public:
 
     // The id of the animal written, once OK succeeded.
     [[nodiscard]] TAnimalId SavedId() const { return savedId_; }
+    // Cancel or Escape: asks first when something was typed.
+    void reject() override;
 
 private:
     void BuildLayout();
@@ -51,6 +53,8 @@ private:
     // The record as the fields stand; std::runtime_error naming a parent the
     // collection does not hold.
     [[nodiscard]] TAnimal Record() const;
+    // The record as the fields stand, or nothing when a parent is unknown.
+    [[nodiscard]] std::optional<TAnimal> Typed() const;
     // Founder claims or proven hets, after the parents; a shown gene takes no claim.
     void UpdateHets();
 
@@ -58,6 +62,7 @@ private:
     const TCollection& collection_;
     TAnimal original_;               // as stored when the dialog opened, or as last taken with "Use stored values"
     std::optional<TAnimal> stored_;  // what another program left, once offered
+    std::optional<TAnimal> filled_;  // the fields as the dialog filled them
 
     QLineEdit* edName = nullptr;
     QComboBox* cmbSex = nullptr;

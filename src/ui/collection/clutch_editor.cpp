@@ -24,6 +24,7 @@
 #include "ui/collection/looks_picker.h"
 #include "ui/controls/dispatch.h"
 #include "ui/controls/look.h"
+#include "ui/controls/user_prompts.h"
 
 namespace clutchcast::ui {
 
@@ -43,6 +44,7 @@ TClutchEditor::TClutchEditor(TCollectionStore& store, const TCollection& collect
     setWindowIcon(look::AppIcon());
     BuildLayout();
     Fill(original_);
+    filled_ = Typed();
 }
 
 void TClutchEditor::BuildLayout()
@@ -218,6 +220,26 @@ TClutch TClutchEditor::Record() const
     return clutch;
 }
 
+std::tuple<std::optional<TClutch>, QString, std::size_t> TClutchEditor::Typed() const
+{
+    std::optional<TClutch> clutch;
+    try {
+        clutch = Record();
+    } catch (const std::exception&) {
+    }
+    return {clutch,
+            cmbDam->currentText() + QLatin1Char('\n') + cmbSire->currentText() + QLatin1Char('\n') + edLaid->text(),
+            kept_.size()};
+}
+
+void TClutchEditor::reject()
+{
+    if (Typed() != filled_ && !AskQuestion(this, QStringLiteral("Close without saving what you typed?"))) {
+        return;
+    }
+    QDialog::reject();
+}
+
 bool TClutchEditor::CheckLaid()
 {
     const std::string laid = edLaid->text().trimmed().toStdString();
@@ -315,6 +337,7 @@ void TClutchEditor::UseStored()
     original_ = *stored_;
     stored_.reset();
     Fill(original_);
+    filled_ = Typed();
     ShowStoredTaken(lbError, btnUseStored);
 }
 

@@ -7,7 +7,10 @@
 
 #include <QDialog>
 
+#include <QString>
+
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "engine/collection.h"
@@ -37,6 +40,8 @@ public:
                   QWidget* parent = nullptr);
 
     [[nodiscard]] TClutchId SavedId() const { return savedId_; }
+    // Cancel or Escape: asks first when something was typed.
+    void reject() override;
 
 private:
     void BuildLayout();
@@ -54,13 +59,16 @@ private:
     void OfferStored();
     void UseStored();
     [[nodiscard]] TClutch Record() const;
+    // The fields as they stand, for telling whether anything was typed.
+    [[nodiscard]] std::tuple<std::optional<TClutch>, QString, std::size_t> Typed() const;
 
     TCollectionStore& store_;
     const TCollection& collection_;
     TClutch original_;               // as stored when the dialog opened, or as last taken with "Use stored values"
     std::optional<TClutch> stored_;  // what another program left, once offered
     std::vector<TBabyCount> babies_;
-    std::vector<TAnimal> kept_;  // named babies to add with the clutch
+    std::vector<TAnimal> kept_;                                        // named babies to add with the clutch
+    std::tuple<std::optional<TClutch>, QString, std::size_t> filled_;  // as the dialog filled them
 
     QComboBox* cmbDam = nullptr;
     QComboBox* cmbSire = nullptr;
