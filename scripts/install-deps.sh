@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev libqt6svg6 nlohmann-json3-dev libgmp-dev libsqlite3-dev libicu-dev
+  qt6-base-dev libgl-dev libqt6svg6 nlohmann-json3-dev libgmp-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils locales fonts-liberation2
   clang libclang-rt-14-dev clang-tidy clang-format cppcheck valgrind

@@ -1,11 +1,13 @@
 #include "store/impossible_records.h"
 
-#include <unicode/unistr.h>
+#include <locale.h>
+#include <wctype.h>
 
 #include <algorithm>
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/utf8.h"
 #include "store/collection_rules.h"
 
 namespace clutchcast {
@@ -109,10 +111,46 @@ std::string TImpossibleRecords::OfClutch(TClutchId id) const
 
 std::string NameKey(std::string_view name)
 {
+    // The C library's own Unicode tables (the built-in C.UTF-8 locale, not
+    // the user's): no large library for one rule, and the same answer in
+    // every locale. A locale that cannot be made leaves ASCII's fold.
+    static const locale_t kUnicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
     std::string key;
-    icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<std::int32_t>(name.size())))
-        .foldCase()
-        .toUTF8String(key);
+    key.reserve(name.size());
+    for (std::size_t at = 0; at < name.size();) {
+        const std::size_t length = Utf8CharLength(name, at);
+        if (length == 0) {
+            key += name[at++];
+            continue;
+        }
+        auto code =
+            static_cast<char32_t>(static_cast<unsigned char>(name[at]) & (length == 1 ? 0x7FU : 0x3FU >> (length - 1)));
+        for (std::size_t i = 1; i < length; ++i) {
+            code = (code << 6U) | (static_cast<unsigned char>(name[at + i]) & 0x3FU);
+        }
+        at += length;
+        if (kUnicode != locale_t{}) {
+            code = static_cast<char32_t>(::towlower_l(::towupper_l(static_cast<wint_t>(code), kUnicode), kUnicode));
+        } else if (code >= U'A' && code <= U'Z') {
+            code += U'a' - U'A';
+        }
+        // Back to UTF-8.
+        if (code < 0x80) {
+            key += static_cast<char>(code);
+        } else if (code < 0x800) {
+            key += static_cast<char>(0xC0U | (code >> 6U));
+            key += static_cast<char>(0x80U | (code & 0x3FU));
+        } else if (code < 0x10000) {
+            key += static_cast<char>(0xE0U | (code >> 12U));
+            key += static_cast<char>(0x80U | ((code >> 6U) & 0x3FU));
+            key += static_cast<char>(0x80U | (code & 0x3FU));
+        } else {
+            key += static_cast<char>(0xF0U | (code >> 18U));
+            key += static_cast<char>(0x80U | ((code >> 12U) & 0x3FU));
+            key += static_cast<char>(0x80U | ((code >> 6U) & 0x3FU));
+            key += static_cast<char>(0x80U | (code & 0x3FU));
+        }
+    }
     return key;
 }
 

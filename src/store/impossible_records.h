@@ -27,8 +27,8 @@ struct TImpossibleRecords {
     [[nodiscard]] std::string OfClutch(TClutchId id) const;
 };
 
-// A name as compared for "taken": case folded over all of Unicode, so
-// "rosie" is the name "Rosie" and "ÉMILE" the name "émile".
+// A name as compared for "taken": each character's case folded by Unicode's
+// simple mapping, so "rosie" is the name "Rosie" and "ÉMILE" the name "émile".
 [[nodiscard]] std::string NameKey(std::string_view name);
 
 // The babies a clutch's parents kept as animals from it: theirs, hatched in
