@@ -1,7 +1,7 @@
 #include "store/impossible_records.h"
 
-#include <locale.h>
-#include <wctype.h>
+#include <clocale>
+#include <cwctype>
 
 #include <algorithm>
 #include <tuple>
