@@ -65,6 +65,23 @@ void BM_ImportProgramFile(benchmark::State& state)
 }
 BENCHMARK(BM_ImportProgramFile)->Unit(benchmark::kMillisecond);
 
+// One edit as the window and the companion make it: the record as read, the
+// check that no other program changed it, the rules between records before
+// and after the write.
+void BM_EditOneAnimalInStore(benchmark::State& state)
+{
+    TCollectionStore store(ProgramStore());
+    TAnimal seen = store.Load().Animals.back();
+    int edits = 0;
+    for (auto _ : state) {
+        TAnimal edited = seen;
+        edited.Notes = "edit " + std::to_string(++edits);
+        store.EditAnimal(edited, seen);
+        seen = edited;
+    }
+}
+BENCHMARK(BM_EditOneAnimalInStore)->Unit(benchmark::kMillisecond);
+
 // One companion command on the program's store, its output thrown away.
 void RunCommand(benchmark::State& state, std::vector<std::string_view> args)
 {

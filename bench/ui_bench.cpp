@@ -243,8 +243,10 @@ void BM_EditOneAnimal(benchmark::State& state)
     clutchcast::TAnimal animal = collection.Collection().Animals.back();
     int edits = 0;
     for (auto _ : state) {
-        animal.Notes = "edit " + std::to_string(++edits);
-        store.EditAnimal(animal);
+        clutchcast::TAnimal edited = animal;
+        edited.Notes = "edit " + std::to_string(++edits);
+        store.EditAnimal(edited, animal);
+        animal = edited;
         collection.Reload();
         QCoreApplication::processEvents();
         collection.repaint();

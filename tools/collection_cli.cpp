@@ -25,9 +25,11 @@
 #include "engine/readable_chance.h"
 #include "engine/trait_words.h"
 #include "odds_output.h"
+#include "record_marks.h"
 #include "store/collection_file.h"
 #include "store/collection_rules.h"
 #include "store/collection_store.h"
+#include "store/impossible_records.h"
 #include "store/record_words.h"
 #include "store/store_error.h"
 #include "store/trait_text.h"
@@ -525,19 +527,20 @@ int Add(const Context& context)
 
 int Edit(const Context& context)
 {
-    TAnimal animal = FindAnimal(context.store, context.line.words[0]);
+    const TAnimal seen = FindAnimal(context.store, context.line.words[0]);
+    TAnimal animal = seen;
     if (const auto name = context.line.Value("--name")) {
         animal.Name = std::string(Trimmed(*name));
     }
     ApplyAnimalOptions(context.line, context.store, animal);
-    context.store.EditAnimal(animal);
+    context.store.EditAnimal(animal, seen);
     return Write(context.out, "changed " + Quoted(animal.Name) + "\n");
 }
 
 int Remove(const Context& context)
 {
     const TAnimal animal = FindAnimal(context.store, context.line.words[0]);
-    context.store.RemoveAnimal(animal.Id);
+    context.store.RemoveAnimal(animal);
     return Write(context.out, "removed " + Quoted(animal.Name) + "\n");
 }
 
@@ -564,6 +567,7 @@ int Clutches(const Context& context)
 {
     const TCollection collection = context.store.Load();
     const TNameIndex names(collection);
+    const TImpossibleRecords marks = ImpossibleRecords(collection);
     if (context.line.Has("--json")) {
         ordered_json clutches = ordered_json::array();
         for (const TClutch& clutch : collection.Clutches) {
@@ -576,6 +580,9 @@ int Clutches(const Context& context)
                                 {"laid", NullOr(clutch.Laid)},
                                 {"eggs", NullOr(clutch.Eggs)},
                                 {"babies", babies}});
+            if (const std::string reasons = marks.OfClutch(clutch.Id); !reasons.empty()) {
+                clutches.back()["cannot_be_true"] = reasons;
+            }
         }
         return Write(context.out, JsonText({{"clutches", clutches}}));
     }
@@ -583,8 +590,11 @@ int Clutches(const Context& context)
     for (const TClutch& clutch : collection.Clutches) {
         rows.push_back({names.Of(clutch.Dam), names.Of(clutch.Sire), clutch.Laid.value_or(""),
                         clutch.Eggs ? std::to_string(*clutch.Eggs) : "", BabiesText(clutch.Babies)});
+        if (!marks.OfClutch(clutch.Id).empty()) {
+            rows.back().back() += kImpossibleMark;
+        }
     }
-    return Write(context.out, Table(std::move(rows)));
+    return Write(context.out, Table(std::move(rows)) + TerminalSafe(ClutchNotes(collection, marks), true));
 }
 
 int Import(const Context& context)
@@ -622,6 +632,7 @@ int List(const Context& context)
 {
     const TCollection collection = context.store.Load();
     const TNameIndex names(collection);
+    const TImpossibleRecords marks = ImpossibleRecords(collection);
     const TFamilyChances chances(collection);
     const std::map<TAnimalId, std::vector<TGeneAnswer>> hets = PossibleHets(chances);
     const auto hetsOf = [&hets](TAnimalId id) {
@@ -645,6 +656,9 @@ int List(const Context& context)
                                {"hatched", NullOr(animal.Hatched)},
                                {"status", StatusWord(animal.Status)},
                                {"notes", animal.Notes}});
+            if (const std::string reasons = marks.OfAnimal(animal.Id); !reasons.empty()) {
+                animals.back()["cannot_be_true"] = reasons;
+            }
         }
         return Write(context.out, JsonText({{"animals", animals}}));
     }
@@ -655,11 +669,12 @@ int List(const Context& context)
         for (const TGeneAnswer& answer : hetsOf(animal.Id)) {
             hetText += (hetText.empty() ? "" : ", ") + HetAnswerText(answer, context.separator);
         }
-        rows.push_back({animal.Name, std::string(SexWord(animal.Sex)), LooksText(animal.Looks), hetText,
+        const std::string mark(marks.OfAnimal(animal.Id).empty() ? "" : kImpossibleMark);
+        rows.push_back({animal.Name + mark, std::string(SexWord(animal.Sex)), LooksText(animal.Looks), hetText,
                         animal.Hatched ? std::to_string(*animal.Hatched) : "", std::string(StatusWord(animal.Status)),
                         names.Of(animal.Dam), names.Of(animal.Sire)});
     }
-    return Write(context.out, Table(std::move(rows)));
+    return Write(context.out, Table(std::move(rows)) + TerminalSafe(AnimalNotes(collection, marks), true));
 }
 
 ordered_json WhyChanceJson(const TGeneAnswer& answer)

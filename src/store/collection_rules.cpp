@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -176,6 +178,9 @@ std::optional<std::string> ClutchProblem(const TClutch& clutch)
     if (clutch.Laid && !IsDate(*clutch.Laid)) {
         return "the laid date " + Quoted(*clutch.Laid) + " is no date of the form YYYY-MM-DD";
     }
+    if (clutch.Laid && *clutch.Laid > Today()) {
+        return "the laid date " + *clutch.Laid + " is after today";
+    }
     if (clutch.Eggs && *clutch.Eggs < 0) {
         return "the number of eggs cannot be negative (" + std::to_string(*clutch.Eggs) + ")";
     }
@@ -194,7 +199,28 @@ std::optional<std::string> ClutchProblem(const TClutch& clutch)
             }
         }
     }
-    return std::nullopt;
+    return BabiesBeyondEggs(clutch, 0);
+}
+
+std::optional<std::string> BabiesBeyondEggs(const TClutch& clutch, int kept)
+{
+    if (!clutch.Eggs) {
+        return std::nullopt;
+    }
+    long counted = 0;
+    for (const TBabyCount& babies : clutch.Babies) {
+        counted += std::max(babies.Count, 0);
+    }
+    const long all = counted + std::max(kept, 0);
+    if (all <= *clutch.Eggs) {
+        return std::nullopt;
+    }
+    const std::string eggs = std::to_string(*clutch.Eggs) + (*clutch.Eggs == 1 ? " egg" : " eggs");
+    if (kept == 0) {
+        return std::to_string(counted) + " babies are counted from " + eggs;
+    }
+    return std::to_string(all) + " babies (" + std::to_string(counted) + " counted, " + std::to_string(kept) +
+           " kept) came from " + eggs;
 }
 
 std::vector<std::size_t> ParentsFirstOrder(const std::vector<TAnimal>& animals)
@@ -291,10 +317,35 @@ bool IsDate(std::string_view text)
     return std::chrono::year_month_day(std::chrono::year(year), std::chrono::month(month), std::chrono::day(day)).ok();
 }
 
+namespace {
+
+std::chrono::year_month_day LocalToday()
+{
+    // The keeper's calendar day, not UTC's: a clutch laid this evening is
+    // not "after today".
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (::localtime_r(&now, &local) == nullptr) {
+        return {std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
+    }
+    return {std::chrono::year(local.tm_year + 1900), std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
+            std::chrono::day(static_cast<unsigned>(local.tm_mday))};
+}
+
+}  // namespace
+
 int ThisYear()
 {
-    const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
-    return static_cast<int>(std::chrono::year_month_day(today).year());
+    return static_cast<int>(LocalToday().year());
+}
+
+std::string Today()
+{
+    const std::chrono::year_month_day today = LocalToday();
+    std::array<char, 16> text{};
+    std::snprintf(text.data(), text.size(), "%04d-%02u-%02u", static_cast<int>(today.year()),
+                  static_cast<unsigned>(today.month()), static_cast<unsigned>(today.day()));
+    return text.data();
 }
 
 }  // namespace clutchcast

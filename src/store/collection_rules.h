@@ -23,7 +23,8 @@ inline constexpr int kEarliestHatchYear = 1950;
 // The name, sex, status, looks, claims, hatch year, notes and that the
 // parents come both or not at all.
 [[nodiscard]] std::optional<std::string> AnimalProblem(const TAnimal& animal);
-// Eggs, baby counts and looks, the laid date. Not the parents.
+// Eggs, baby counts (no more than the eggs) and looks, the laid date (a day,
+// not after today). Not the parents.
 [[nodiscard]] std::optional<std::string> ClutchProblem(const TClutch& clutch);
 
 // The positions of the animals in an order where every parent comes before
@@ -49,5 +50,11 @@ inline constexpr int kEarliestHatchYear = 1950;
 [[nodiscard]] bool IsDate(std::string_view text);
 // The year of today's date; no animal in the collection hatched later.
 [[nodiscard]] int ThisYear();
+// Today as "YYYY-MM-DD"; no clutch was laid later.
+[[nodiscard]] std::string Today();
+
+// The babies counted and kept cannot outnumber the eggs (when the eggs are
+// known); kept counts the clutch's babies kept as animals.
+[[nodiscard]] std::optional<std::string> BabiesBeyondEggs(const TClutch& clutch, int kept);
 
 }  // namespace clutchcast

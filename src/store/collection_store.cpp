@@ -17,6 +17,7 @@
 
 #include "store/collection_rules.h"
 #include "store/file_checks.h"
+#include "store/impossible_records.h"
 #include "store/new_collection_file.h"
 #include "store/record_words.h"
 #include "store/schema.h"
@@ -326,6 +327,81 @@ std::string ClutchLabel(TDatabase& db, const TClutch& clutch)
         return found ? QuotedName(found->Name) : "id " + std::to_string(id);
     };
     return "the clutch of " + name(clutch.Dam) + " and " + name(clutch.Sire);
+}
+
+// Every record as stored, in the order of their ids.
+TCollection ReadAll(TDatabase& db)
+{
+    TCollection collection;
+    for (const TAnimalId id : Ids(db, "SELECT id FROM animal ORDER BY id")) {
+        collection.Animals.push_back(*ReadAnimal(db, id));
+    }
+    for (const TClutchId id : Ids(db, "SELECT id FROM clutch ORDER BY id")) {
+        collection.Clutches.push_back(*ReadClutch(db, id));
+    }
+    return collection;
+}
+
+// Refuses a command whose writes made a record impossible that was not
+// before (one the file held already is left to its mark).
+void RefuseImpossible(TDatabase& db, const TImpossibleRecords& before, const std::string& command, std::int64_t self,
+                      bool selfIsClutch)
+{
+    const TCollection after = ReadAll(db);
+    if (auto reason = NewImpossibility(before, ImpossibleRecords(after), after, self, selfIsClutch)) {
+        Refuse(command, *reason);
+    }
+}
+
+// An import's own records are named by their place in it.
+void RefuseImpossibleImport(TDatabase& db, const TImpossibleRecords& before, const TCollection& imported,
+                            const TImportIds& ids)
+{
+    const TCollection after = ReadAll(db);
+    const TImpossibleRecords marks = ImpossibleRecords(after);
+    for (std::size_t index = 0; index < ids.Animals.size(); ++index) {
+        if (auto reason = NewReason(before, marks, ids.Animals[index], false)) {
+            Refuse("cannot import " + AnimalAt(index, imported.Animals[index].Name), *reason);
+        }
+    }
+    for (std::size_t index = 0; index < ids.Clutches.size(); ++index) {
+        if (auto reason = NewReason(before, marks, ids.Clutches[index], true)) {
+            Refuse("cannot import clutch " + std::to_string(index + 1), *reason);
+        }
+    }
+    if (auto reason = NewImpossibility(before, marks, after, 0, false)) {
+        Refuse("cannot import", *reason);
+    }
+}
+
+[[noreturn]] void Changed(const std::string& what)
+{
+    throw TStoreError(TStoreErrorKind::Changed,
+                      what + " was changed by another program since it was read; nothing was written");
+}
+
+TAnimal StoredAsSeen(TDatabase& db, const TAnimal& seen)
+{
+    std::optional<TAnimal> stored = ReadAnimal(db, seen.Id);
+    if (!stored) {
+        NotFound("animal", seen.Id);
+    }
+    if (*stored != seen) {
+        Changed(QuotedName(seen.Name));
+    }
+    return std::move(*stored);
+}
+
+TClutch StoredAsSeen(TDatabase& db, const TClutch& seen)
+{
+    std::optional<TClutch> stored = ReadClutch(db, seen.Id);
+    if (!stored) {
+        NotFound("clutch", seen.Id);
+    }
+    if (*stored != seen) {
+        Changed(ClutchLabel(db, seen));
+    }
+    return std::move(*stored);
 }
 
 // --- Writing records ---
@@ -652,77 +728,118 @@ TAnimalId TCollectionStore::AddAnimal(const TAnimal& animal)
 {
     const TAnimal named = WithNormalName(animal);
     return Command([&animal = named](TDatabase& db) {
+        const std::string command = "cannot add " + QuotedName(animal.Name);
         if (auto problem = AnimalInCollectionProblem(db, animal, std::nullopt, animal.Sex)) {
-            Refuse("cannot add " + QuotedName(animal.Name), *problem);
+            Refuse(command, *problem);
         }
-        return WriteAnimal(db, animal, std::nullopt);
+        const TImpossibleRecords before = ImpossibleRecords(ReadAll(db));
+        const TAnimalId id = WriteAnimal(db, animal, std::nullopt);
+        RefuseImpossible(db, before, command, id, false);
+        return id;
     });
 }
 
-void TCollectionStore::EditAnimal(const TAnimal& animal)
+void TCollectionStore::EditAnimal(const TAnimal& animal, const TAnimal& seen)
 {
     const TAnimal named = WithNormalName(animal);
-    Command([&animal = named](TDatabase& db) {
-        const std::optional<TNameAndSex> stored = NameAndSex(db, animal.Id);
-        if (!stored) {
-            NotFound("animal", animal.Id);
+    Command([&animal = named, &seen](TDatabase& db) {
+        const TAnimal stored = StoredAsSeen(db, seen);
+        const std::string command = "cannot change " + QuotedName(stored.Name);
+        TAnimal edited = animal;
+        edited.Id = stored.Id;
+        if (auto problem = AnimalInCollectionProblem(db, edited, stored.Id, stored.Sex)) {
+            Refuse(command, *problem);
         }
-        if (auto problem = AnimalInCollectionProblem(db, animal, animal.Id, stored->Sex)) {
-            Refuse("cannot change " + QuotedName(stored->Name), *problem);
-        }
-        WriteAnimal(db, animal, animal.Id);
+        const TImpossibleRecords before = ImpossibleRecords(ReadAll(db));
+        WriteAnimal(db, edited, stored.Id);
+        RefuseImpossible(db, before, command, stored.Id, false);
     });
 }
 
-void TCollectionStore::RemoveAnimal(TAnimalId id)
+void TCollectionStore::RemoveAnimal(const TAnimal& seen)
 {
-    Command([id](TDatabase& db) {
-        const std::optional<TNameAndSex> stored = NameAndSex(db, id);
-        if (!stored) {
-            NotFound("animal", id);
-        }
+    Command([&seen](TDatabase& db) {
+        const TAnimal stored = StoredAsSeen(db, seen);
         for (const TRole role : {kDam, kSire}) {
-            const std::string parentOf = ParentOf(db, id, role);
+            const std::string parentOf = ParentOf(db, stored.Id, role);
             if (!parentOf.empty()) {
-                Refuse("cannot remove " + QuotedName(stored->Name),
-                       std::string(Pronoun(stored->Sex)) + " is " + parentOf);
+                Refuse("cannot remove " + QuotedName(stored.Name),
+                       std::string(Pronoun(stored.Sex)) + " is " + parentOf);
             }
         }
-        db.Query("DELETE FROM animal WHERE id = ?1").Bind(1, id).Run();
+        db.Query("DELETE FROM animal WHERE id = ?1").Bind(1, stored.Id).Run();
     });
 }
 
-TClutchId TCollectionStore::RecordClutch(const TClutch& clutch)
+namespace {
+
+// Writes the babies kept from a clutch as its parents' offspring, hatched in
+// the year it was laid.
+void WriteKeptBabies(TDatabase& db, const TClutch& clutch, const std::vector<TAnimal>& kept)
 {
-    return Command([&clutch](TDatabase& db) {
+    if (kept.empty()) {
+        return;
+    }
+    if (auto problem = BabiesBeyondEggs(clutch, static_cast<int>(kept.size()))) {
+        Refuse("cannot keep " + std::to_string(kept.size()) + (kept.size() == 1 ? " baby" : " babies") + " from " +
+                   ClutchLabel(db, clutch),
+               *problem);
+    }
+    for (const TAnimal& typed : kept) {
+        TAnimal baby = WithNormalName(typed);
+        baby.Id = 0;
+        baby.Dam = clutch.Dam;
+        baby.Sire = clutch.Sire;
+        baby.Hatched.reset();
+        if (clutch.Laid && IsDate(*clutch.Laid)) {
+            baby.Hatched = std::stoi(clutch.Laid->substr(0, 4));
+        }
+        if (auto problem = AnimalInCollectionProblem(db, baby, std::nullopt, baby.Sex)) {
+            Refuse("cannot add " + QuotedName(baby.Name), *problem);
+        }
+        WriteAnimal(db, baby, std::nullopt);
+    }
+}
+
+}  // namespace
+
+TClutchId TCollectionStore::RecordClutch(const TClutch& clutch, const std::vector<TAnimal>& kept)
+{
+    return Command([&clutch, &kept](TDatabase& db) {
+        const std::string command = "cannot record " + ClutchLabel(db, clutch);
         if (auto problem = ClutchInCollectionProblem(db, clutch)) {
-            Refuse("cannot record " + ClutchLabel(db, clutch), *problem);
+            Refuse(command, *problem);
         }
-        return WriteClutch(db, clutch, std::nullopt);
+        const TImpossibleRecords before = ImpossibleRecords(ReadAll(db));
+        const TClutchId id = WriteClutch(db, clutch, std::nullopt);
+        WriteKeptBabies(db, clutch, kept);
+        RefuseImpossible(db, before, command, id, true);
+        return id;
     });
 }
 
-void TCollectionStore::EditClutch(const TClutch& clutch)
+void TCollectionStore::EditClutch(const TClutch& clutch, const TClutch& seen, const std::vector<TAnimal>& kept)
 {
-    Command([&clutch](TDatabase& db) {
-        const std::optional<TClutch> stored = ReadClutch(db, clutch.Id);
-        if (!stored) {
-            NotFound("clutch", clutch.Id);
+    Command([&clutch, &seen, &kept](TDatabase& db) {
+        const TClutch stored = StoredAsSeen(db, seen);
+        const std::string command = "cannot change " + ClutchLabel(db, stored);
+        TClutch edited = clutch;
+        edited.Id = stored.Id;
+        if (auto problem = ClutchInCollectionProblem(db, edited)) {
+            Refuse(command, *problem);
         }
-        if (auto problem = ClutchInCollectionProblem(db, clutch)) {
-            Refuse("cannot change " + ClutchLabel(db, *stored), *problem);
-        }
-        WriteClutch(db, clutch, clutch.Id);
+        const TImpossibleRecords before = ImpossibleRecords(ReadAll(db));
+        WriteClutch(db, edited, stored.Id);
+        WriteKeptBabies(db, edited, kept);
+        RefuseImpossible(db, before, command, stored.Id, true);
     });
 }
 
-void TCollectionStore::RemoveClutch(TClutchId id)
+void TCollectionStore::RemoveClutch(const TClutch& seen)
 {
-    Command([id](TDatabase& db) {
-        if (!ReadClutch(db, id)) {
-            NotFound("clutch", id);
-        }
-        db.Query("DELETE FROM clutch WHERE id = ?1").Bind(1, id).Run();
+    Command([&seen](TDatabase& db) {
+        const TClutch stored = StoredAsSeen(db, seen);
+        db.Query("DELETE FROM clutch WHERE id = ?1").Bind(1, stored.Id).Run();
     });
 }
 
@@ -735,6 +852,7 @@ TImportIds TCollectionStore::Import(const TCollection& collection)
         throw TStoreError(TStoreErrorKind::Refused, std::string("cannot import ") + error.what());
     }
     return Command([&collection, &order](TDatabase& db) {
+        const TImpossibleRecords before = ImpossibleRecords(ReadAll(db));
         TImportIds ids;
         ids.Animals.resize(collection.Animals.size());
         std::unordered_map<TAnimalId, TAnimalId> stored;  // the collection's id -> ours
@@ -769,6 +887,7 @@ TImportIds TCollectionStore::Import(const TCollection& collection)
             }
             ids.Clutches.push_back(WriteClutch(db, clutch, std::nullopt));
         }
+        RefuseImpossibleImport(db, before, collection, ids);
         return ids;
     });
 }

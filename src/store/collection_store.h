@@ -68,15 +68,25 @@ public:
     // The clutches an animal is dam or sire of, in the order recorded.
     [[nodiscard]] std::vector<TClutch> ClutchesOf(TAnimalId parent);
 
+    // Every command keeps the rules between records too (impossible_records.h):
+    // one that would make a record impossible is refused naming it.
+    //
+    // An edit or a remove states the record as it was read (seen): when the
+    // stored one differs, another program changed it since, and the command
+    // is refused (Changed) without writing; NotFound when it is gone.
+
     // The animal's Id is ignored; the new one is returned.
     TAnimalId AddAnimal(const TAnimal& animal);
-    // Replaces the stored animal of animal.Id; a rename keeps every link.
-    void EditAnimal(const TAnimal& animal);
+    // Replaces the stored animal seen.Id with animal; a rename keeps every link.
+    void EditAnimal(const TAnimal& animal, const TAnimal& seen);
     // Refused while it is a parent of an animal or of a clutch.
-    void RemoveAnimal(TAnimalId id);
-    TClutchId RecordClutch(const TClutch& clutch);
-    void EditClutch(const TClutch& clutch);
-    void RemoveClutch(TClutchId id);
+    void RemoveAnimal(const TAnimal& seen);
+    // kept: babies of the clutch kept as animals, added in the same command
+    // with its dam and sire and, when it has a laid date, its year as hatched
+    // (their Id, Dam, Sire and Hatched are ignored).
+    TClutchId RecordClutch(const TClutch& clutch, const std::vector<TAnimal>& kept = {});
+    void EditClutch(const TClutch& clutch, const TClutch& seen, const std::vector<TAnimal>& kept = {});
+    void RemoveClutch(const TClutch& seen);
     // Adds every record of another collection, all or nothing. Its animals
     // link to each other by their ids in that collection (in any order), its
     // clutches to its animals the same way; the store gives new ids.

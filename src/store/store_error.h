@@ -10,6 +10,7 @@ namespace clutchcast {
 enum class TStoreErrorKind {
     Refused,         // a rule of the collection: nothing was changed
     NotFound,        // no record with that id
+    Changed,         // another program changed the record since it was read: nothing was changed
     NotACollection,  // the file is no collection of ours; it was left as it was
     NewerVersion,    // written by a newer program; left as it was
     ReadOnly,        // the file or its folder cannot be written

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <filesystem>
@@ -197,6 +198,40 @@ TEST_F(CollectionCommands, EditRenamesAndKeepsLinks)
     Ok({"edit", "Peach", "--name", "Apricot", "--notes", "renamed"});
     const nlohmann::json show = Json({"show", "Ann", "--json"});
     EXPECT_EQ(show["dam"], "Apricot");
+}
+
+TEST_F(CollectionCommands, ListsMarkRecordsThatCannotBeTrueAndKeepTheirAnswers)
+{
+    RecordSiblings();
+    Ok({"edit", "Ann", "--hatched", "2021"});
+    Ok({"clutch", "Peach", "Bolt", "--laid", "2021-05-02", "--eggs", "4", "--babies", "2 normal"});
+    const std::string before = HetChance("Ann", "Amel");
+    const std::string cleanList = Cli({"list"}).out;
+    EXPECT_EQ(cleanList.find('!'), std::string::npos) << cleanList;
+    // As an older program kept them, before the rules that refuse them.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE animal SET hatched = 2019 WHERE name = 'Ann';"
+                           "UPDATE clutch SET eggs = 1",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    const Result list = Cli({"list"});
+    ASSERT_EQ(list.status, kExitOk) << list.err;
+    EXPECT_NE(list.out.find("Ann !"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("  \"Ann\": it hatched in 2019, before its dam \"Peach\" (2020)\n"), std::string::npos)
+        << list.out;
+    EXPECT_EQ(HetChance("Ann", "Amel"), before);
+    EXPECT_EQ(Json({"list", "--json"})["animals"][2]["cannot_be_true"],
+              R"(it hatched in 2019, before its dam "Peach" (2020))");
+    const Result clutches = Cli({"clutches"});
+    EXPECT_NE(clutches.out.find("2 normal !"), std::string::npos) << clutches.out;
+    EXPECT_NE(
+        clutches.out.find("the clutch of \"Peach\" and \"Bolt\" laid 2021-05-02: 2 babies are counted from 1 egg"),
+        std::string::npos)
+        << clutches.out;
 }
 
 TEST_F(CollectionCommands, PlanFindsSnowThroughSiblingHoldbacks)
@@ -418,6 +453,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadRow{"ProveUnknownTrait", {"prove", "Peach", "Amle"}, kExitUsage, "\"Amle\""},
         BadRow{"ProveTwoGenes", {"prove", "Peach", "Snow"}, kExitUsage, "one gene"},
         BadRow{"ProveNameNotInTheCollection", {"prove", "Nobody", "Amel"}, kExitUsage, "no animal named \"Nobody\""},
+        BadRow{"MoreBabiesThanEggs",
+               {"clutch", "Peach", "Bolt", "--eggs", "5", "--babies", "6 normal"},
+               kExitUsage,
+               "6 babies are counted from 5 eggs"},
+        BadRow{"LaidAfterToday", {"clutch", "Peach", "Bolt", "--laid", "2999-01-01"}, kExitUsage, "after today"},
+        BadRow{"LaidBeforeTheDamHatched",
+               {"clutch", "Peach", "Bolt", "--laid", "2019-01-01"},
+               kExitUsage,
+               "it was laid in 2019, before its dam \"Peach\" hatched (2020)"},
+        BadRow{"HatchedBeforeItsDam",
+               {"add", "Rex", "--sex", "male", "--dam", "Peach", "--sire", "Bolt", "--hatched", "2019"},
+               kExitUsage,
+               "it hatched in 2019, before its dam \"Peach\" (2020)"},
+        BadRow{"NameInAnotherCase",
+               {"add", "peach", "--sex", "female"},
+               kExitUsage,
+               "differs from \"Peach\" only in case"},
         BadRow{"ImportOfAMissingFile", {"import", "/nonexistent/file.json"}, kExitUsage, "cannot read"}),
     [](const auto& info) { return info.param.name; });
 

@@ -24,35 +24,6 @@
 namespace clutchcast::test {
 namespace {
 
-// Raw SQL on a file, for building files the store must refuse and for
-// holding a lock against it.
-class TRawDb {
-public:
-    explicit TRawDb(const std::filesystem::path& file)
-    {
-        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
-            throw std::runtime_error("cannot open " + file.string());
-        }
-    }
-    ~TRawDb() { sqlite3_close(db_); }
-    TRawDb(const TRawDb&) = delete;
-    TRawDb& operator=(const TRawDb&) = delete;
-    TRawDb(TRawDb&&) = delete;
-    TRawDb& operator=(TRawDb&&) = delete;
-    void Exec(const std::string& sql)
-    {
-        char* error = nullptr;
-        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-            const std::string message = error != nullptr ? error : "?";
-            sqlite3_free(error);
-            throw std::runtime_error(sql + ": " + message);
-        }
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
 std::vector<std::string> FolderEntries(const std::filesystem::path& folder)
 {
     std::vector<std::string> names;
@@ -539,8 +510,9 @@ TEST(StoreFile, AReaderSeesEveryLaterCommandOfAnother)
     TCollectionStore window(file);
     ASSERT_EQ(window.Load().Animals.size(), 1U);
     for (int edit = 1; edit <= 3; ++edit) {
+        const TAnimal seen = peach;
         peach.Notes = "edit " + std::to_string(edit);
-        companion.EditAnimal(peach);
+        companion.EditAnimal(peach, seen);
         EXPECT_EQ(window.Load().Animals.at(0).Notes, peach.Notes);
         EXPECT_EQ(window.FindAnimal("Peach")->Notes, peach.Notes);
     }

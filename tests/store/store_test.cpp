@@ -57,7 +57,7 @@ TEST_F(StoreTest, WhatIsAddedLoadsBackParentsFirst)
     const TAnimalId late = store.AddAnimal(Founder("Late", TSex::Male));
     TAnimal ember = store.Animal(family.Ember);
     ember.Sire = late;
-    store.EditAnimal(ember);
+    EditAnimal(store, ember);
 
     const TCollection loaded = TCollectionStore(file).Load();
     std::vector<std::string> names;
@@ -153,13 +153,13 @@ TEST_F(StoreTest, ARenameKeepsEveryLink)
     const TFamily family = AddFamily(store);
     TAnimal peach = store.Animal(family.Peach);
     peach.Name = "Peaches";
-    store.EditAnimal(peach);
+    EditAnimal(store, peach);
 
     EXPECT_EQ(store.FindAnimal("Peach"), std::nullopt);
     EXPECT_EQ(store.FindAnimal("Peaches")->Id, family.Peach);
     EXPECT_EQ(store.Animal(family.Ember).Dam, family.Peach);
     EXPECT_EQ(store.Clutch(family.Clutch).Dam, family.Peach);
-    const TCaught removal = Caught([&] { store.RemoveAnimal(family.Peach); });
+    const TCaught removal = Caught([&] { RemoveAnimal(store, family.Peach); });
     EXPECT_EQ(removal.Message, R"(cannot remove "Peaches": she is the dam of "Ember" and of 1 clutch)");
 }
 
@@ -167,15 +167,15 @@ TEST_F(StoreTest, RecordsGoOnceNothingDependsOnThem)
 {
     TCollectionStore store(file);
     const TFamily family = AddFamily(store);
-    store.RemoveAnimal(family.Ember);
-    EXPECT_EQ(Caught([&] { store.RemoveAnimal(family.Peach); }).Message,
+    RemoveAnimal(store, family.Ember);
+    EXPECT_EQ(Caught([&] { RemoveAnimal(store, family.Peach); }).Message,
               R"(cannot remove "Peach": she is the dam of 1 clutch)");
-    store.RemoveClutch(family.Clutch);
-    store.RemoveAnimal(family.Peach);
+    RemoveClutch(store, family.Clutch);
+    RemoveAnimal(store, family.Peach);
     // With no offspring left, Bolt may be recorded as of unknown sex.
     TAnimal bolt = store.Animal(family.Bolt);
     bolt.Sex = TSex::Unknown;
-    store.EditAnimal(bolt);
+    EditAnimal(store, bolt);
 
     std::vector<std::string> names;
     for (const TAnimal& animal : store.Load().Animals) {
@@ -194,7 +194,7 @@ TEST_F(StoreTest, AClutchIsEditedWhole)
     clutch.Laid = std::nullopt;
     clutch.Babies = {{Looks({kAmel, kAneryA}), 3}};
     clutch.Dam = family.Nova;
-    store.EditClutch(clutch);
+    EditClutch(store, clutch);
     EXPECT_EQ(TCollectionStore(file).Clutch(family.Clutch), clutch);
 }
 
@@ -261,7 +261,7 @@ const TRefusal kRefusals[] = {
      "cannot add \"" + std::string(60, 'x') + "...\": the name \"" + std::string(60, 'x') +
          "...\" is longer than 60 characters"},
     {"NameRenamedOntoAnother",
-     [](auto& s, auto& f) { s.EditAnimal(Edited(s, f.Ember, [](TAnimal& a) { a.Name = "Peach"; })); }, Kind::Refused,
+     [](auto& s, auto& f) { EditAnimal(s, Edited(s, f.Ember, [](TAnimal& a) { a.Name = "Peach"; })); }, Kind::Refused,
      R"(cannot change "Ember": the name "Peach" is already taken)"},
     // Fields.
     {"SexOutOfRange", [](auto& s, auto&) { s.AddAnimal(Founder("Fig", static_cast<TSex>(7))); }, Kind::Refused,
@@ -284,19 +284,19 @@ const TRefusal kRefusals[] = {
      R"(come from its parents (only a proven "het" can be kept))"},
     {"PossibleHetFounderGivenParents",
      [](auto& s, auto& f) {
-         s.EditAnimal(Edited(s, f.Nova, [&f](TAnimal& a) {
-             a.Dam = f.Peach;
-             a.Sire = f.Bolt;
-         }));
+         EditAnimal(s, Edited(s, f.Nova, [&f](TAnimal& a) {
+                        a.Dam = f.Peach;
+                        a.Sire = f.Bolt;
+                    }));
      },
      Kind::Refused,
      R"(cannot change "Nova": "50% het Caramel" is kept only on a founder: on an animal with parents the chances )"
      R"(come from its parents (only a proven "het" can be kept))"},
-    {"HatchedTooEarly", [](auto& s, auto& f) { s.EditAnimal(Edited(s, f.Dot, [](TAnimal& a) { a.Hatched = 1800; })); },
+    {"HatchedTooEarly", [](auto& s, auto& f) { EditAnimal(s, Edited(s, f.Dot, [](TAnimal& a) { a.Hatched = 1800; })); },
      Kind::Refused,
      "cannot change \"Dot\": the hatch year 1800 is not plausible (1950 to " + std::to_string(ThisYear()) + ")"},
     {"HatchedNextYear",
-     [](auto& s, auto& f) { s.EditAnimal(Edited(s, f.Dot, [](TAnimal& a) { a.Hatched = ThisYear() + 1; })); },
+     [](auto& s, auto& f) { EditAnimal(s, Edited(s, f.Dot, [](TAnimal& a) { a.Hatched = ThisYear() + 1; })); },
      Kind::Refused,
      "cannot change \"Dot\": the hatch year " + std::to_string(ThisYear() + 1) + " is not plausible (1950 to " +
          std::to_string(ThisYear()) + ")"},
@@ -316,42 +316,47 @@ const TRefusal kRefusals[] = {
      R"(cannot add "Fig": its dam (id 99) is not in the collection)"},
     {"OwnDam",
      [](auto& s, auto& f) {
-         s.EditAnimal(Edited(s, f.Peach, [&f](TAnimal& a) {
-             a.Hets = {};
-             a.Dam = f.Peach;
-             a.Sire = f.Bolt;
-         }));
+         EditAnimal(s, Edited(s, f.Peach, [&f](TAnimal& a) {
+                        a.Hets = {};
+                        a.Dam = f.Peach;
+                        a.Sire = f.Bolt;
+                    }));
      },
      Kind::Refused, R"(cannot change "Peach": it cannot be its own dam)"},
     {"OwnAncestor",
      [](auto& s, auto& f) {
-         s.EditAnimal(Edited(s, f.Peach, [&f](TAnimal& a) {
-             a.Hets = {};
-             a.Dam = f.Ember;
-             a.Sire = f.Bolt;
-         }));
+         EditAnimal(s, Edited(s, f.Peach, [&f](TAnimal& a) {
+                        a.Hets = {};
+                        a.Dam = f.Ember;
+                        a.Sire = f.Bolt;
+                    }));
      },
      Kind::Refused, R"(cannot change "Peach": it would be its own ancestor through its dam "Ember")"},
     {"DamTurnedMale",
-     [](auto& s, auto& f) { s.EditAnimal(Edited(s, f.Peach, [](TAnimal& a) { a.Sex = TSex::Male; })); }, Kind::Refused,
+     [](auto& s, auto& f) { EditAnimal(s, Edited(s, f.Peach, [](TAnimal& a) { a.Sex = TSex::Male; })); }, Kind::Refused,
      R"(cannot change "Peach": she is the dam of "Ember" and of 1 clutch, so she must stay female)"},
     {"SireTurnedUnknown",
-     [](auto& s, auto& f) { s.EditAnimal(Edited(s, f.Bolt, [](TAnimal& a) { a.Sex = TSex::Unknown; })); },
+     [](auto& s, auto& f) { EditAnimal(s, Edited(s, f.Bolt, [](TAnimal& a) { a.Sex = TSex::Unknown; })); },
      Kind::Refused, R"(cannot change "Bolt": he is the sire of "Ember" and of 1 clutch, so he must stay male)"},
     {"EditMissing",
      [](auto& s, auto& f) {
          TAnimal ghost = s.Animal(f.Dot);
          ghost.Id = 99;
-         s.EditAnimal(ghost);
+         s.EditAnimal(ghost, ghost);
      },
      Kind::NotFound, "no animal with id 99 in the collection"},
     // Removing.
-    {"RemoveADam", [](auto& s, auto& f) { s.RemoveAnimal(f.Peach); }, Kind::Refused,
+    {"RemoveADam", [](auto& s, auto& f) { RemoveAnimal(s, f.Peach); }, Kind::Refused,
      R"(cannot remove "Peach": she is the dam of "Ember" and of 1 clutch)"},
-    {"RemoveASire", [](auto& s, auto& f) { s.RemoveAnimal(f.Bolt); }, Kind::Refused,
+    {"RemoveASire", [](auto& s, auto& f) { RemoveAnimal(s, f.Bolt); }, Kind::Refused,
      R"(cannot remove "Bolt": he is the sire of "Ember" and of 1 clutch)"},
-    {"RemoveMissing", [](auto& s, auto&) { s.RemoveAnimal(99); }, Kind::NotFound,
-     "no animal with id 99 in the collection"},
+    {"RemoveMissing",
+     [](auto& s, auto& f) {
+         TAnimal ghost = s.Animal(f.Dot);
+         ghost.Id = 99;
+         s.RemoveAnimal(ghost);
+     },
+     Kind::NotFound, "no animal with id 99 in the collection"},
     // Clutches.
     {"ClutchDamIsMale", [](auto& s, auto& f) { s.RecordClutch(ClutchOf(f.Bolt, f.Bolt)); }, Kind::Refused,
      R"(cannot record the clutch of "Bolt" and "Bolt": its dam "Bolt" is male, not female)"},
@@ -395,18 +400,23 @@ const TRefusal kRefusals[] = {
      [](auto& s, auto& f) {
          TClutch clutch = s.Clutch(f.Clutch);
          clutch.Dam = f.Bolt;
-         s.EditClutch(clutch);
+         EditClutch(s, clutch);
      },
      Kind::Refused, R"(cannot change the clutch of "Peach" and "Bolt": its dam "Bolt" is male, not female)"},
     {"ClutchEditMissing",
      [](auto& s, auto& f) {
          TClutch clutch = s.Clutch(f.Clutch);
          clutch.Id = 99;
-         s.EditClutch(clutch);
+         s.EditClutch(clutch, clutch);
      },
      Kind::NotFound, "no clutch with id 99 in the collection"},
-    {"ClutchRemoveMissing", [](auto& s, auto&) { s.RemoveClutch(99); }, Kind::NotFound,
-     "no clutch with id 99 in the collection"},
+    {"ClutchRemoveMissing",
+     [](auto& s, auto& f) {
+         TClutch clutch = s.Clutch(f.Clutch);
+         clutch.Id = 99;
+         s.RemoveClutch(clutch);
+     },
+     Kind::NotFound, "no clutch with id 99 in the collection"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, RefusalTest, ::testing::ValuesIn(kRefusals),
@@ -481,7 +491,7 @@ TEST_F(StoreTest, AnExportImportedIntoAnEmptyStoreIsTheSameCollection)
     ember.Hatched = 2024;
     ember.Status = TStatus::Sold;
     ember.Notes = "to \"Anna\"";
-    store.EditAnimal(ember);
+    EditAnimal(store, ember);
     const TCollection original = store.Load();
     const std::string exported = WriteCollectionFile(original);
 

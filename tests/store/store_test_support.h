@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -43,6 +44,35 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// Raw SQL on a file, for building files the store must refuse and for
+// holding a lock against it.
+class TRawDb {
+public:
+    explicit TRawDb(const std::filesystem::path& file)
+    {
+        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
+            throw std::runtime_error("cannot open " + file.string());
+        }
+    }
+    ~TRawDb() { sqlite3_close(db_); }
+    TRawDb(const TRawDb&) = delete;
+    TRawDb& operator=(const TRawDb&) = delete;
+    TRawDb(TRawDb&&) = delete;
+    TRawDb& operator=(TRawDb&&) = delete;
+    void Exec(const std::string& sql)
+    {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string message = error != nullptr ? error : "?";
+            sqlite3_free(error);
+            throw std::runtime_error(sql + ": " + message);
+        }
+    }
+
+private:
+    sqlite3* db_ = nullptr;
 };
 
 inline std::string ReadBytes(const std::filesystem::path& file)
@@ -92,6 +122,24 @@ inline TClutch ClutchOf(TAnimalId dam, TAnimalId sire, std::vector<TBabyCount> b
     clutch.Sire = sire;
     clutch.Babies = std::move(babies);
     return clutch;
+}
+
+// A keeper's edit or remove: the record read just before, then changed.
+inline void EditAnimal(TCollectionStore& store, const TAnimal& edited)
+{
+    store.EditAnimal(edited, store.Animal(edited.Id));
+}
+inline void EditClutch(TCollectionStore& store, const TClutch& edited)
+{
+    store.EditClutch(edited, store.Clutch(edited.Id));
+}
+inline void RemoveAnimal(TCollectionStore& store, TAnimalId id)
+{
+    store.RemoveAnimal(store.Animal(id));
+}
+inline void RemoveClutch(TCollectionStore& store, TClutchId id)
+{
+    store.RemoveClutch(store.Clutch(id));
 }
 
 // The store error's kind and message, or the kind Io with "no error".

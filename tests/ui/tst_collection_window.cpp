@@ -520,7 +520,7 @@ private slots:
         outsider.Sex = TSex::Male;
         other.AddAnimal(outsider);
         QTRY_COMPARE(AnimalRow(window, QStringLiteral("Outsider")).value(1), QStringLiteral("male"));
-        other.RemoveAnimal(other.FindAnimal("Outsider")->Id);
+        other.RemoveAnimal(*other.FindAnimal("Outsider"));
         QTRY_VERIFY(AnimalRow(window, QStringLiteral("Outsider")).isEmpty());
 
         // A window that has only read its file sees the change as well.
@@ -529,8 +529,9 @@ private slots:
         outsider.Id = made.AddAnimal(outsider);
         QVERIFY(window->OpenFile(file));
         QCOMPARE(AnimalRow(window, QStringLiteral("Outsider")).value(5), QStringLiteral("active"));
-        outsider.Status = clutchcast::TStatus::Sold;
-        made.EditAnimal(outsider);
+        TAnimal sold = outsider;
+        sold.Status = clutchcast::TStatus::Sold;
+        made.EditAnimal(sold, outsider);
         QTRY_COMPARE(AnimalRow(window, QStringLiteral("Outsider")).value(5), QStringLiteral("sold"));
     }
 

@@ -25,6 +25,7 @@
 #include "ui/collection/collection_widgets.h"
 #include "ui/collection/looks_picker.h"
 #include "ui/controls/look.h"
+#include "ui/controls/user_prompts.h"
 
 namespace clutchcast::ui {
 
@@ -44,6 +45,7 @@ TAnimalEditor::TAnimalEditor(TCollectionStore& store, const TCollection& collect
     setWindowIcon(look::AppIcon());
     BuildLayout();
     Fill(original_);
+    filled_ = Typed();
 }
 
 void TAnimalEditor::BuildLayout()
@@ -121,9 +123,11 @@ void TAnimalEditor::BuildLayout()
     form->addRow(QStringLiteral("N&otes:"), mmNotes);
 
     lbError = ErrorLabel(this);
+    btnUseStored = UseStoredButton(this);
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(lbError, 1);
+    bottom->addWidget(btnUseStored);
     bottom->addWidget(buttons_);
 
     auto* layout = new QVBoxLayout(this);
@@ -131,6 +135,7 @@ void TAnimalEditor::BuildLayout()
     layout->addLayout(bottom);
 
     connect(buttons_, &QDialogButtonBox::accepted, this, &TAnimalEditor::Save);
+    connect(btnUseStored, &QPushButton::clicked, this, &TAnimalEditor::UseStored);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(looks_, &TLooksPicker::looksChanged, this, &TAnimalEditor::UpdateHets);
     connect(cmbDam, &QComboBox::editTextChanged, this, &TAnimalEditor::UpdateHets);
@@ -204,6 +209,24 @@ TAnimal TAnimalEditor::Record() const
     return animal;
 }
 
+std::optional<TAnimal> TAnimalEditor::Typed() const
+{
+    try {
+        return Record();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void TAnimalEditor::reject()
+{
+    const std::optional<TAnimal> typed = Typed();
+    if ((typed != filled_ || !typed) && !AskQuestion(this, QStringLiteral("Close without saving what you typed?"))) {
+        return;
+    }
+    QDialog::reject();
+}
+
 void TAnimalEditor::Save()
 {
     const bool saved = RunStoreCommand(lbError, [this] {
@@ -211,13 +234,46 @@ void TAnimalEditor::Save()
         if (animal.Id == 0) {
             savedId_ = store_.AddAnimal(animal);
         } else {
-            store_.EditAnimal(animal);
+            try {
+                store_.EditAnimal(animal, original_);
+            } catch (const TStoreError& error) {
+                if (error.Kind() != TStoreErrorKind::Changed && error.Kind() != TStoreErrorKind::NotFound) {
+                    throw;
+                }
+                OfferStored();
+                return;
+            }
             savedId_ = animal.Id;
         }
     });
-    if (saved) {
+    if (saved && savedId_ != 0) {
         accept();
     }
+}
+
+void TAnimalEditor::OfferStored()
+{
+    stored_.reset();
+    try {
+        stored_ = store_.Animal(original_.Id);
+    } catch (const TStoreError& error) {
+        if (error.Kind() != TStoreErrorKind::NotFound) {
+            throw;
+        }
+    }
+    ShowStaleRecord(lbError, btnUseStored, QString::fromStdString(original_.Name), stored_.has_value());
+}
+
+void TAnimalEditor::UseStored()
+{
+    if (!stored_) {
+        return;
+    }
+    original_ = *stored_;
+    stored_.reset();
+    Fill(original_);
+    filled_ = Typed();
+    ShowStoredTaken(lbError, btnUseStored);
 }
 
 }  // namespace clutchcast::ui

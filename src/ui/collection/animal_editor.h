@@ -17,6 +17,7 @@ class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QSpinBox;
 class QStackedWidget;
 
@@ -38,20 +39,30 @@ public:
 
     // The id of the animal written, once OK succeeded.
     [[nodiscard]] TAnimalId SavedId() const { return savedId_; }
+    // Cancel or Escape: asks first when something was typed.
+    void reject() override;
 
 private:
     void BuildLayout();
     void Fill(const TAnimal& animal);
     void Save();
+    // Another program changed or removed the animal since the dialog opened:
+    // says so and offers the stored record instead of writing over it.
+    void OfferStored();
+    void UseStored();
     // The record as the fields stand; std::runtime_error naming a parent the
     // collection does not hold.
     [[nodiscard]] TAnimal Record() const;
+    // The record as the fields stand, or nothing when a parent is unknown.
+    [[nodiscard]] std::optional<TAnimal> Typed() const;
     // Founder claims or proven hets, after the parents; a shown gene takes no claim.
     void UpdateHets();
 
     TCollectionStore& store_;
     const TCollection& collection_;
-    TAnimal original_;
+    TAnimal original_;               // as stored when the dialog opened, or as last taken with "Use stored values"
+    std::optional<TAnimal> stored_;  // what another program left, once offered
+    std::optional<TAnimal> filled_;  // the fields as the dialog filled them
 
     QLineEdit* edName = nullptr;
     QComboBox* cmbSex = nullptr;
@@ -65,6 +76,7 @@ private:
     QComboBox* cmbStatus = nullptr;
     QPlainTextEdit* mmNotes = nullptr;
     QLabel* lbError = nullptr;
+    QPushButton* btnUseStored = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
     TAnimalId savedId_ = 0;
 };

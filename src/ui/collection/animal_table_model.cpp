@@ -5,8 +5,10 @@
 
 #include "engine/family_chances.h"
 #include "engine/family_texts.h"
+#include "store/impossible_records.h"
 #include "store/record_words.h"
 #include "store/trait_text.h"
+#include "ui/collection/collection_widgets.h"
 
 namespace clutchcast::ui {
 
@@ -30,6 +32,7 @@ std::vector<TAnimalRow> BuildAnimalRows(const TCollection& collection, const TFa
         const auto found = id ? byId.find(*id) : byId.end();
         return found == byId.end() ? QString() : Text(found->second->Name);
     };
+    const TImpossibleRecords marks = ImpossibleRecords(collection);
     std::map<TAnimalId, std::pair<QString, QString>> hets;  // short, whole
     std::map<TAnimalId, double> likeliest;
     if (chances != nullptr) {
@@ -68,6 +71,7 @@ std::vector<TAnimalRow> BuildAnimalRows(const TCollection& collection, const TFa
         row.StatusText = Text(StatusWord(animal.Status));
         row.Dam = nameOf(animal.Dam);
         row.Sire = nameOf(animal.Sire);
+        row.Impossible = QString::fromStdString(marks.OfAnimal(animal.Id));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -114,6 +118,9 @@ QVariant TAnimalTableModel::data(const QModelIndex& index, int role) const
     if (role == SortRole && index.column() == Hets) {
         // By chance: "9.50% het Amel" below "66.67% het Hypo", which text would not give.
         return row.HetsChance;
+    }
+    if ((role == Qt::DecorationRole || role == Qt::ToolTipRole) && index.column() == Name) {
+        return ImpossibleMark(row.Impossible, role);
     }
     if (role == Qt::ToolTipRole && index.column() == Hets && !row.HetsWhole.isEmpty()) {
         return row.HetsWhole;

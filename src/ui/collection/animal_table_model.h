@@ -31,6 +31,7 @@ struct TAnimalRow {
     QString StatusText;
     QString Dam;
     QString Sire;
+    QString Impossible;  // why the record cannot be true, empty when it may be
 };
 
 // Every animal in collection order. chances may be null when the family

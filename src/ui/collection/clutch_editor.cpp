@@ -1,14 +1,12 @@
 #include "ui/collection/clutch_editor.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QDate>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -17,11 +15,16 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "store/collection_rules.h"
 #include "store/collection_store.h"
+#include "store/record_words.h"
 #include "store/trait_text.h"
 #include "ui/collection/collection_widgets.h"
+#include "ui/collection/kept_baby_dialog.h"
 #include "ui/collection/looks_picker.h"
+#include "ui/controls/dispatch.h"
 #include "ui/controls/look.h"
+#include "ui/controls/user_prompts.h"
 
 namespace clutchcast::ui {
 
@@ -41,6 +44,7 @@ TClutchEditor::TClutchEditor(TCollectionStore& store, const TCollection& collect
     setWindowIcon(look::AppIcon());
     BuildLayout();
     Fill(original_);
+    filled_ = Typed();
 }
 
 void TClutchEditor::BuildLayout()
@@ -51,16 +55,22 @@ void TClutchEditor::BuildLayout()
     form->addRow(QStringLiteral("&Dam:"), cmbDam);
     form->addRow(QStringLiteral("S&ire:"), cmbSire);
 
-    cbLaidKnown = new QCheckBox(QStringLiteral("&Laid on"), this);
-    cbLaidKnown->setObjectName(QStringLiteral("cbLaidKnown"));
-    deLaid = new QDateEdit(this);
-    deLaid->setObjectName(QStringLiteral("deLaid"));
-    deLaid->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    deLaid->setCalendarPopup(true);
-    deLaid->setDate(QDate::currentDate());
-    deLaid->setMaximumDate(QDate::currentDate());
-    connect(cbLaidKnown, &QCheckBox::toggled, deLaid, &QWidget::setEnabled);
-    form->addRow(cbLaidKnown, deLaid);
+    // Typed as it is written in a keeper's book: what is typed is what is
+    // kept, and anything else is refused beside the field.
+    edLaid = new QLineEdit(this);
+    edLaid->setObjectName(QStringLiteral("edLaid"));
+    edLaid->setPlaceholderText(QStringLiteral("YYYY-MM-DD, empty when unknown"));
+    edLaid->setMaxLength(10);
+    lbLaidError = ErrorLabel(this);
+    lbLaidError->setObjectName(QStringLiteral("lbLaidError"));
+    auto* laidRow = new QHBoxLayout;
+    laidRow->addWidget(edLaid);
+    laidRow->addWidget(lbLaidError, 1);
+    auto* laidLabel = new QLabel(QStringLiteral("&Laid on:"), this);
+    laidLabel->setBuddy(edLaid);
+    form->addRow(laidLabel, laidRow);
+    connect(edLaid, &QLineEdit::editingFinished, this, [this] { static_cast<void>(CheckLaid()); });
+    connect(edLaid, &QLineEdit::textEdited, lbLaidError, &QWidget::hide);
 
     seEggs = new QSpinBox(this);
     seEggs->setObjectName(QStringLiteral("seEggs"));
@@ -93,13 +103,42 @@ void TClutchEditor::BuildLayout()
     tvBabies->setSelectionBehavior(QAbstractItemView::SelectRows);
     tvBabies->setTabKeyNavigation(false);
     form->addRow(QStringLiteral("Baby looks:"), looks_);
-    form->addRow(QStringLiteral("&Count:"), countRow);
+    auto* countLabel = new QLabel(QStringLiteral("&Count:"), this);
+    countLabel->setBuddy(seCount);
+    form->addRow(countLabel, countRow);
     form->addRow(QStringLiteral("Counted:"), tvBabies);
 
+    // The babies kept as animals, added with the clutch.
+    auto* btnAddKept = new QPushButton(QStringLiteral("Add &named babies\u2026"), this);
+    btnAddKept->setObjectName(QStringLiteral("btnAddKept"));
+    btnAddKept->setAutoDefault(false);
+    btnAddKept->setToolTip(QStringLiteral("Babies kept as animals: added with this dam and sire, hatched in the year "
+                                          "the clutch was laid"));
+    auto* btnRemoveKept = new QPushButton(QStringLiteral("Remo&ve named"), this);
+    btnRemoveKept->setObjectName(QStringLiteral("btnRemoveKept"));
+    btnRemoveKept->setAutoDefault(false);
+    auto* keptRow = new QHBoxLayout;
+    keptRow->addWidget(btnAddKept);
+    keptRow->addWidget(btnRemoveKept);
+    keptRow->addStretch();
+    tvKept = new QTableWidget(0, 3, this);
+    tvKept->setObjectName(QStringLiteral("tvKept"));
+    tvKept->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Sex"), QStringLiteral("Looks")});
+    tvKept->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    tvKept->verticalHeader()->hide();
+    tvKept->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvKept->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tvKept->setTabKeyNavigation(false);
+    tvKept->setMaximumHeight(tvKept->sizeHint().height() / 2);
+    form->addRow(QStringLiteral("Kept:"), keptRow);
+    form->addRow(QString(), tvKept);
+
     lbError = ErrorLabel(this);
+    btnUseStored = UseStoredButton(this);
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(lbError, 1);
+    bottom->addWidget(btnUseStored);
     bottom->addWidget(buttons_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -107,6 +146,9 @@ void TClutchEditor::BuildLayout()
 
     connect(btnAddBabies, &QPushButton::clicked, this, &TClutchEditor::AddBabies);
     connect(btnRemoveBabies, &QPushButton::clicked, this, &TClutchEditor::RemoveBabies);
+    connect(btnAddKept, &QPushButton::clicked, this, &TClutchEditor::AddKeptBaby);
+    connect(btnRemoveKept, &QPushButton::clicked, this, &TClutchEditor::RemoveKeptBaby);
+    connect(btnUseStored, &QPushButton::clicked, this, &TClutchEditor::UseStored);
     connect(buttons_, &QDialogButtonBox::accepted, this, &TClutchEditor::Save);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
@@ -115,13 +157,8 @@ void TClutchEditor::Fill(const TClutch& clutch)
 {
     cmbDam->setEditText(AnimalName(collection_, clutch.Dam == 0 ? std::nullopt : std::optional(clutch.Dam)));
     cmbSire->setEditText(AnimalName(collection_, clutch.Sire == 0 ? std::nullopt : std::optional(clutch.Sire)));
-    const QDate laid = clutch.Laid ? QDate::fromString(QString::fromStdString(*clutch.Laid), Qt::ISODate) : QDate();
-    cbLaidKnown->setChecked(laid.isValid());
-    deLaid->setEnabled(laid.isValid());
-    if (laid.isValid()) {
-        deLaid->setMaximumDate(std::max(laid, QDate::currentDate()));
-        deLaid->setDate(laid);
-    }
+    edLaid->setText(QString::fromStdString(clutch.Laid.value_or(std::string())));
+    lbLaidError->hide();
     seEggs->setValue(clutch.Eggs.value_or(0));
     babies_ = clutch.Babies;
     ShowBabies();
@@ -172,8 +209,8 @@ TClutch TClutchEditor::Record() const
     clutch.Dam = *dam;
     clutch.Sire = *sire;
     clutch.Laid.reset();
-    if (cbLaidKnown->isChecked()) {
-        clutch.Laid = deLaid->date().toString(Qt::ISODate).toStdString();
+    if (const QString laid = edLaid->text().trimmed(); !laid.isEmpty()) {
+        clutch.Laid = laid.toStdString();
     }
     clutch.Eggs.reset();
     if (seEggs->value() != seEggs->minimum()) {
@@ -183,20 +220,125 @@ TClutch TClutchEditor::Record() const
     return clutch;
 }
 
+std::tuple<std::optional<TClutch>, QString, std::size_t> TClutchEditor::Typed() const
+{
+    std::optional<TClutch> clutch;
+    try {
+        clutch = Record();
+    } catch (const std::exception&) {
+    }
+    return {clutch,
+            cmbDam->currentText() + QLatin1Char('\n') + cmbSire->currentText() + QLatin1Char('\n') + edLaid->text(),
+            kept_.size()};
+}
+
+void TClutchEditor::reject()
+{
+    if (Typed() != filled_ && !AskQuestion(this, QStringLiteral("Close without saving what you typed?"))) {
+        return;
+    }
+    QDialog::reject();
+}
+
+bool TClutchEditor::CheckLaid()
+{
+    const std::string laid = edLaid->text().trimmed().toStdString();
+    QString problem;
+    if (!laid.empty() && !IsDate(laid)) {
+        problem = QStringLiteral("Type the day as YYYY-MM-DD, as 2024-05-10");
+    } else if (!laid.empty() && laid > Today()) {
+        problem = QStringLiteral("That day is after today");
+    }
+    lbLaidError->setText(problem);
+    lbLaidError->setVisible(!problem.isEmpty());
+    return problem.isEmpty();
+}
+
+void TClutchEditor::AddKeptBaby()
+{
+    TKeptBabyDialog dialog(this);
+    if (ShowModal(dialog) != QDialog::Accepted) {
+        return;
+    }
+    kept_.push_back(dialog.Baby());
+    ShowKeptBabies();
+}
+
+void TClutchEditor::RemoveKeptBaby()
+{
+    const int row = tvKept->currentRow();
+    if (row >= 0 && row < static_cast<int>(kept_.size())) {
+        kept_.erase(kept_.begin() + row);
+        ShowKeptBabies();
+    }
+}
+
+void TClutchEditor::ShowKeptBabies()
+{
+    tvKept->setRowCount(static_cast<int>(kept_.size()));
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+        const int row = static_cast<int>(i);
+        tvKept->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(kept_[i].Name)));
+        tvKept->setItem(row, 1, new QTableWidgetItem(QString::fromUtf8(SexWord(kept_[i].Sex).data())));
+        tvKept->setItem(row, 2, new QTableWidgetItem(QString::fromStdString(LooksText(kept_[i].Looks))));
+    }
+}
+
 void TClutchEditor::Save()
 {
-    const bool saved = RunStoreCommand(lbError, [this] {
+    if (!CheckLaid()) {
+        edLaid->setFocus();
+        return;
+    }
+    bool stale = false;
+    const bool saved = RunStoreCommand(lbError, [this, &stale] {
         const TClutch clutch = Record();
         if (clutch.Id == 0) {
-            savedId_ = store_.RecordClutch(clutch);
-        } else {
-            store_.EditClutch(clutch);
-            savedId_ = clutch.Id;
+            savedId_ = store_.RecordClutch(clutch, kept_);
+            return;
         }
+        try {
+            store_.EditClutch(clutch, original_, kept_);
+        } catch (const TStoreError& error) {
+            if (error.Kind() != TStoreErrorKind::Changed && error.Kind() != TStoreErrorKind::NotFound) {
+                throw;
+            }
+            stale = true;
+            OfferStored();
+            return;
+        }
+        savedId_ = clutch.Id;
     });
-    if (saved) {
+    if (saved && !stale) {
         accept();
     }
+}
+
+void TClutchEditor::OfferStored()
+{
+    stored_.reset();
+    try {
+        stored_ = store_.Clutch(original_.Id);
+    } catch (const TStoreError& error) {
+        if (error.Kind() != TStoreErrorKind::NotFound) {
+            throw;
+        }
+    }
+    const QString record = QStringLiteral("The clutch of %1 and %2")
+                               .arg(AnimalName(collection_, original_.Dam), AnimalName(collection_, original_.Sire));
+    ShowStaleRecord(lbError, btnUseStored, record, stored_.has_value());
+}
+
+void TClutchEditor::UseStored()
+{
+    if (!stored_) {
+        return;
+    }
+    original_ = *stored_;
+    stored_.reset();
+    Fill(original_);
+    filled_ = Typed();
+    ShowStoredTaken(lbError, btnUseStored);
 }
 
 }  // namespace clutchcast::ui

@@ -1,20 +1,25 @@
 #pragma once
 // The dialog that records or edits a clutch: dam, sire, the day it was laid
-// (or unknown), the eggs (or unknown) and the babies counted, a look and a
-// count per row. As with an animal, a refused record keeps the dialog open
-// with the reason shown.
+// (typed as YYYY-MM-DD, or empty when unknown), the eggs (or unknown), the
+// babies counted, a look and a count per row, and "Add named babies…" for
+// those kept as animals, stored with the clutch in one command. As with an
+// animal, a refused record keeps the dialog open with the reason shown.
 
 #include <QDialog>
 
+#include <QString>
+
+#include <optional>
+#include <tuple>
 #include <vector>
 
 #include "engine/collection.h"
 
-class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QDialogButtonBox;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
@@ -35,6 +40,8 @@ public:
                   QWidget* parent = nullptr);
 
     [[nodiscard]] TClutchId SavedId() const { return savedId_; }
+    // Cancel or Escape: asks first when something was typed.
+    void reject() override;
 
 private:
     void BuildLayout();
@@ -42,23 +49,38 @@ private:
     void AddBabies();
     void RemoveBabies();
     void ShowBabies();
+    void AddKeptBaby();
+    void RemoveKeptBaby();
+    void ShowKeptBabies();
+    // The laid date as typed: a day in ISO form, not after today, or empty.
+    // Says why not beside the field.
+    bool CheckLaid();
     void Save();
+    void OfferStored();
+    void UseStored();
     [[nodiscard]] TClutch Record() const;
+    // The fields as they stand, for telling whether anything was typed.
+    [[nodiscard]] std::tuple<std::optional<TClutch>, QString, std::size_t> Typed() const;
 
     TCollectionStore& store_;
     const TCollection& collection_;
-    TClutch original_;
+    TClutch original_;               // as stored when the dialog opened, or as last taken with "Use stored values"
+    std::optional<TClutch> stored_;  // what another program left, once offered
     std::vector<TBabyCount> babies_;
+    std::vector<TAnimal> kept_;                                        // named babies to add with the clutch
+    std::tuple<std::optional<TClutch>, QString, std::size_t> filled_;  // as the dialog filled them
 
     QComboBox* cmbDam = nullptr;
     QComboBox* cmbSire = nullptr;
-    QCheckBox* cbLaidKnown = nullptr;
-    QDateEdit* deLaid = nullptr;
+    QLineEdit* edLaid = nullptr;
+    QLabel* lbLaidError = nullptr;
     QSpinBox* seEggs = nullptr;
     TLooksPicker* looks_ = nullptr;
     QSpinBox* seCount = nullptr;
     QTableWidget* tvBabies = nullptr;
+    QTableWidget* tvKept = nullptr;
     QLabel* lbError = nullptr;
+    QPushButton* btnUseStored = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
     TClutchId savedId_ = 0;
 };

@@ -3,7 +3,9 @@
 #include <array>
 #include <map>
 
+#include "store/impossible_records.h"
 #include "store/trait_text.h"
+#include "ui/collection/collection_widgets.h"
 
 namespace clutchcast::ui {
 
@@ -13,6 +15,7 @@ std::vector<TClutchRow> BuildClutchRows(const TCollection& collection)
     for (const TAnimal& animal : collection.Animals) {
         names.emplace(animal.Id, QString::fromStdString(animal.Name));
     }
+    const TImpossibleRecords marks = ImpossibleRecords(collection);
     std::vector<TClutchRow> rows;
     rows.reserve(collection.Clutches.size());
     for (const TClutch& clutch : collection.Clutches) {
@@ -23,6 +26,7 @@ std::vector<TClutchRow> BuildClutchRows(const TCollection& collection)
         row.Laid = clutch.Laid ? QString::fromStdString(*clutch.Laid) : QString();
         row.Eggs = clutch.Eggs;
         row.Babies = QString::fromStdString(BabiesText(clutch.Babies));
+        row.Impossible = QString::fromStdString(marks.OfClutch(clutch.Id));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -53,6 +57,9 @@ QVariant TClutchTableModel::data(const QModelIndex& index, int role) const
     const TClutchRow& row = rows_.at(static_cast<std::size_t>(index.row()));
     if (role == IdRole) {
         return QVariant::fromValue<qint64>(row.Id);
+    }
+    if ((role == Qt::DecorationRole || role == Qt::ToolTipRole) && index.column() == Dam) {
+        return ImpossibleMark(row.Impossible, role);
     }
     if (role != Qt::DisplayRole) {
         return {};

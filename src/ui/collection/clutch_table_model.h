@@ -18,7 +18,8 @@ struct TClutchRow {
     QString Sire;
     QString Laid;  // "YYYY-MM-DD", empty when unknown
     std::optional<int> Eggs;
-    QString Babies;  // "8 normal; 2 Amel"
+    QString Babies;      // "8 normal; 2 Amel"
+    QString Impossible;  // why the record cannot be true, empty when it may be
 };
 
 // Every clutch in the order recorded.

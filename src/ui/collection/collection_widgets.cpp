@@ -1,10 +1,13 @@
 #include "ui/collection/collection_widgets.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
@@ -80,6 +83,20 @@ void SetUpRecordTable(QTableView* table)
     table->horizontalHeader()->setStretchLastSection(true);
 }
 
+QVariant ImpossibleMark(const QString& reasons, int role)
+{
+    if (reasons.isEmpty()) {
+        return {};
+    }
+    if (role == Qt::DecorationRole) {
+        return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    }
+    if (role == Qt::ToolTipRole) {
+        return QStringLiteral("Cannot be true (kept as recorded; correct it to clear this mark): %1").arg(reasons);
+    }
+    return {};
+}
+
 QLabel* ErrorLabel(QWidget* parent)
 {
     auto* label = new QLabel(parent);
@@ -96,6 +113,35 @@ void ShowError(QLabel* label, const std::exception& error)
 {
     label->setText(QString::fromUtf8(error.what()));
     label->show();
+}
+
+QPushButton* UseStoredButton(QWidget* parent)
+{
+    auto* button = new QPushButton(QStringLiteral("&Use stored values"), parent);
+    button->setObjectName(QStringLiteral("btnUseStored"));
+    button->setAutoDefault(false);
+    button->setToolTip(QStringLiteral("Fill the dialog with the record as it is stored now"));
+    button->hide();
+    return button;
+}
+
+void ShowStaleRecord(QLabel* label, QPushButton* useStored, const QString& record, bool offered)
+{
+    label->setText(offered ? QStringLiteral("%1 was changed by another program since this dialog opened; nothing "
+                                            "was written. \u201cUse stored values\u201d shows what is stored now.")
+                                 .arg(record)
+                           : QStringLiteral("%1 was removed by another program since this dialog opened; nothing "
+                                            "was written.")
+                                 .arg(record));
+    label->show();
+    useStored->setVisible(offered);
+}
+
+void ShowStoredTaken(QLabel* label, QPushButton* useStored)
+{
+    label->setText(QStringLiteral("The dialog shows the stored values now; OK saves it as it stands."));
+    label->show();
+    useStored->hide();
 }
 
 }  // namespace clutchcast::ui

@@ -4,6 +4,7 @@
 // refused.
 
 #include <QString>
+#include <QVariant>
 
 #include <exception>
 #include <optional>
@@ -12,6 +13,7 @@
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QTableView;
 class QWidget;
 
@@ -31,10 +33,22 @@ void FillAnimalPicker(QComboBox* picker, const TCollection& collection, TSex sex
 // A read-only table of records: whole rows picked one at a time, Tab on to
 // the next control rather than through the cells.
 void SetUpRecordTable(QTableView* table);
+// The mark of a record that cannot be true (reasons: why, empty for none):
+// a warning icon for Qt::DecorationRole, the reasons for Qt::ToolTipRole,
+// nothing for other roles.
+[[nodiscard]] QVariant ImpossibleMark(const QString& reasons, int role);
 // Hidden until a refusal is shown; selectable, wrapping.
 [[nodiscard]] QLabel* ErrorLabel(QWidget* parent);
 // Shows why a command failed in an ErrorLabel.
 void ShowError(QLabel* label, const std::exception& error);
+
+// "Use stored values", hidden until another program's change is offered.
+[[nodiscard]] QPushButton* UseStoredButton(QWidget* parent);
+// What an editor says when the record it opened on was changed (offered:
+// the stored one can be taken with the button) or removed by another program.
+void ShowStaleRecord(QLabel* label, QPushButton* useStored, const QString& record, bool offered);
+// ... and once the stored record fills the dialog.
+void ShowStoredTaken(QLabel* label, QPushButton* useStored);
 
 // Runs an editor's store command. Nothing may unwind through Qt: a refusal or
 // failure goes into the error label, and the dialog stays open.

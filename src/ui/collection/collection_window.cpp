@@ -763,16 +763,19 @@ void TfrmCollection::RecordMustCarry(TAnimalId id, int gene)
     if (found == nullptr || gene < 0 || gene >= kGeneCount) {
         return;
     }
-    TAnimal animal = *found;
+    const TAnimal seen = *found;
+    TAnimal animal = seen;
     std::erase_if(animal.Hets, [gene](const THetClaim& claim) { return claim.Gene == gene; });
     animal.Hets.push_back({gene, THetCertainty::Certain});
     std::sort(animal.Hets.begin(), animal.Hets.end(),
               [](const THetClaim& x, const THetClaim& y) { return x.Gene < y.Gene; });
     const TAnimalId shown = CurrentAnimal();
     try {
-        store_->EditAnimal(animal);
+        // As shown on the card: another program's change meanwhile is not written over.
+        store_->EditAnimal(animal, seen);
     } catch (const std::exception& error) {
         Warn(QString::fromUtf8(error.what()));
+        Reload();
         return;
     }
     Reload();
@@ -785,14 +788,17 @@ void TfrmCollection::RemoveAnimal()
     if (animal == nullptr) {
         return;
     }
-    const QString name = QString::fromStdString(animal->Name);
+    const TAnimal shown = *animal;
+    const QString name = QString::fromStdString(shown.Name);
     if (!AskQuestion(this, QStringLiteral("Remove %1 from the collection?").arg(Quoted(name)))) {
         return;
     }
     try {
-        store_->RemoveAnimal(animal->Id);
+        // As shown: a record another program changed meanwhile is not removed unseen.
+        store_->RemoveAnimal(shown);
     } catch (const std::exception& error) {
         Warn(QString::fromUtf8(error.what()));
+        Reload();
         return;
     }
     Reload();
@@ -831,13 +837,20 @@ void TfrmCollection::EditClutch(TClutchId id)
 void TfrmCollection::RemoveClutch()
 {
     const TClutchId id = CurrentClutch();
-    if (id == 0 || !AskQuestion(this, QStringLiteral("Remove the selected clutch from the collection?"))) {
+    const auto found = std::find_if(collection_.Clutches.begin(), collection_.Clutches.end(),
+                                    [id](const TClutch& clutch) { return clutch.Id == id; });
+    if (found == collection_.Clutches.end()) {
+        return;
+    }
+    const TClutch shown = *found;
+    if (!AskQuestion(this, QStringLiteral("Remove the selected clutch from the collection?"))) {
         return;
     }
     try {
-        store_->RemoveClutch(id);
+        store_->RemoveClutch(shown);
     } catch (const std::exception& error) {
         Warn(QString::fromUtf8(error.what()));
+        Reload();
         return;
     }
     Reload();
