@@ -25,6 +25,7 @@
 #include <memory>
 #include <sqlite3.h>
 
+#include "collection_driver.h"
 #include "store/collection_rules.h"
 #include "store/collection_store.h"
 #include "ui/collection/clutch_table_model.h"
@@ -32,6 +33,7 @@
 #include "ui/controls/user_prompts.h"
 #include "window_driver.h"
 
+using namespace collection_driver;
 using clutchcast::TAnimal;
 using clutchcast::TClutch;
 using clutchcast::TCollectionStore;
@@ -39,47 +41,6 @@ using clutchcast::TSex;
 using clutchcast::ui::TfrmCollection;
 
 namespace {
-
-template <class T>
-T* In(const QWidget* parent, const QString& name)
-{
-    T* child = parent->findChild<T*>(name);
-    if (child == nullptr) {
-        qFatal("no %s", qPrintable(name));
-    }
-    return child;
-}
-
-void PressOk(QDialog* dialog)
-{
-    QTest::mouseClick(In<QDialogButtonBox>(dialog, {})->button(QDialogButtonBox::Ok), Qt::LeftButton);
-}
-
-void Type(QComboBox* picker, const QString& text)
-{
-    picker->lineEdit()->clear();
-    QTest::keyClicks(picker->lineEdit(), text);
-}
-
-// Runs drive on the next modal dialog once its loop runs, after open opened it.
-void WithDialog(const std::function<void()>& open, const std::function<void(QDialog*)>& drive)
-{
-    bool ran = false;
-    QTimer driver;
-    driver.setSingleShot(true);
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog != nullptr);
-        ran = true;
-        drive(dialog);
-        if (dialog->isVisible()) {
-            dialog->reject();
-        }
-    });
-    driver.start(0);
-    open();
-    QVERIFY(ran);
-}
 
 QString ErrorText(const QDialog* dialog)
 {

@@ -39,6 +39,7 @@
 #include <sqlite3.h>
 #include <vector>
 
+#include "collection_driver.h"
 #include "engine/catalogue.h"
 #include "engine/family_chances.h"
 #include "engine/family_texts.h"
@@ -58,6 +59,7 @@
 #include "ui/odds_table.h"
 #include "window_driver.h"
 
+using namespace collection_driver;
 using namespace window_driver;
 using clutchcast::TAnimal;
 using clutchcast::TCollectionStore;
@@ -100,22 +102,6 @@ int TraitNumber(const QString& name)
     qFatal("no trait %s", qPrintable(name));
 }
 
-template <class T>
-T* In(const QWidget* parent, const QString& name)
-{
-    T* child = parent->findChild<T*>(name);
-    if (child == nullptr) {
-        qFatal("no %s", qPrintable(name));
-    }
-    return child;
-}
-
-void Type(QComboBox* picker, const QString& text)
-{
-    picker->lineEdit()->clear();
-    QTest::keyClicks(picker->lineEdit(), text);
-}
-
 void Fill(QDialog* dialog, const TEntry& entry)
 {
     auto* name = In<QLineEdit>(dialog, QStringLiteral("edName"));
@@ -135,13 +121,6 @@ void Fill(QDialog* dialog, const TEntry& entry)
     }
 }
 
-void PressOk(QDialog* dialog)
-{
-    QTest::mouseClick(In<QDialogButtonBox>(dialog, {})->button(QDialogButtonBox::Ok), Qt::LeftButton);
-}
-
-// Runs drive on the next modal dialog once its loop runs, after open (a key
-// press, an action) opened it.
 // Waits for the work in the background (planning, import) to end, then lets
 // what it sent reach the window: an answer that must not show has then had
 // every chance to.
@@ -150,32 +129,6 @@ void FinishBackgroundWork()
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-}
-
-void WithDialog(const std::function<void()>& open, const std::function<void(QDialog*)>& drive)
-{
-    bool ran = false;
-    // A timer owned here, not a single-shot lambda: the analyser takes the
-    // latter for a leak inside Qt.
-    QTimer driver;
-    driver.setSingleShot(true);
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog != nullptr);
-        ran = true;
-        drive(dialog);
-        if (dialog->isVisible()) {
-            dialog->reject();
-        }
-    });
-    driver.start(0);
-    open();
-    QVERIFY(ran);
-}
-
-void WithDialog(QAction* action, const std::function<void(QDialog*)>& drive)
-{
-    WithDialog([action] { action->trigger(); }, drive);
 }
 
 // The row of the named animal as the table shows it.

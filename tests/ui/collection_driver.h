@@ -1,0 +1,70 @@
+#pragma once
+// Drives the collection window's dialogs as a keeper would: finds controls by
+// name, types into pickers, presses OK and runs a modal dialog's steps.
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace collection_driver {
+
+// The named child of parent; a test that asks for one that is not there stops.
+template <class T>
+T* In(const QWidget* parent, const QString& name)
+{
+    T* child = parent->findChild<T*>(name);
+    if (child == nullptr) {
+        qFatal("no %s", qPrintable(name));
+    }
+    return child;
+}
+
+inline void PressOk(QDialog* dialog)
+{
+    QTest::mouseClick(In<QDialogButtonBox>(dialog, {})->button(QDialogButtonBox::Ok), Qt::LeftButton);
+}
+
+inline void Type(QComboBox* picker, const QString& text)
+{
+    picker->lineEdit()->clear();
+    QTest::keyClicks(picker->lineEdit(), text);
+}
+
+// Runs drive on the next modal dialog once its loop runs, after open (a key
+// press, an action) opened it.
+inline void WithDialog(const std::function<void()>& open, const std::function<void(QDialog*)>& drive)
+{
+    bool ran = false;
+    // A timer owned here, not a single-shot lambda: the analyser took the
+    // latter for a leak inside Qt.
+    QTimer driver;
+    driver.setSingleShot(true);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        ran = true;
+        drive(dialog);
+        if (dialog->isVisible()) {
+            dialog->reject();
+        }
+    });
+    driver.start(0);
+    open();
+    QVERIFY(ran);
+}
+
+inline void WithDialog(QAction* action, const std::function<void(QDialog*)>& drive)
+{
+    WithDialog([action] { action->trigger(); }, drive);
+}
+
+}  // namespace collection_driver
