@@ -16,56 +16,13 @@
 
 #include "cli.h"
 #include "collection_cli.h"
+#include "collection_cli_fixture.h"
 
 namespace clutchcast::cli {
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-class CollectionCommands : public ::testing::Test {
+class CollectionCommands : public TCollectionCliTest {
 protected:
-    void SetUp() override
-    {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("clutchcast-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        file_ = (folder_ / "collection.sqlite").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    // Runs one command on this test's collection file.
-    Result Cli(std::vector<std::string_view> args, const std::string& file = {})
-    {
-        const std::string& collection = file.empty() ? file_ : file;
-        args.insert(args.begin(), {"--collection", collection});
-        std::ostringstream out;
-        std::ostringstream err;
-        Result result;
-        result.status = cli::Run(args, out, err, ".");
-        result.out = out.str();
-        result.err = err.str();
-        return result;
-    }
-
-    void Ok(std::vector<std::string_view> args)
-    {
-        const Result result = Cli(std::move(args));
-        ASSERT_EQ(result.status, kExitOk) << result.err;
-    }
-
-    nlohmann::json Json(std::vector<std::string_view> args)
-    {
-        const Result result = Cli(std::move(args));
-        EXPECT_EQ(result.status, kExitOk) << result.err;
-        return nlohmann::json::parse(result.out);
-    }
-
     // The chance list shows of an animal's het for a gene, "" when none.
     std::string HetChance(std::string_view name, std::string_view trait)
     {
@@ -102,9 +59,6 @@ protected:
         Ok({"add", "Ann", "--sex", "female", "--dam", "Peach", "--sire", "Bolt"});
         Ok({"add", "Bob", "--sex", "male", "--dam", "Peach", "--sire", "Bolt"});
     }
-
-    std::filesystem::path folder_;
-    std::string file_;
 };
 
 TEST_F(CollectionCommands, SiblingsOfAPossibleHetGiveOneInTwentyFour)

@@ -13,57 +13,19 @@
 
 #include "cli.h"
 #include "collection_cli.h"
+#include "collection_cli_fixture.h"
 
 namespace clutchcast::cli {
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-class BoundFamily : public ::testing::Test {
+class BoundFamily : public TCollectionCliTest {
 protected:
-    void SetUp() override
-    {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("clutchcast-bound-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        file_ = (folder_ / "collection.sqlite").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    Result Cli(std::vector<std::string_view> args)
-    {
-        args.insert(args.begin(), {"--collection", file_});
-        std::ostringstream out;
-        std::ostringstream err;
-        Result result;
-        result.status = cli::Run(args, out, err, ".");
-        result.out = out.str();
-        result.err = err.str();
-        return result;
-    }
-
     void Import(const std::string& fixture)
     {
         const std::string path = std::string(CLUTCHCAST_FIXTURES) + "/" + fixture;
         const Result result = Cli({"import", path});
         ASSERT_EQ(result.status, kExitOk) << result.err;
     }
-
-    nlohmann::json Json(std::vector<std::string_view> args)
-    {
-        const Result result = Cli(std::move(args));
-        EXPECT_EQ(result.status, kExitOk) << result.err;
-        return nlohmann::json::parse(result.out);
-    }
-
-    std::filesystem::path folder_;
-    std::string file_;
 };
 
 // 20 animals a generation over 10, parents drawn at random from the one
