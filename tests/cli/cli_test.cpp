@@ -16,6 +16,7 @@
 #include "engine/odds.h"
 #include "locales.h"
 #include "run_process.h"
+#include "sanitizers.h"
 
 namespace clutchcast::cli {
 namespace {
@@ -606,18 +607,6 @@ INSTANTIATE_TEST_SUITE_P(
                                       2,
                                       "clutchcast-cli: unknown option: --bogus (see --help)\n"}),
     [](const auto& info) { return info.param.name; });
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 // Under a 12 MB address-space limit a small cross still fits; the largest
 // cross needs more and must end with one line and status 1, not an abort.

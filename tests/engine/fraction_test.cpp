@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/fraction.h"
+#include "sanitizers.h"
 
 namespace clutchcast {
 namespace {
@@ -85,18 +86,6 @@ TEST(Fraction, StaysExactBeyondSixtyFourBits)
     EXPECT_LT(power, TFraction(1, INT64_MAX));
     EXPECT_NEAR(power.ToDouble(), 1.9403252174826328e-48, 1e-60);
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 // GMP aborted the program when an allocation failed; a number too large for
 // the memory left must be an exception like any other allocation's, after
