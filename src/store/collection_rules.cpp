@@ -287,7 +287,12 @@ std::string QuotedName(std::string_view name)
     for (int characters = 0; end < name.size() && characters < kMaxNameLength; ++characters) {
         end += std::max<std::size_t>(Utf8CharLength(name, end), 1);
     }
-    return "\"" + TerminalSafe(name.substr(0, end)) + (end < name.size() ? "...\"" : "\"");
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal
+    // plus a temporary string at -O3.
+    std::string quoted = "\"";
+    quoted += TerminalSafe(name.substr(0, end));
+    quoted += end < name.size() ? "...\"" : "\"";
+    return quoted;
 }
 
 bool IsDate(std::string_view text)
