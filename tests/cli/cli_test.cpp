@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <stdlib.h>
-
 #include <clocale>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -646,8 +645,8 @@ TEST(CliExecutable, ADeepFamilyUnderAMemoryLimitIsOutOfMemoryNotAnAbort)
     std::string folder = (std::filesystem::temp_directory_path() / "clutchcast-cli-XXXXXX").string();
     ASSERT_NE(::mkdtemp(folder.data()), nullptr);
     const std::string collection = folder + "/deep.sqlite";
-    const testing::SpawnResult imported = Spawn(
-        {CLUTCHCAST_CLI_PATH, "--collection", collection, "import", CLUTCHCAST_CLI_TEST_DATA "/deep-1212.json"}, {});
+    const std::string deep = std::string(CLUTCHCAST_CLI_TEST_DATA) + "/deep-1212.json";
+    const testing::SpawnResult imported = Spawn({CLUTCHCAST_CLI_PATH, "--collection", collection, "import", deep}, {});
     ASSERT_EQ(imported.status, 0) << imported.err;
 
     const testing::SpawnResult listed = Spawn({"/bin/sh", "-c", R"(ulimit -v 200000 && exec "$0" "$@")",
