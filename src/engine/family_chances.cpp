@@ -618,14 +618,19 @@ std::string TFamilyChances::TImpl::MustCarryPhrase(int member, int gene, int fam
             text += ", " + *clutch.Record->Laid + ",";
         }
         const bool vowel = std::string_view("AEIOU").find(trait.front()) != std::string_view::npos;
-        return text + (showing == 1 ? std::string(vowel ? " gave an " : " gave a ") + trait + " baby"
-                                    : " gave " + trait + " babies");
+        text += showing == 1 ? (vowel ? " gave an " : " gave a ") : " gave ";
+        text += trait;
+        text += showing == 1 ? " baby" : " babies";
+        return text;
     }
     // Else a baby of its own that shows it.
     for (const int child : Children[static_cast<std::size_t>(member)]) {
         const auto& baby = Members[static_cast<std::size_t>(child)];
         if (baby.Looks.Contains(static_cast<unsigned>(gene))) {
-            return text + std::string(its) + " baby " + std::string(baby.Name) + " shows " + trait;
+            text += std::string(its) + " baby ";
+            text += baby.Name;
+            text += " shows " + trait;
+            return text;
         }
     }
     return text + "the " + trait + " babies of " + std::string(its) + " line need it";
