@@ -48,7 +48,14 @@ std::filesystem::path FolderOf(const std::filesystem::path& target)
 // on this host begins with.
 std::string Prefix(const std::filesystem::path& target)
 {
-    return "." + target.filename().string().substr(0, kTargetNameKept) + std::string(kMark) + HostName() + "-";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal
+    // plus a temporary string at -O3.
+    std::string prefix = ".";
+    prefix += target.filename().string().substr(0, kTargetNameKept);
+    prefix += kMark;
+    prefix += HostName();
+    prefix += "-";
+    return prefix;
 }
 
 }  // namespace
