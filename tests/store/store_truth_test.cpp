@@ -257,7 +257,7 @@ const TImpossible kImpossible[] = {
      [](auto& s, auto& f) {
          s.RecordClutch(Changed(s, f.Clutch, [](TClutch& c) { c.Laid = std::to_string(ThisYear() + 1) + "-03-01"; }));
      },
-     "cannot record the clutch of \"Peach\" and \"Bolt\": the laid date " + std::to_string(ThisYear() + 1) +
+     R"(cannot record the clutch of "Peach" and "Bolt": the laid date )" + std::to_string(ThisYear() + 1) +
          "-03-01 is after today"},
     {"HatchedBeforeItsDam",
      [](auto& s, auto& f) { EditAnimal(s, Changed(s, f.Ember, [](TAnimal& a) { a.Hatched = 2018; })); },
