@@ -1,8 +1,8 @@
 #pragma once
 // The companion's collection commands: `[--collection FILE] COMMAND …`,
 // over the keeper's collection file (the store) and the family chances.
+// The commands themselves stand in the table (command_table.h).
 
-#include <iosfwd>
 #include <string_view>
 #include <vector>
 
@@ -18,9 +18,5 @@ inline constexpr int kExitNoAnswer = 4;
 // Whether the arguments ask for a collection command rather than a cross:
 // they begin with --collection or a command word.
 [[nodiscard]] bool IsCollectionCommand(const std::vector<std::string_view>& args);
-
-// Runs one command; the statuses are those of Run, plus kExitCollection and kExitNoAnswer.
-int RunCollectionCommand(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
-                         std::string_view decimalSeparator);
 
 }  // namespace clutchcast::cli

@@ -1,0 +1,187 @@
+#include "cross_command.h"
+
+#include <array>
+#include <charconv>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "cli.h"
+#include "command_table.h"
+#include "engine/cross.h"
+#include "engine/grid_text.h"
+#include "engine/odds.h"
+#include "engine/trait_boxes.h"
+#include "engine/trait_words.h"
+#include "odds_output.h"
+#include "text_output.h"
+
+#ifndef CLUTCHCAST_VERSION
+#error "CLUTCHCAST_VERSION is set by the build"
+#endif
+
+namespace clutchcast::cli {
+
+namespace {
+
+constexpr std::string_view kVersion = "clutchcast-cli " CLUTCHCAST_VERSION "\n";
+
+enum class OddsForm { None, Table, Json };
+
+int ParseClutch(std::string_view value)
+{
+    int clutch = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), clutch);
+    if (error != std::errc() || end != value.data() + value.size() || clutch < kMinClutch || clutch > kMaxClutch) {
+        throw TCommandError{"bad clutch size \"" + Printable(value) + "\": a whole number from " +
+                            std::to_string(kMinClutch) + " to " + std::to_string(kMaxClutch)};
+    }
+    return clutch;
+}
+
+void CheckClutch(std::string_view value)
+{
+    static_cast<void>(ParseClutch(value));
+}
+
+// The odds have their own output: the report's options do not apply to them.
+void CheckCombination(const TCommandLine& line, OddsForm odds)
+{
+    if (line.Has("--odds") && line.Has("--json")) {
+        throw TCommandError{"--odds and --json cannot go together: choose one"};
+    }
+    if (odds == OddsForm::None) {
+        if (line.Has("--clutch")) {
+            throw TCommandError{"--clutch needs --odds or --json"};
+        }
+        return;
+    }
+    const std::string_view oddsName = odds == OddsForm::Table ? "--odds" : "--json";
+    for (const TOptionSpec& option : line.command->options) {
+        const bool reportOnly = option.name == "--perc" || option.name == "--combos" || option.name == "--phenotype" ||
+                                option.name == "--grid";
+        if (reportOnly && line.Has(option.name)) {
+            throw TCommandError{std::string(option.name) + " does not go with " + std::string(oddsName)};
+        }
+    }
+}
+
+// Ticks the boxes of one parent's words in order, as a keeper would, and
+// records how sure each het word is of its genes; a later het word for the
+// same gene sets it again.
+void Tick(TTraitBoxes& boxes, THetChances& certainties, std::string_view words, TParent parent, std::string_view option,
+          bool odds)
+{
+    for (const TTraitWord& word : ReadTraitWords(words, option)) {
+        if (word.Certainty != THetCertainty::Certain && !odds) {
+            throw TCommandError{"possible hets need --odds or --json (the report is of two fully known animals): \"" +
+                                Printable(word.Text) + "\""};
+        }
+        boxes.SetChecked({parent, word.Kind, BoxNumberOfTrait(word.Trait)}, true);
+        if (word.Kind == TBoxKind::Het) {
+            const TFraction chance = CertaintyChance(word.Certainty);
+            if (const std::optional<TComboParts> parts = ComboParts(word.Trait)) {
+                certainties.at(static_cast<std::size_t>(parts->First)) = chance;
+                certainties.at(static_cast<std::size_t>(parts->Second)) = chance;
+            } else {
+                certainties.at(static_cast<std::size_t>(word.Trait)) = chance;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<TOptionSpec> CrossOptions()
+{
+    TOptionSpec clutch =
+        Valued("--clutch", "  --clutch N, --clutch=N  with --odds or --json: the expected number and the\n"
+                           "               chance of at least one of each look in N eggs (1 to 100)\n");
+    clutch.check = CheckClutch;
+    clutch.numeric = true;
+    TOptionSpec help = Switch("--help", "  -h, --help   show this text\n");
+    help.alias = "-h";
+    return {
+        Valued("--female", "  --female WORDS, --female=WORDS   what the female shows or carries\n"),
+        Valued("--male", "  --male WORDS, --male=WORDS       what the male shows or carries\n"),
+        Switch("--perc", "  --perc       percentages instead of ratios\n"),
+        Switch("--combos", "  --combos     fold component genes into combination morphs\n"),
+        Switch("--phenotype", "  --phenotype  collapse the report to what the offspring look like\n"),
+        Switch("--grid", "  --grid       print the Punnett square instead (tab-separated, row 0 first)\n"),
+        Switch("--odds", "  --odds       print the odds of every look instead: chance, possible hets\n"),
+        Switch("--json", "  --json       the same odds as one JSON document\n"),
+        clutch,
+        help,
+        Switch("--version", "  --version    show the version\n"),
+    };
+}
+
+int RunCross(const TCommandLine& line, std::ostream& out, std::string_view decimalSeparator)
+{
+    if (line.Has("--help")) {
+        out << CrossHelpText();
+        return kExitOk;
+    }
+    if (line.Has("--version")) {
+        out << kVersion;
+        return kExitOk;
+    }
+    const OddsForm oddsForm = line.Has("--odds")   ? OddsForm::Table
+                              : line.Has("--json") ? OddsForm::Json
+                                                   : OddsForm::None;
+    CheckCombination(line, oddsForm);
+    const bool odds = oddsForm != OddsForm::None;
+    TTraitBoxes boxes;
+    THetCertainties certainties;
+    try {
+        Tick(boxes, certainties.Female, line.Value("--female").value_or(""), TParent::Female, "--female", odds);
+        Tick(boxes, certainties.Male, line.Value("--male").value_or(""), TParent::Male, "--male", odds);
+    } catch (const TTraitWordError& error) {
+        throw TCommandError{error.what()};
+    }
+
+    // One buffered write: the largest report is about a megabyte.
+    std::string text;
+    if (odds) {
+        const std::optional<std::string_view> clutchValue = line.Value("--clutch");
+        const std::optional<int> clutch = clutchValue ? std::optional<int>(ParseClutch(*clutchValue)) : std::nullopt;
+        const TOddsResult result = CalcOdds(boxes.Selection(), certainties, clutch.value_or(kDefaultClutch));
+        const bool withClutch = clutch.has_value();
+        text = oddsForm == OddsForm::Table ? OddsTable(result, withClutch, decimalSeparator)
+                                           : OddsJson(result, withClutch);
+        return Write(out, text);
+    }
+
+    TReportOptions options;
+    if (line.Has("--perc")) {
+        options.ResultForm = TResultForm::Percentage;
+    }
+    options.Combos = line.Has("--combos");
+    options.Phenotype = line.Has("--phenotype");
+    options.DecimalSeparator = std::string(decimalSeparator);
+    TCrossView view;
+    CalcCross(boxes.Selection(), options, view);
+    // One calculation only: the strings kept for a next tally go before printing.
+    view.SpareTallyEntries = {};
+
+    if (line.Has("--grid")) {
+        // Row by row: the largest square is some five megabytes of text,
+        // which the grid store already holds once.
+        std::string row;
+        for (int r = 0; r < view.Grid.RowCount() && out; ++r) {
+            row.clear();
+            AppendGridRow(view.Grid, r, TGridTextFormat::Tabs, row);
+            out.write(row.data(), static_cast<std::streamsize>(row.size()));
+        }
+        out.flush();
+        return out ? kExitOk : kExitFailure;
+    }
+
+    for (const std::string& lineText : view.Memo) {
+        text += lineText;
+        text += '\n';
+    }
+    return Write(out, text);
+}
+
+}  // namespace clutchcast::cli
