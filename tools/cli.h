@@ -1,6 +1,6 @@
 #pragma once
-// The command-line companion: parses the arguments, ticks the boxes the words
-// name and prints the report (or the Punnett square) of that selection.
+// The command-line companion: reads the arguments as one command of the
+// table (command_table.h), the cross or a collection command, and runs it.
 
 #include <iosfwd>
 #include <string>

@@ -20,7 +20,6 @@ int WriteText(std::ostream& out, const std::string& text)
     return Write(out, TerminalSafe(text, true));
 }
 
-// Columns padded to their widest cell, counted in characters.
 std::string Table(std::vector<std::vector<std::string>> rows)
 {
     for (auto& row : rows) {
