@@ -13,10 +13,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -280,6 +282,41 @@ void BM_PlanInTheWindow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PlanInTheWindow)->ArgName("animals")->Arg(150)->Arg(1000)->Apply(Measured);
+
+// The Planner tab as a keeper uses it: from a click on "Snow" (the page
+// plans after a short pause for more ticks) to the ranked tables shown.
+void BM_SnowClickInTheWindow(benchmark::State& state)
+{
+    const QString file = ProgramFile(static_cast<int>(state.range(0)));
+    clutchcast::ui::TfrmCollection collection(window.get(), ".");
+    collection.show();
+    collection.OpenFile(file);
+    auto* page = collection.findChild<clutchcast::ui::TPlannerPage*>();
+    collection.findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentWidget(page);
+    auto* snow = page->findChild<QCheckBox*>(QStringLiteral("cbShow13"));
+    const auto* pairings = page->findChild<QTableView*>(QStringLiteral("tvPairings"));
+    const auto* status = page->findChild<QLabel*>(QStringLiteral("lbPlanStatus"));
+    const auto shown = [&] {
+        return !page->Planning() &&
+               (pairings->model()->rowCount() > 0 || status->text().startsWith(QStringLiteral("No pairing")));
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (snow->isChecked()) {
+            snow->click();
+            page->Plan();  // the empty target's answer at once, not after the pause
+        }
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        snow->click();
+        while (!shown()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        collection.repaint();
+    }
+    state.counters["pairings"] = pairings->model()->rowCount();
+}
+BENCHMARK(BM_SnowClickInTheWindow)->ArgName("animals")->Arg(1000)->Apply(Measured)->UseRealTime();
 
 long PeakResidentKiB()
 {
