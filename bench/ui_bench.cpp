@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,7 @@
 #include "breeding_program.h"
 #include "engine/cross.h"
 #include "store/collection_store.h"
+#include "ui/collection/collection_document.h"
 #include "ui/collection/collection_window.h"
 #include "ui/collection/planner_page.h"
 #include "ui/controls.h"
@@ -217,8 +219,23 @@ QString ProgramFile(int animals)
     return file;
 }
 
-// Opening the file: reading it, every animal's chances, both tables and the
-// card, painted.
+// The GUI thread's part once the chances are reckoned: waits (untimed) for
+// the collection document's worker, then takes its answer (timed): the
+// table's rows filled in and the card, painted.
+void ShowReckonedChances(benchmark::State& state, clutchcast::ui::TfrmCollection& collection)
+{
+    state.PauseTiming();
+    QThreadPool::globalInstance()->waitForDone();
+    state.ResumeTiming();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    collection.repaint();
+}
+
+// Opening the file, the GUI thread's time: reading it, both tables and the
+// card painted at once, then the chances filled in when the worker has them
+// (the worker's own time is not counted; BM_OpenCollectionUntilChances
+// counts it).
 void BM_OpenCollection(benchmark::State& state)
 {
     const QString file = ProgramFile(static_cast<int>(state.range(0)));
@@ -228,13 +245,32 @@ void BM_OpenCollection(benchmark::State& state)
         collection.OpenFile(file);
         QCoreApplication::processEvents();
         collection.repaint();
+        ShowReckonedChances(state, collection);
     }
     state.counters["animals"] = static_cast<double>(collection.Collection().Animals.size());
 }
+
+// Opening the file, wall time until every chance shows.
+void BM_OpenCollectionUntilChances(benchmark::State& state)
+{
+    const QString file = ProgramFile(static_cast<int>(state.range(0)));
+    clutchcast::ui::TfrmCollection collection(window.get(), ".");
+    collection.show();
+    for (auto _ : state) {
+        collection.OpenFile(file);
+        while (collection.Document().Reckoning()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        QCoreApplication::processEvents();
+        collection.repaint();
+    }
+}
+BENCHMARK(BM_OpenCollectionUntilChances)->ArgName("animals")->Arg(1000)->Apply(Measured)->UseRealTime();
 BENCHMARK(BM_OpenCollection)->ArgName("animals")->Arg(150)->Arg(1000)->Apply(Measured);
 
-// One edit as the editor makes it: the store's command, then the window's
-// reload with every chance reckoned again, painted.
+// One edit as the editor makes it, the GUI thread's time: the store's
+// command, the window's reload with the row changed at once, then every
+// chance as the worker reckoned it again, painted.
 void BM_EditOneAnimal(benchmark::State& state)
 {
     const QString file = ProgramFile(static_cast<int>(state.range(0)));
@@ -252,6 +288,7 @@ void BM_EditOneAnimal(benchmark::State& state)
         collection.Reload();
         QCoreApplication::processEvents();
         collection.repaint();
+        ShowReckonedChances(state, collection);
     }
 }
 BENCHMARK(BM_EditOneAnimal)->ArgName("animals")->Arg(150)->Arg(1000)->Apply(Measured);

@@ -16,11 +16,15 @@ struct TReckoningStopped { };
 }  // namespace
 
 std::shared_ptr<const TChanceSnapshot> ReckonChances(const std::shared_ptr<const TCollection>& collection,
-                                                     std::string_view decimalSeparator, const TWorkControl& control)
+                                                     std::string_view decimalSeparator, const TWorkControl& control,
+                                                     const std::function<void(const TWorkControl&)>& hook)
 {
     auto snapshot = std::make_shared<TChanceSnapshot>();
     snapshot->Collection = collection;
     try {
+        if (hook) {
+            hook(control);
+        }
         auto chances = std::make_unique<const TFamilyChances>(*collection);
         std::vector<THetChance> hets;
         chances->ForEachHetChance([&hets, &control](const THetChance& het) {

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -30,9 +31,9 @@ struct TChanceSnapshot {
 };
 
 // Reckons the snapshot of collection, family by family; nullptr when control
-// asks to stop first.
-[[nodiscard]] std::shared_ptr<const TChanceSnapshot> ReckonChances(const std::shared_ptr<const TCollection>& collection,
-                                                                   std::string_view decimalSeparator,
-                                                                   const TWorkControl& control);
+// asks to stop first. A test's hook runs first, as part of the reckoning.
+[[nodiscard]] std::shared_ptr<const TChanceSnapshot>
+ReckonChances(const std::shared_ptr<const TCollection>& collection, std::string_view decimalSeparator,
+              const TWorkControl& control, const std::function<void(const TWorkControl&)>& hook = {});
 
 }  // namespace clutchcast::ui

@@ -94,10 +94,7 @@ void TCollectionDocument::SetBeforeReckoningHook(std::function<void(const TWorkC
 void TCollectionDocument::Reckon()
 {
     reckoning_.Start([records = records_, separator = decimalSeparator_, hook = hook_](const TWorkControl& control) {
-        if (hook && *hook) {
-            (*hook)(control);
-        }
-        return ReckonChances(records, separator, control);
+        return ReckonChances(records, separator, control, hook ? *hook : std::function<void(const TWorkControl&)>());
     });
 }
 

@@ -59,7 +59,8 @@ public:
     // next Reload reckons again.
     void StopReckoning();
 
-    // For tests: runs in the worker before each reckoning, with its control.
+    // For tests: runs in the worker at the start of each reckoning, with its
+    // control; what it throws counts as the reckoning's own.
     void SetBeforeReckoningHook(std::function<void(const TWorkControl&)> hook);
 
 signals:
