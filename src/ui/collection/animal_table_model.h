@@ -39,11 +39,12 @@ struct TAnimalRow {
     bool operator==(const TAnimalRow&) const = default;
 };
 
-// Every animal in collection order, with hets every het chance of the
-// collection (TFamilyChances::ForEachHetChance's, in any order). hets may be
+// Every animal in collection order, with hetChances every het chance of the
+// collection (TFamilyChances::ForEachHetChance's, in any order); it may be
 // null when the family chances are not (yet) reckoned: the hets stay empty.
-[[nodiscard]] std::vector<TAnimalRow>
-BuildAnimalRows(const TCollection& collection, const std::vector<THetChance>* hets, std::string_view decimalSeparator);
+[[nodiscard]] std::vector<TAnimalRow> BuildAnimalRows(const TCollection& collection,
+                                                      const std::vector<THetChance>* hetChances,
+                                                      std::string_view decimalSeparator);
 // The rows of a new reading while its chances are reckoned: each animal's
 // hets as the rows shown say them, marked as being reckoned.
 [[nodiscard]] std::vector<TAnimalRow> RowsWhileReckoning(const TCollection& collection,

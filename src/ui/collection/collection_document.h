@@ -52,6 +52,8 @@ public:
     // refuses (a busy file) changes nothing and returns its one line.
     QString Reload();
     [[nodiscard]] const TCollection& Collection() const { return *records_; }
+    // The same, held: what a dialog reads while a reload may come.
+    [[nodiscard]] std::shared_ptr<const TCollection> Records() const { return records_; }
     // The snapshot of the records read last; null while it is reckoned.
     [[nodiscard]] const std::shared_ptr<const TChanceSnapshot>& Chances() const { return chances_; }
     [[nodiscard]] bool Reckoning() const { return reckoning_.Running(); }

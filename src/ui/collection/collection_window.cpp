@@ -666,7 +666,9 @@ void TfrmCollection::ExportCollection()
 
 void TfrmCollection::NewAnimal()
 {
-    TAnimalEditor editor(document_->Store(), Collection(), std::nullopt, this);
+    // The records the dialog reads stay while it is open, whatever a reload reads.
+    const std::shared_ptr<const TCollection> records = document_->Records();
+    TAnimalEditor editor(document_->Store(), *records, std::nullopt, this);
     if (ShowModal(editor) == QDialog::Accepted) {
         Reload();
         SelectAnimal(editor.SavedId());
@@ -679,7 +681,8 @@ void TfrmCollection::EditAnimal()
     if (animal == nullptr) {
         return;
     }
-    TAnimalEditor editor(document_->Store(), Collection(), *animal, this);
+    const std::shared_ptr<const TCollection> records = document_->Records();
+    TAnimalEditor editor(document_->Store(), *records, *animal, this);
     if (ShowModal(editor) == QDialog::Accepted) {
         Reload();
         SelectAnimal(editor.SavedId());
@@ -744,7 +747,8 @@ void TfrmCollection::RecordClutch()
             clutch.Sire = animal->Id;
         }
     }
-    TClutchEditor editor(document_->Store(), Collection(), clutch, this);
+    const std::shared_ptr<const TCollection> records = document_->Records();
+    TClutchEditor editor(document_->Store(), *records, clutch, this);
     if (ShowModal(editor) == QDialog::Accepted) {
         Reload();
     }
@@ -757,7 +761,8 @@ void TfrmCollection::EditClutch(TClutchId id)
     if (found == Collection().Clutches.end()) {
         return;
     }
-    TClutchEditor editor(document_->Store(), Collection(), *found, this);
+    const std::shared_ptr<const TCollection> records = document_->Records();
+    TClutchEditor editor(document_->Store(), *records, *found, this);
     if (ShowModal(editor) == QDialog::Accepted) {
         Reload();
     }
@@ -771,7 +776,8 @@ void TfrmCollection::RemoveClutch()
     if (found == Collection().Clutches.end()) {
         return;
     }
-    const TClutch shown = *found;
+    // A copy: a reload while the question is asked lets go of the records.
+    const TClutch shown = *found;  // NOLINT(performance-unnecessary-copy-initialization)
     if (!AskQuestion(this, QStringLiteral("Remove the selected clutch from the collection?"))) {
         return;
     }
