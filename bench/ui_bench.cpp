@@ -13,11 +13,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <cstring>
@@ -28,6 +31,7 @@
 #include "breeding_program.h"
 #include "engine/cross.h"
 #include "store/collection_store.h"
+#include "ui/collection/collection_document.h"
 #include "ui/collection/collection_window.h"
 #include "ui/collection/planner_page.h"
 #include "ui/controls.h"
@@ -215,8 +219,23 @@ QString ProgramFile(int animals)
     return file;
 }
 
-// Opening the file: reading it, every animal's chances, both tables and the
-// card, painted.
+// The GUI thread's part once the chances are reckoned: waits (untimed) for
+// the collection document's worker, then takes its answer (timed): the
+// table's rows filled in and the card, painted.
+void ShowReckonedChances(benchmark::State& state, clutchcast::ui::TfrmCollection& collection)
+{
+    state.PauseTiming();
+    QThreadPool::globalInstance()->waitForDone();
+    state.ResumeTiming();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    collection.repaint();
+}
+
+// Opening the file, the GUI thread's time: reading it, both tables and the
+// card painted at once, then the chances filled in when the worker has them
+// (the worker's own time is not counted; BM_OpenCollectionUntilChances
+// counts it).
 void BM_OpenCollection(benchmark::State& state)
 {
     const QString file = ProgramFile(static_cast<int>(state.range(0)));
@@ -226,13 +245,32 @@ void BM_OpenCollection(benchmark::State& state)
         collection.OpenFile(file);
         QCoreApplication::processEvents();
         collection.repaint();
+        ShowReckonedChances(state, collection);
     }
     state.counters["animals"] = static_cast<double>(collection.Collection().Animals.size());
 }
+
+// Opening the file, wall time until every chance shows.
+void BM_OpenCollectionUntilChances(benchmark::State& state)
+{
+    const QString file = ProgramFile(static_cast<int>(state.range(0)));
+    clutchcast::ui::TfrmCollection collection(window.get(), ".");
+    collection.show();
+    for (auto _ : state) {
+        collection.OpenFile(file);
+        while (collection.Document().Reckoning()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        QCoreApplication::processEvents();
+        collection.repaint();
+    }
+}
+BENCHMARK(BM_OpenCollectionUntilChances)->ArgName("animals")->Arg(1000)->Apply(Measured)->UseRealTime();
 BENCHMARK(BM_OpenCollection)->ArgName("animals")->Arg(150)->Arg(1000)->Apply(Measured);
 
-// One edit as the editor makes it: the store's command, then the window's
-// reload with every chance reckoned again, painted.
+// One edit as the editor makes it, the GUI thread's time: the store's
+// command, the window's reload with the row changed at once, then every
+// chance as the worker reckoned it again, painted.
 void BM_EditOneAnimal(benchmark::State& state)
 {
     const QString file = ProgramFile(static_cast<int>(state.range(0)));
@@ -250,6 +288,7 @@ void BM_EditOneAnimal(benchmark::State& state)
         collection.Reload();
         QCoreApplication::processEvents();
         collection.repaint();
+        ShowReckonedChances(state, collection);
     }
 }
 BENCHMARK(BM_EditOneAnimal)->ArgName("animals")->Arg(150)->Arg(1000)->Apply(Measured);
@@ -280,6 +319,41 @@ void BM_PlanInTheWindow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PlanInTheWindow)->ArgName("animals")->Arg(150)->Arg(1000)->Apply(Measured);
+
+// The Planner tab as a keeper uses it: from a click on "Snow" (the page
+// plans after a short pause for more ticks) to the ranked tables shown.
+void BM_SnowClickInTheWindow(benchmark::State& state)
+{
+    const QString file = ProgramFile(static_cast<int>(state.range(0)));
+    clutchcast::ui::TfrmCollection collection(window.get(), ".");
+    collection.show();
+    collection.OpenFile(file);
+    auto* page = collection.findChild<clutchcast::ui::TPlannerPage*>();
+    collection.findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentWidget(page);
+    auto* snow = page->findChild<QCheckBox*>(QStringLiteral("cbShow13"));
+    const auto* pairings = page->findChild<QTableView*>(QStringLiteral("tvPairings"));
+    const auto* status = page->findChild<QLabel*>(QStringLiteral("lbPlanStatus"));
+    const auto shown = [&] {
+        return !page->Planning() &&
+               (pairings->model()->rowCount() > 0 || status->text().startsWith(QStringLiteral("No pairing")));
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (snow->isChecked()) {
+            snow->click();
+            page->Plan();  // the empty target's answer at once, not after the pause
+        }
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        snow->click();
+        while (!shown()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        collection.repaint();
+    }
+    state.counters["pairings"] = pairings->model()->rowCount();
+}
+BENCHMARK(BM_SnowClickInTheWindow)->ArgName("animals")->Arg(1000)->Apply(Measured)->UseRealTime();
 
 long PeakResidentKiB()
 {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <numeric>
 #include <stdexcept>
 #include <string_view>
@@ -156,6 +157,9 @@ struct TFamilyChances::TImpl {
         std::unordered_map<int, TFraction> GroupChances;
     };
     mutable std::map<std::pair<int, int>, std::unique_ptr<TGeneFamily>> Cache;  // (gene, family)
+    // Every question holds it while it reads or fills the cache; recursive,
+    // as some answers are built from others.
+    mutable std::recursive_mutex Lock;
 
     void Index(const TCollection& collection);
     [[nodiscard]] int MemberOf(TAnimalId id) const;
@@ -1186,6 +1190,7 @@ void CheckGene(int gene)
 
 TGeneAnswer TFamilyChances::HetChance(TAnimalId animal, int gene) const
 {
+    const std::scoped_lock lock(impl_->Lock);
     CheckGene(gene);
     return impl_->Answer(impl_->MemberOf(animal), gene);
 }
@@ -1206,6 +1211,8 @@ std::vector<THetChance> TFamilyChances::AllHetChances() const
 void TFamilyChances::ForEachHetChance(const std::function<void(const THetChance&)>& visit) const
 {
     for (std::size_t f = 0; f < impl_->FamilyMembers.size(); ++f) {
+        // Held family by family: another thread's question waits one family at most.
+        const std::scoped_lock lock(impl_->Lock);
         std::vector<int> members = impl_->FamilyMembers[f];
         std::sort(members.begin(), members.end());
         for (const int m : members) {
@@ -1226,6 +1233,7 @@ void TFamilyChances::ForEachHetChance(const std::function<void(const THetChance&
 
 TPairJoint TFamilyChances::PairJoint(TAnimalId first, TAnimalId second, int gene) const
 {
+    const std::scoped_lock lock(impl_->Lock);
     CheckGene(gene);
     const int a = impl_->MemberOf(first);
     const int b = impl_->MemberOf(second);
@@ -1286,6 +1294,7 @@ TPairJoint TFamilyChances::PairJoint(TAnimalId first, TAnimalId second, int gene
 
 TAnimalsJoint TFamilyChances::Joint(const std::vector<TAnimalId>& animals, int gene) const
 {
+    const std::scoped_lock lock(impl_->Lock);
     CheckGene(gene);
     const auto genotypes = static_cast<std::size_t>(ModelOfGene(gene).GenotypeCount());
     TAnimalsJoint joint;
@@ -1367,6 +1376,7 @@ TAnimalsJoint TFamilyChances::Joint(const std::vector<TAnimalId>& animals, int g
 TPairJoint TFamilyChances::ChildPartnerJoint(TAnimalId dam, TAnimalId sire, TAnimalId partner, int gene,
                                              std::optional<bool> showsGene) const
 {
+    const std::scoped_lock lock(impl_->Lock);
     CheckGene(gene);
     const int d = impl_->MemberOf(dam);
     const int s = impl_->MemberOf(sire);
@@ -1469,6 +1479,7 @@ TPairJoint TFamilyChances::ChildPartnerJoint(TAnimalId dam, TAnimalId sire, TAni
 
 TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
 {
+    const std::scoped_lock lock(impl_->Lock);
     CheckGene(gene);
     const int member = impl_->MemberOf(animal);
     TWhy why;

@@ -33,7 +33,8 @@
 //
 // The collection is read, not copied: it must outlive the TFamilyChances and
 // stay unchanged. Answers are reckoned per gene and family when first asked
-// and kept; one object is not for use from two threads at once.
+// and kept; one object may be shared between threads (the window's snapshot
+// and its planner's worker): each question holds a lock while it reckons.
 
 #include <cstddef>
 #include <functional>

@@ -843,7 +843,8 @@ void TCollectionStore::RemoveClutch(const TClutch& seen)
     });
 }
 
-TImportIds TCollectionStore::Import(const TCollection& collection)
+TImportIds TCollectionStore::Import(const TCollection& collection,
+                                    const std::function<void(std::size_t done, std::size_t total)>& progress)
 {
     std::vector<std::size_t> order;
     try {
@@ -851,8 +852,15 @@ TImportIds TCollectionStore::Import(const TCollection& collection)
     } catch (const std::invalid_argument& error) {
         throw TStoreError(TStoreErrorKind::Refused, std::string("cannot import ") + error.what());
     }
-    return Command([&collection, &order](TDatabase& db) {
+    return Command([&collection, &order, &progress](TDatabase& db) {
         const TImpossibleRecords before = ImpossibleRecords(ReadAll(db));
+        const std::size_t total = collection.Animals.size() + collection.Clutches.size();
+        std::size_t done = 0;
+        const auto written = [&] {
+            if (progress) {
+                progress(++done, total);
+            }
+        };
         TImportIds ids;
         ids.Animals.resize(collection.Animals.size());
         std::unordered_map<TAnimalId, TAnimalId> stored;  // the collection's id -> ours
@@ -870,6 +878,7 @@ TImportIds TCollectionStore::Import(const TCollection& collection)
             }
             ids.Animals[index] = WriteAnimal(db, animal, std::nullopt);
             stored.emplace(collection.Animals[index].Id, ids.Animals[index]);
+            written();
         }
         for (std::size_t index = 0; index < collection.Clutches.size(); ++index) {
             TClutch clutch = collection.Clutches[index];
@@ -886,6 +895,7 @@ TImportIds TCollectionStore::Import(const TCollection& collection)
                 Refuse(label + " (" + ClutchLabel(db, clutch) + ")", *problem);
             }
             ids.Clutches.push_back(WriteClutch(db, clutch, std::nullopt));
+            written();
         }
         RefuseImpossibleImport(db, before, collection, ids);
         return ids;

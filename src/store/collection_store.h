@@ -90,7 +90,10 @@ public:
     // Adds every record of another collection, all or nothing. Its animals
     // link to each other by their ids in that collection (in any order), its
     // clutches to its animals the same way; the store gives new ids.
-    TImportIds Import(const TCollection& collection);
+    // progress, when given, hears each record written (done of total) inside
+    // the transaction: it must not throw.
+    TImportIds Import(const TCollection& collection,
+                      const std::function<void(std::size_t done, std::size_t total)>& progress = {});
 
     // For tests: runs inside every command just before it commits.
     void SetBeforeCommitHook(std::function<void()> hook) { beforeCommit_ = std::move(hook); }

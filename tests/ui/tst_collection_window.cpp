@@ -121,9 +121,9 @@ void Fill(QDialog* dialog, const TEntry& entry)
     }
 }
 
-// Waits for the work in the background (planning, import) to end, then lets
-// what it sent reach the window: an answer that must not show has then had
-// every chance to.
+// Waits for the work in the background (the chances, planning, import) to
+// end, then lets what it sent reach the window: an answer that must not show
+// has then had every chance to.
 void FinishBackgroundWork()
 {
     QThreadPool::globalInstance()->waitForDone();
@@ -131,9 +131,10 @@ void FinishBackgroundWork()
     QCoreApplication::processEvents();
 }
 
-// The row of the named animal as the table shows it.
+// The row of the named animal as the table shows it, its chances reckoned.
 QStringList AnimalRow(const TfrmCollection* window, const QString& name)
 {
+    FinishBackgroundWork();
     const auto* table = In<QTableView>(window, QStringLiteral("tvAnimals"));
     const QAbstractItemModel* model = table->model();
     for (int row = 0; row < model->rowCount(); ++row) {
@@ -253,6 +254,7 @@ private:
         if (window == nullptr) {
             qFatal("no collection window");
         }
+        FinishBackgroundWork();
         return window;
     }
     QString DefaultFile() const { return folder_->filePath(QStringLiteral("data/clutchcast/collection.sqlite")); }
@@ -267,6 +269,7 @@ private:
             PressOk(dialog);
             QVERIFY2(!dialog->isVisible(), qPrintable(In<QLabel>(dialog, QStringLiteral("lbError"))->text()));
         });
+        FinishBackgroundWork();
     }
     // Peach, a normal baby of two proven Amel hets, and Bolt, an Amel male.
     void AddFamily(TfrmCollection* window)
@@ -287,6 +290,7 @@ private:
             PressOk(dialog);
             QVERIFY2(!dialog->isVisible(), qPrintable(In<QLabel>(dialog, QStringLiteral("lbError"))->text()));
         });
+        FinishBackgroundWork();
     }
 
 private slots:
@@ -677,6 +681,7 @@ private slots:
             QTest::mouseClick(In<QPushButton>(dialog, QStringLiteral("btnAddBabies")), Qt::LeftButton);
             PressOk(dialog);
         });
+        FinishBackgroundWork();
         window->ShowPairOdds(window->Collection().Animals.at(5).Id, window->Collection().Animals.at(6).Id);
         QCOMPARE(In<QComboBox>(window, QStringLiteral("cmbMale"))->currentText(), QStringLiteral("Ben"));
         QVERIFY2(In<QLabel>(window, QStringLiteral("lbPairProblem"))

@@ -76,7 +76,7 @@ void TAnimalCard::LinkClicked(const QUrl& link)
 }
 
 void TAnimalCard::ShowAnimal(const TCollection& collection, const TFamilyChances* chances, TAnimalId id,
-                             std::string_view decimalSeparator)
+                             std::string_view decimalSeparator, bool reckoning)
 {
     const TAnimal* animal = ById(collection, id);
     if (animal == nullptr) {
@@ -183,6 +183,8 @@ void TAnimalCard::ShowAnimal(const TCollection& collection, const TFamilyChances
         if (!genes.isEmpty()) {
             html += QStringLiteral("<p>Genes in play:</p><ul>") + genes + QStringLiteral("</ul>");
         }
+    } else if (reckoning) {
+        html += QStringLiteral("<p>The chances are being reckoned\u2026</p>");
     } else {
         html += QStringLiteral("<p>The chances cannot be reckoned for this collection.</p>");
     }

@@ -24,10 +24,10 @@ class TAnimalCard : public QTextBrowser {
 public:
     explicit TAnimalCard(QWidget* parent = nullptr);
 
-    // chances may be null when they cannot be reckoned; id 0 (or an id the
-    // collection lacks) empties the card.
+    // chances may be null when they cannot be reckoned, or while they are
+    // (reckoning); id 0 (or an id the collection lacks) empties the card.
     void ShowAnimal(const TCollection& collection, const TFamilyChances* chances, TAnimalId id,
-                    std::string_view decimalSeparator);
+                    std::string_view decimalSeparator, bool reckoning = false);
 
 signals:
     void animalLinkActivated(qint64 id);

@@ -1,5 +1,8 @@
 #include "ui/collection/animal_table_model.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 #include <algorithm>
 #include <map>
 
@@ -9,6 +12,7 @@
 #include "store/record_words.h"
 #include "store/trait_text.h"
 #include "ui/collection/collection_widgets.h"
+#include "ui/collection/row_updates.h"
 
 namespace clutchcast::ui {
 
@@ -21,7 +25,7 @@ QString Text(std::string_view text)
 
 }  // namespace
 
-std::vector<TAnimalRow> BuildAnimalRows(const TCollection& collection, const TFamilyChances* chances,
+std::vector<TAnimalRow> BuildAnimalRows(const TCollection& collection, const std::vector<THetChance>* hetChances,
                                         std::string_view decimalSeparator)
 {
     std::map<TAnimalId, const TAnimal*> byId;
@@ -35,8 +39,8 @@ std::vector<TAnimalRow> BuildAnimalRows(const TCollection& collection, const TFa
     const TImpossibleRecords marks = ImpossibleRecords(collection);
     std::map<TAnimalId, std::pair<QString, QString>> hets;  // short, whole
     std::map<TAnimalId, double> likeliest;
-    if (chances != nullptr) {
-        for (const THetChance& het : chances->AllHetChances()) {
+    if (hetChances != nullptr) {
+        for (const THetChance& het : *hetChances) {
             if (het.Answer.Kind == TAnswerKind::Exact && het.Answer.Chance.IsZero()) {
                 continue;
             }
@@ -77,11 +81,28 @@ std::vector<TAnimalRow> BuildAnimalRows(const TCollection& collection, const TFa
     return rows;
 }
 
+std::vector<TAnimalRow> RowsWhileReckoning(const TCollection& collection, const std::vector<TAnimalRow>& shown,
+                                           std::string_view decimalSeparator)
+{
+    std::map<TAnimalId, const TAnimalRow*> byId;
+    for (const TAnimalRow& row : shown) {
+        byId.emplace(row.Id, &row);
+    }
+    std::vector<TAnimalRow> rows = BuildAnimalRows(collection, nullptr, decimalSeparator);
+    for (TAnimalRow& row : rows) {
+        if (const auto found = byId.find(row.Id); found != byId.end()) {
+            row.Hets = found->second->Hets;
+            row.HetsWhole = found->second->HetsWhole;
+            row.HetsChance = found->second->HetsChance;
+        }
+        row.Reckoning = true;
+    }
+    return rows;
+}
+
 void TAnimalTableModel::SetRows(std::vector<TAnimalRow> rows)
 {
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
+    UpdateRowsById(*this, rows_, std::move(rows));
 }
 
 int TAnimalTableModel::RowOf(TAnimalId id) const
@@ -121,6 +142,17 @@ QVariant TAnimalTableModel::data(const QModelIndex& index, int role) const
     }
     if ((role == Qt::DecorationRole || role == Qt::ToolTipRole) && index.column() == Name) {
         return ImpossibleMark(row.Impossible, role);
+    }
+    if (row.Reckoning && index.column() == Hets) {
+        if (role == Qt::ForegroundRole) {
+            return QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+        }
+        if (role == Qt::ToolTipRole) {
+            return QStringLiteral("The chances are being reckoned\u2026");
+        }
+        if (role == Qt::DisplayRole && row.Hets.isEmpty()) {
+            return QStringLiteral("reckoning\u2026");
+        }
     }
     if (role == Qt::ToolTipRole && index.column() == Hets && !row.HetsWhole.isEmpty()) {
         return row.HetsWhole;

@@ -1,7 +1,7 @@
 #pragma once
 // The collection's animals as the window's table shows them: one row struct
-// per animal, built once per reload from the stored records and the family
-// chances, and a model over the vector of rows.
+// per animal, built from the stored records at once and again with the
+// family chances when they are reckoned, and a model over the vector of rows.
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "engine/collection.h"
+#include "ui/collection/row_updates.h"
 
 namespace clutchcast {
-class TFamilyChances;
+struct THetChance;
 }
 
 namespace clutchcast::ui {
@@ -32,12 +33,23 @@ struct TAnimalRow {
     QString Dam;
     QString Sire;
     QString Impossible;  // why the record cannot be true, empty when it may be
+    // The chances are being reckoned: Hets is the last reckoning's (if any),
+    // shown greyed until the new one comes.
+    bool Reckoning = false;
+    bool operator==(const TAnimalRow&) const = default;
 };
 
-// Every animal in collection order. chances may be null when the family
-// chances cannot be reckoned (a file edited by hand): the hets stay empty.
-[[nodiscard]] std::vector<TAnimalRow> BuildAnimalRows(const TCollection& collection, const TFamilyChances* chances,
+// Every animal in collection order, with hetChances every het chance of the
+// collection (TFamilyChances::ForEachHetChance's, in any order); it may be
+// null when the family chances are not (yet) reckoned: the hets stay empty.
+[[nodiscard]] std::vector<TAnimalRow> BuildAnimalRows(const TCollection& collection,
+                                                      const std::vector<THetChance>* hetChances,
                                                       std::string_view decimalSeparator);
+// The rows of a new reading while its chances are reckoned: each animal's
+// hets as the rows shown say them, marked as being reckoned.
+[[nodiscard]] std::vector<TAnimalRow> RowsWhileReckoning(const TCollection& collection,
+                                                         const std::vector<TAnimalRow>& shown,
+                                                         std::string_view decimalSeparator);
 
 class TAnimalTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -50,7 +62,7 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    // One reset for the whole table.
+    // Row by row (UpdateRowsById): the selection stays on its animals.
     void SetRows(std::vector<TAnimalRow> rows);
     [[nodiscard]] const std::vector<TAnimalRow>& Rows() const { return rows_; }
     // The row of an animal, or -1.
@@ -63,6 +75,9 @@ public:
                                       int role = Qt::DisplayRole) const override;
 
 private:
+    template <class TModel, class TRow>
+    friend void UpdateRowsById(TModel& model, std::vector<TRow>& rows, std::vector<TRow>&& fresh);
+
     std::vector<TAnimalRow> rows_;
 };
 

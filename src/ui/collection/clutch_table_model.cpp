@@ -34,9 +34,7 @@ std::vector<TClutchRow> BuildClutchRows(const TCollection& collection)
 
 void TClutchTableModel::SetRows(std::vector<TClutchRow> rows)
 {
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
+    UpdateRowsById(*this, rows_, std::move(rows));
 }
 
 int TClutchTableModel::rowCount(const QModelIndex& parent) const

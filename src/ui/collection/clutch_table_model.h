@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/collection.h"
+#include "ui/collection/row_updates.h"
 
 namespace clutchcast::ui {
 
@@ -20,6 +21,7 @@ struct TClutchRow {
     std::optional<int> Eggs;
     QString Babies;      // "8 normal; 2 Amel"
     QString Impossible;  // why the record cannot be true, empty when it may be
+    bool operator==(const TClutchRow&) const = default;
 };
 
 // Every clutch in the order recorded.
@@ -33,6 +35,7 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
+    // Row by row (UpdateRowsById): the selection stays on its clutches.
     void SetRows(std::vector<TClutchRow> rows);
     [[nodiscard]] const std::vector<TClutchRow>& Rows() const { return rows_; }
 
@@ -43,6 +46,9 @@ public:
                                       int role = Qt::DisplayRole) const override;
 
 private:
+    template <class TModel, class TRow>
+    friend void UpdateRowsById(TModel& model, std::vector<TRow>& rows, std::vector<TRow>&& fresh);
+
     std::vector<TClutchRow> rows_;
 };
 

@@ -1,11 +1,11 @@
 #include "ui/collection/collection_window.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -19,17 +19,14 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <new>
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
-#include "engine/family_chances.h"
 #include "store/collection_file.h"
 #include "ui/collection/animal_card.h"
 #include "ui/collection/animal_editor.h"
@@ -37,6 +34,7 @@
 #include "ui/collection/animal_table_model.h"
 #include "ui/collection/clutch_editor.h"
 #include "ui/collection/clutch_table_model.h"
+#include "ui/collection/collection_document.h"
 #include "ui/collection/collection_widgets.h"
 #include "ui/collection/het_proof_dialog.h"
 #include "ui/collection/pair_odds_page.h"
@@ -53,17 +51,9 @@ namespace {
 const QString kFileSetting = QStringLiteral("collection/file");
 const QString kCollectionFilter = QStringLiteral("Collections (*.sqlite);;All files (*)");
 const QString kJsonFilter = QStringLiteral("Collection files (*.json);;All files (*)");
-// Changes by another program come in bursts (the log, then a checkpoint):
-// one reload after they settle.
-constexpr int kReloadDelayMilliseconds = 100;
 // A collection file from this size on is imported in a worker: reading,
 // checking and writing some thousands of records takes seconds.
 constexpr qint64 kLargeImportBytes = qint64{1} << 20;
-
-QString PathText(const std::filesystem::path& path)
-{
-    return QString::fromStdString(path.string());
-}
 
 QString Quoted(const QString& text)
 {
@@ -84,28 +74,29 @@ TfrmCollection::TfrmCollection(QWidget* parent, std::string decimalSeparator, TS
     setObjectName(QStringLiteral("frmCollection"));
     setWindowIcon(look::AppIcon());
     setAttribute(Qt::WA_DeleteOnClose, false);
-    watcher_ = new QFileSystemWatcher(this);
-    reloadTimer_ = new QTimer(this);
-    reloadTimer_->setSingleShot(true);
-    reloadTimer_->setInterval(kReloadDelayMilliseconds);
-    connect(reloadTimer_, &QTimer::timeout, this, &TfrmCollection::Reload);
-    connect(watcher_, &QFileSystemWatcher::fileChanged, reloadTimer_, qOverload<>(&QTimer::start));
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, reloadTimer_, qOverload<>(&QTimer::start));
+
+    const QString remembered = QSettings().value(kFileSetting).toString();
+    QString problem;
+    std::unique_ptr<TCollectionStore> store;
+    if (!remembered.isEmpty()) {
+        store = TCollectionDocument::OpenStore(remembered, options_, &problem);
+    }
+    if (!store) {
+        store = std::make_unique<TCollectionStore>(DefaultCollectionPath(), options_);
+    }
+    document_ = new TCollectionDocument(decimalSeparator_, std::move(store), this);
+    import_ = std::make_unique<TBackgroundWork<TImportOutcome>>(
+        this, [this](const TImportOutcome& outcome) { ImportFinished(outcome); });
 
     BuildActions();
     BuildLayout();
     if (parent != nullptr) {
         parent->installEventFilter(this);
     }
+    connect(document_, &TCollectionDocument::recordsChanged, this, &TfrmCollection::ShowRecords);
+    connect(document_, &TCollectionDocument::chancesReady, this, &TfrmCollection::ShowChances);
+    connect(document_, &TCollectionDocument::fileChanged, this, &TfrmCollection::Reload);
 
-    const QString remembered = QSettings().value(kFileSetting).toString();
-    QString problem;
-    if (!remembered.isEmpty()) {
-        store_ = OpenStore(remembered, &problem);
-    }
-    if (!store_) {
-        store_ = std::make_unique<TCollectionStore>(DefaultCollectionPath(), options_);
-    }
     setWindowTitle(QStringLiteral("Collection \u2014 ") + QFileInfo(File()).fileName());
     Reload();
     if (!problem.isEmpty()) {
@@ -120,11 +111,7 @@ TfrmCollection::~TfrmCollection()
 {
     // An import that writes is let finish: its own store ends its transaction
     // either way, and the file is then as it or the import left it.
-    CancelImport();
-    importWatcher_.disconnect(this);
-    importWatcher_.waitForFinished();
-    // The chances read collection_: gone first.
-    chances_.reset();
+    import_.reset();
 }
 
 void TfrmCollection::BuildActions()
@@ -281,20 +268,19 @@ void TfrmCollection::BuildLayout()
     connect(planner_, &TPlannerPage::pairChosen, this,
             [this](qint64 female, qint64 male) { ShowPairOdds(female, male); });
 
-    // An import in the worker: a busy bar and its Cancel in the status bar.
+    // An import in the worker: its bar (records written of all) and its
+    // Cancel in the status bar.
     pbImport = new QProgressBar(this);
     pbImport->setObjectName(QStringLiteral("pbImport"));
-    pbImport->setRange(0, 0);
     pbImport->setTextVisible(false);
     pbImport->setMaximumWidth(fontMetrics().averageCharWidth() * 20);
-    pbImport->hide();
+    import_->SetProgressBar(pbImport);
     btnCancelImport = new QPushButton(QStringLiteral("Cancel import"), this);
     btnCancelImport->setObjectName(QStringLiteral("btnCancelImport"));
     btnCancelImport->hide();
     statusBar()->addPermanentWidget(pbImport);
     statusBar()->addPermanentWidget(btnCancelImport);
     connect(btnCancelImport, &QPushButton::clicked, this, &TfrmCollection::CancelImport);
-    connect(&importWatcher_, &QFutureWatcher<TImportOutcome>::finished, this, &TfrmCollection::ImportFinished);
 
     setTabOrder(tabs, edFilter);
     setTabOrder(edFilter, cmbShown);
@@ -329,129 +315,73 @@ void TfrmCollection::BuildLayout()
 
 QString TfrmCollection::File() const
 {
-    return PathText(store_->File());
+    return document_->File();
 }
 
-std::unique_ptr<TCollectionStore> TfrmCollection::OpenStore(const QString& path, QString* problem)
+const TCollection& TfrmCollection::Collection() const
 {
-    auto store = std::make_unique<TCollectionStore>(std::filesystem::path(path.toStdString()), options_);
-    try {
-        // Refuses a file that is no collection of ours, or of a newer version.
-        static_cast<void>(store->Load());
-    } catch (const std::exception& error) {
-        *problem = QString::fromUtf8(error.what());
-        return nullptr;
-    }
-    return store;
+    return document_->Collection();
 }
 
 bool TfrmCollection::OpenFile(const QString& path)
 {
     QString problem;
-    std::unique_ptr<TCollectionStore> store = OpenStore(path, &problem);
+    std::unique_ptr<TCollectionStore> store = TCollectionDocument::OpenStore(path, options_, &problem);
     if (!store) {
         Warn(problem);
         return false;
     }
-    store_ = std::move(store);
+    document_->SetStore(std::move(store));
     QSettings().setValue(kFileSetting, File());
     setWindowTitle(QStringLiteral("Collection \u2014 ") + QFileInfo(File()).fileName());
     // A find typed for the last collection would hide this one's animals.
     edFilter->clear();
-    shown_ = false;
     Reload();
     return true;
 }
 
 void TfrmCollection::Reload()
 {
-    TCollection collection;
-    try {
-        collection = store_->Load();
-    } catch (const std::exception& error) {
-        statusBar()->showMessage(QString::fromUtf8(error.what()));
-        Watch();
-        return;
+    const QString problem = document_->Reload();
+    if (!problem.isEmpty()) {
+        statusBar()->showMessage(problem);
     }
-    Watch();
-    if (shown_ && collection.Animals == collection_.Animals && collection.Clutches == collection_.Clutches) {
-        return;
-    }
-    Show(std::move(collection));
 }
 
-void TfrmCollection::Show(TCollection collection)
+void TfrmCollection::ShowRecords()
 {
-    const TAnimalId current = CurrentAnimal();
-    const TClutchId currentClutch = CurrentClutch();
-    // The pair odds read the chances: they let go of them first.
-    pairs_->SetCollection(nullptr, nullptr);
-    chances_.reset();
-    collection_ = std::move(collection);
-    try {
-        chances_ = std::make_unique<TFamilyChances>(collection_);
-        statusBar()->clearMessage();
-    } catch (const std::exception& error) {
-        // A file edited by hand past the store's rules: the records still show.
-        statusBar()->showMessage(QString::fromUtf8(error.what()));
-    }
-    std::vector<TAnimalRow> animalRows;
-    try {
-        animalRows = BuildAnimalRows(collection_, chances_.get(), decimalSeparator_);
-    } catch (const std::bad_alloc&) {
-        // Chances too large for the memory left: the records still show,
-        // without them.
-        pairs_->SetCollection(nullptr, nullptr);
-        chances_.reset();
-        animalRows = BuildAnimalRows(collection_, nullptr, decimalSeparator_);
-        statusBar()->showMessage(QStringLiteral("Out of memory: the chances of this collection are not shown"));
-    }
-    animals_->SetRows(std::move(animalRows));
-    clutches_->SetRows(BuildClutchRows(collection_));
-    pairs_->SetCollection(&collection_, chances_.get());
-    planner_->SetCollection(collection_);
-    shown_ = true;
-    // The same row again, on whichever tab the keeper is, if the filter shows it.
-    if (const int row = animals_->RowOf(current); current != 0 && row >= 0) {
-        tvAnimals->setCurrentIndex(filter_->mapFromSource(animals_->index(row, 0)));
-    }
-    const auto& rows = clutches_->Rows();
-    const auto clutch = std::find_if(rows.begin(), rows.end(),
-                                     [currentClutch](const TClutchRow& row) { return row.Id == currentClutch; });
-    if (clutch != rows.end()) {
-        tvClutches->setCurrentIndex(clutches_->index(static_cast<int>(clutch - rows.begin()), 0));
-    }
+    const TCollection& collection = Collection();
+    // The Pairs tab keeps the last snapshot (pairsChances_ holds it) until
+    // the new one comes; the planner waits for it.
+    planner_->SetChances(nullptr);
+    statusBar()->clearMessage();
+    // By rows: the selection and the current row stay on their records.
+    animals_->SetRows(RowsWhileReckoning(collection, animals_->Rows(), decimalSeparator_));
+    clutches_->SetRows(BuildClutchRows(collection));
     ShowCard();
     UpdateActions();
 }
 
-void TfrmCollection::Watch()
+void TfrmCollection::ShowChances()
 {
-    const std::filesystem::path& file = store_->File();
-    QStringList wanted;
-    for (const QString& path :
-         {PathText(file), PathText(file) + QStringLiteral("-wal"), PathText(file.parent_path())}) {
-        if (QFileInfo::exists(path)) {
-            wanted << path;
-        }
+    const std::shared_ptr<const TChanceSnapshot>& chances = document_->Chances();
+    if (!chances) {
+        return;
     }
-    // A file replaced or made anew drops out of the watch; watch it again.
-    QStringList stale = watcher_->files() + watcher_->directories();
-    for (const QString& path : wanted) {
-        stale.removeAll(path);
+    if (chances->Rows.size() == chances->Collection->Animals.size()) {
+        animals_->SetRows(chances->Rows);
+    } else {
+        // Out of memory even for the rows: the records stay, as read.
+        animals_->SetRows(BuildAnimalRows(*chances->Collection, nullptr, decimalSeparator_));
     }
-    if (!stale.isEmpty()) {
-        watcher_->removePaths(stale);
+    if (!chances->Problem.isEmpty()) {
+        statusBar()->showMessage(chances->Problem);
     }
-    QStringList missing;
-    for (const QString& path : wanted) {
-        if (!watcher_->files().contains(path) && !watcher_->directories().contains(path)) {
-            missing << path;
-        }
-    }
-    if (!missing.isEmpty()) {
-        watcher_->addPaths(missing);
-    }
+    pairsChances_ = chances;
+    pairs_->SetCollection(chances->Collection.get(), chances->Chances.get());
+    planner_->SetChances(chances);
+    ShowCard();
+    UpdateActions();
 }
 
 void TfrmCollection::changeEvent(QEvent* event)
@@ -460,6 +390,13 @@ void TfrmCollection::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         Reload();
     }
+}
+
+void TfrmCollection::closeEvent(QCloseEvent* event)
+{
+    // Nobody reads the chances of a closed window: the next show reckons again.
+    document_->StopReckoning();
+    QMainWindow::closeEvent(event);
 }
 
 bool TfrmCollection::eventFilter(QObject* watched, QEvent* event)
@@ -484,9 +421,10 @@ TClutchId TfrmCollection::CurrentClutch() const
 
 const TAnimal* TfrmCollection::FindAnimal(TAnimalId id) const
 {
-    const auto found = std::find_if(collection_.Animals.begin(), collection_.Animals.end(),
+    const TCollection& collection = Collection();
+    const auto found = std::find_if(collection.Animals.begin(), collection.Animals.end(),
                                     [id](const TAnimal& animal) { return animal.Id == id; });
-    return found == collection_.Animals.end() ? nullptr : &*found;
+    return found == collection.Animals.end() ? nullptr : &*found;
 }
 
 void TfrmCollection::SelectAnimal(TAnimalId id)
@@ -508,12 +446,14 @@ void TfrmCollection::SelectAnimal(TAnimalId id)
 
 void TfrmCollection::ShowCard()
 {
-    card_->ShowAnimal(collection_, chances_.get(), CurrentAnimal(), decimalSeparator_);
+    const std::shared_ptr<const TChanceSnapshot>& chances = document_->Chances();
+    card_->ShowAnimal(Collection(), chances ? chances->Chances.get() : nullptr, CurrentAnimal(), decimalSeparator_,
+                      document_->Reckoning());
 }
 
 void TfrmCollection::UpdateActions()
 {
-    if (importing_) {
+    if (Importing()) {
         return;  // SetBusy holds every action off
     }
     const bool animal = CurrentAnimal() != 0;
@@ -524,7 +464,8 @@ void TfrmCollection::UpdateActions()
     actEditClutch->setEnabled(clutch);
     actRemoveClutch->setEnabled(clutch);
     const TAnimal* current = FindAnimal(CurrentAnimal());
-    actProveHet->setEnabled(current != nullptr && current->Sex != TSex::Unknown && chances_ != nullptr);
+    const std::shared_ptr<const TChanceSnapshot>& chances = document_->Chances();
+    actProveHet->setEnabled(current != nullptr && current->Sex != TSex::Unknown && chances && chances->Chances);
 }
 
 void TfrmCollection::ShowPairOdds(TAnimalId female, TAnimalId male)
@@ -584,7 +525,7 @@ void TfrmCollection::ImportCollection()
     TImportIds ids;
     try {
         const TCollection imported = ReadCollectionFile(std::string_view(bytes.constData(), bytes.size()));
-        ids = store_->Import(imported);
+        ids = document_->Store().Import(imported);
     } catch (const std::exception& error) {
         Warn(QString::fromUtf8(error.what()));
         return;
@@ -602,12 +543,9 @@ namespace {
 // writes the whole import in one transaction, so a failure leaves the file
 // as it was; a cancel is heard only before that transaction begins.
 TImportOutcome ImportFile(const QString& path, const std::filesystem::path& collectionFile, TStoreOptions options,
-                          std::atomic<int>& stage)
+                          TWorkControl& control)
 {
-    constexpr int kReading = 0;
-    constexpr int kWriting = 1;
     TImportOutcome outcome;
-    const auto cancelled = [&stage] { return stage.load() != kReading; };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         outcome.Problem = QStringLiteral("cannot read %1: %2").arg(Quoted(path), file.errorString());
@@ -619,18 +557,18 @@ TImportOutcome ImportFile(const QString& path, const std::filesystem::path& coll
         return outcome;
     }
     try {
-        if (cancelled()) {
+        if (control.StopRequested()) {
             outcome.Stopped = true;
             return outcome;
         }
         const TCollection imported = ReadCollectionFile(std::string_view(bytes.constData(), bytes.size()));
-        int expected = kReading;
-        if (!stage.compare_exchange_strong(expected, kWriting)) {
+        if (!control.BeginUnstoppable()) {
             outcome.Stopped = true;
             return outcome;
         }
         TCollectionStore store(collectionFile, options);
-        const TImportIds ids = store.Import(imported);
+        const TImportIds ids =
+            store.Import(imported, [&control](std::size_t done, std::size_t total) { control.Progress(done, total); });
         outcome.Animals = ids.Animals.size();
         outcome.Clutches = ids.Clutches.size();
     } catch (const std::exception& error) {
@@ -643,23 +581,19 @@ TImportOutcome ImportFile(const QString& path, const std::filesystem::path& coll
 
 void TfrmCollection::ImportInWorker(const QString& path)
 {
-    importStage_ = std::make_shared<std::atomic<int>>(ImportReading);
-    importPath_ = path;
-    importing_ = true;
     SetBusy(true);
     statusBar()->showMessage(QStringLiteral("Importing %1\u2026").arg(QFileInfo(path).fileName()));
-    importWatcher_.setFuture(QtConcurrent::run([path, file = store_->File(), options = options_, stage = importStage_] {
-        return ImportFile(path, file, options, *stage);
-    }));
+    import_->Start([path, file = document_->Store().File(), options = options_](TWorkControl& control) {
+        return ImportFile(path, file, options, control);
+    });
 }
 
 void TfrmCollection::CancelImport()
 {
-    if (!importing_) {
+    if (!Importing()) {
         return;
     }
-    int expected = ImportReading;
-    if (importStage_->compare_exchange_strong(expected, ImportCancelled)) {
+    if (import_->Stop()) {
         statusBar()->showMessage(QStringLiteral("Cancelling the import\u2026"));
     } else {
         statusBar()->showMessage(QStringLiteral("The import is writing and can no longer be cancelled\u2026"));
@@ -667,13 +601,8 @@ void TfrmCollection::CancelImport()
     btnCancelImport->setEnabled(false);
 }
 
-void TfrmCollection::ImportFinished()
+void TfrmCollection::ImportFinished(const TImportOutcome& outcome)
 {
-    if (!importWatcher_.future().isFinished()) {
-        return;
-    }
-    const TImportOutcome outcome = importWatcher_.result();
-    importing_ = false;
     SetBusy(false);
     // First the records, then the message: showing them clears the status bar.
     Reload();
@@ -693,7 +622,6 @@ void TfrmCollection::SetBusy(bool busy)
 {
     // While the worker writes the file the keeper's own edits wait: the
     // store would refuse them as busy after a few seconds anyway.
-    pbImport->setVisible(busy);
     btnCancelImport->setVisible(busy);
     btnCancelImport->setEnabled(busy);
     for (QAction* action : findChildren<QAction*>(Qt::FindDirectChildrenOnly)) {
@@ -706,10 +634,11 @@ void TfrmCollection::SetBusy(bool busy)
 void TfrmCollection::ProveHet()
 {
     const TAnimal* animal = FindAnimal(CurrentAnimal());
-    if (animal == nullptr || animal->Sex == TSex::Unknown || !chances_) {
+    const std::shared_ptr<const TChanceSnapshot>& chances = document_->Chances();
+    if (animal == nullptr || animal->Sex == TSex::Unknown || !chances || !chances->Chances) {
         return;
     }
-    THetProofDialog dialog(collection_, animal->Id, decimalSeparator_, this);
+    THetProofDialog dialog(chances, animal->Id, decimalSeparator_, this);
     ShowModal(dialog);
 }
 
@@ -722,7 +651,7 @@ void TfrmCollection::ExportCollection()
     }
     QByteArray bytes;
     try {
-        bytes = QByteArray::fromStdString(WriteCollectionFile(store_->Load()));
+        bytes = QByteArray::fromStdString(WriteCollectionFile(document_->Store().Load()));
     } catch (const std::exception& error) {
         Warn(QString::fromUtf8(error.what()));
         return;
@@ -737,7 +666,9 @@ void TfrmCollection::ExportCollection()
 
 void TfrmCollection::NewAnimal()
 {
-    TAnimalEditor editor(*store_, collection_, std::nullopt, this);
+    // The records the dialog reads stay while it is open, whatever a reload reads.
+    const std::shared_ptr<const TCollection> records = document_->Records();
+    TAnimalEditor editor(document_->Store(), *records, std::nullopt, this);
     if (ShowModal(editor) == QDialog::Accepted) {
         Reload();
         SelectAnimal(editor.SavedId());
@@ -750,7 +681,8 @@ void TfrmCollection::EditAnimal()
     if (animal == nullptr) {
         return;
     }
-    TAnimalEditor editor(*store_, collection_, *animal, this);
+    const std::shared_ptr<const TCollection> records = document_->Records();
+    TAnimalEditor editor(document_->Store(), *records, *animal, this);
     if (ShowModal(editor) == QDialog::Accepted) {
         Reload();
         SelectAnimal(editor.SavedId());
@@ -772,7 +704,7 @@ void TfrmCollection::RecordMustCarry(TAnimalId id, int gene)
     const TAnimalId shown = CurrentAnimal();
     try {
         // As shown on the card: another program's change meanwhile is not written over.
-        store_->EditAnimal(animal, seen);
+        document_->Store().EditAnimal(animal, seen);
     } catch (const std::exception& error) {
         Warn(QString::fromUtf8(error.what()));
         Reload();
@@ -795,7 +727,7 @@ void TfrmCollection::RemoveAnimal()
     }
     try {
         // As shown: a record another program changed meanwhile is not removed unseen.
-        store_->RemoveAnimal(shown);
+        document_->Store().RemoveAnimal(shown);
     } catch (const std::exception& error) {
         Warn(QString::fromUtf8(error.what()));
         Reload();
@@ -815,7 +747,8 @@ void TfrmCollection::RecordClutch()
             clutch.Sire = animal->Id;
         }
     }
-    TClutchEditor editor(*store_, collection_, clutch, this);
+    const std::shared_ptr<const TCollection> records = document_->Records();
+    TClutchEditor editor(document_->Store(), *records, clutch, this);
     if (ShowModal(editor) == QDialog::Accepted) {
         Reload();
     }
@@ -823,12 +756,13 @@ void TfrmCollection::RecordClutch()
 
 void TfrmCollection::EditClutch(TClutchId id)
 {
-    const auto found = std::find_if(collection_.Clutches.begin(), collection_.Clutches.end(),
+    const auto found = std::find_if(Collection().Clutches.begin(), Collection().Clutches.end(),
                                     [id](const TClutch& clutch) { return clutch.Id == id; });
-    if (found == collection_.Clutches.end()) {
+    if (found == Collection().Clutches.end()) {
         return;
     }
-    TClutchEditor editor(*store_, collection_, *found, this);
+    const std::shared_ptr<const TCollection> records = document_->Records();
+    TClutchEditor editor(document_->Store(), *records, *found, this);
     if (ShowModal(editor) == QDialog::Accepted) {
         Reload();
     }
@@ -837,17 +771,18 @@ void TfrmCollection::EditClutch(TClutchId id)
 void TfrmCollection::RemoveClutch()
 {
     const TClutchId id = CurrentClutch();
-    const auto found = std::find_if(collection_.Clutches.begin(), collection_.Clutches.end(),
+    const auto found = std::find_if(Collection().Clutches.begin(), Collection().Clutches.end(),
                                     [id](const TClutch& clutch) { return clutch.Id == id; });
-    if (found == collection_.Clutches.end()) {
+    if (found == Collection().Clutches.end()) {
         return;
     }
-    const TClutch shown = *found;
+    // A copy: a reload while the question is asked lets go of the records.
+    const TClutch shown = *found;  // NOLINT(performance-unnecessary-copy-initialization)
     if (!AskQuestion(this, QStringLiteral("Remove the selected clutch from the collection?"))) {
         return;
     }
     try {
-        store_->RemoveClutch(shown);
+        document_->Store().RemoveClutch(shown);
     } catch (const std::exception& error) {
         Warn(QString::fromUtf8(error.what()));
         Reload();

@@ -1,49 +1,45 @@
 #pragma once
 // The "Collection" window: the keeper's collection file in a table of
 // animals with each one's card, and a table of clutches, with the verbs of
-// the store as actions. Every change goes through TCollectionStore as one
-// command, then the window reloads the whole collection and reckons the
-// family chances again (synchronously: about 30 ms for 1,000 animals).
-// Changes made by another program to the same file show up as well: a watch
-// on the file and its write-ahead log, and a reload when the window is
-// activated.
+// the store as actions. The file, its records and their chances are the
+// TCollectionDocument's: every change goes through its store as one command,
+// then the document reads the file again; the tables change by rows at once
+// (the chances greyed) and the chances fill in when the document's worker
+// has reckoned them. Changes made by another program to the same file show
+// up as well: the document's watch on the file and its write-ahead log, and
+// a reload when the window is activated.
 //
 // Beside Animals and Clutches, the Pairs tab shows the odds of any female
 // and male of the collection from their joint chances, and the Planner the
-// pairings for a target. The planner, and the import of a large file, run in
-// a worker on their own copies (of the collection, or of the store on the
-// same file); everything else is quick and stays on the GUI thread.
+// pairings for a target, both from the document's snapshot. The planner, and
+// the import of a large file, run in a TBackgroundWork (the import on its own
+// store on the same file); everything else is quick and stays on the GUI
+// thread.
 
-#include <QFutureWatcher>
 #include <QMainWindow>
 
-#include <atomic>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/collection.h"
 #include "engine/cross.h"
 #include "store/collection_store.h"
+#include "ui/collection/background_work.h"
 #include "ui/collection/calculator_pair.h"
 
 class QAction;
 class QComboBox;
-class QFileSystemWatcher;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableView;
 class QTabWidget;
-class QTimer;
-
-namespace clutchcast {
-class TFamilyChances;
-}
 
 namespace clutchcast::ui {
 
 class TAnimalCard;
+class TCollectionDocument;
+struct TChanceSnapshot;
 class TAnimalFilterModel;
 class TAnimalTableModel;
 class TClutchTableModel;
@@ -75,7 +71,9 @@ public:
     bool OpenFile(const QString& path);
     // Reads the file again; the tables and the card change only if it did.
     void Reload();
-    [[nodiscard]] const TCollection& Collection() const { return collection_; }
+    [[nodiscard]] const TCollection& Collection() const;
+    // The file, its records and their chances.
+    [[nodiscard]] TCollectionDocument& Document() { return *document_; }
     [[nodiscard]] TAnimalId CurrentAnimal() const;
     // Selects the animal's row, showing every animal if a filter hides it.
     void SelectAnimal(TAnimalId id);
@@ -97,7 +95,7 @@ public:
     void ProveHet();
     // Stops an import still reading its file; once it writes, it runs to its end.
     void CancelImport();
-    [[nodiscard]] bool Importing() const { return importing_; }
+    [[nodiscard]] bool Importing() const { return import_->Running(); }
     // The pair's odds on the Pairs tab.
     void ShowPairOdds(TAnimalId female, TAnimalId male);
 
@@ -107,32 +105,29 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildActions();
     void BuildLayout();
-    // The store for path: nothing when its file cannot be read as a
-    // collection, with the reason in problem.
-    std::unique_ptr<TCollectionStore> OpenStore(const QString& path, QString* problem);
-    void Show(TCollection collection);
-    void Watch();
+    // The records at once, their chances marked as being reckoned.
+    void ShowRecords();
+    void ShowChances();
     void ShowCard();
     void UpdateActions();
     [[nodiscard]] TClutchId CurrentClutch() const;
     [[nodiscard]] const TAnimal* FindAnimal(TAnimalId id) const;
     void Warn(const QString& text);
     void ImportInWorker(const QString& path);
-    void ImportFinished();
+    void ImportFinished(const TImportOutcome& outcome);
     void SetBusy(bool busy);
 
     std::string decimalSeparator_;
     TStoreOptions options_;
-    std::unique_ptr<TCollectionStore> store_;
-    TCollection collection_;
-    // Reckoned from collection_, so reset before collection_ changes.
-    std::unique_ptr<TFamilyChances> chances_;
-    bool shown_ = false;
+    TCollectionDocument* document_ = nullptr;
+    // The snapshot the Pairs tab reads: kept while the page holds its pointers.
+    std::shared_ptr<const TChanceSnapshot> pairsChances_;
 
     TAnimalTableModel* animals_ = nullptr;
     TAnimalFilterModel* filter_ = nullptr;
@@ -145,17 +140,11 @@ private:
     TAnimalCard* card_ = nullptr;
     QTableView* tvClutches = nullptr;
     TPairOddsPage* pairs_ = nullptr;
-    QFileSystemWatcher* watcher_ = nullptr;
-    QTimer* reloadTimer_ = nullptr;
     TPlannerPage* planner_ = nullptr;
 
-    // An import's state, shared with its worker: the worker starts writing
-    // only if nobody cancelled before, and nobody cancels once it writes.
-    enum TImportStage : int { ImportReading, ImportWriting, ImportCancelled };
-    std::shared_ptr<std::atomic<int>> importStage_;
-    QFutureWatcher<TImportOutcome> importWatcher_;
-    QString importPath_;
-    bool importing_ = false;
+    // A large import: it starts writing only if nobody cancelled before, and
+    // nobody cancels once it writes (TWorkControl::BeginUnstoppable).
+    std::unique_ptr<TBackgroundWork<TImportOutcome>> import_;
     QProgressBar* pbImport = nullptr;
     QPushButton* btnCancelImport = nullptr;
 

@@ -17,32 +17,33 @@
 #include "engine/odds.h"
 #include "engine/pairing_planner.h"
 #include "engine/readable_chance.h"
+#include "ui/collection/chance_snapshot.h"
 #include "ui/collection/planner_models.h"
 #include "ui/odds_model.h"
 
 namespace clutchcast::ui {
 
-THetProofDialog::THetProofDialog(TCollection collection, TAnimalId animal, std::string decimalSeparator,
-                                 QWidget* parent)
-    : QDialog(parent), collection_(std::move(collection)), chances_(std::make_unique<TFamilyChances>(collection_)),
-      animal_(animal), decimalSeparator_(std::move(decimalSeparator))
+THetProofDialog::THetProofDialog(std::shared_ptr<const TChanceSnapshot> snapshot, TAnimalId animal,
+                                 std::string decimalSeparator, QWidget* parent)
+    : QDialog(parent), snapshot_(std::move(snapshot)), animal_(animal), decimalSeparator_(std::move(decimalSeparator))
 {
     setObjectName(QStringLiteral("dlgProveHet"));
-    const auto found = std::find_if(collection_.Animals.begin(), collection_.Animals.end(),
+    const TCollection& collection = *snapshot_->Collection;
+    const auto found = std::find_if(collection.Animals.begin(), collection.Animals.end(),
                                     [animal](const TAnimal& each) { return each.Id == animal; });
-    name_ = found == collection_.Animals.end() ? QString() : QString::fromStdString(found->Name);
+    name_ = found == collection.Animals.end() ? QString() : QString::fromStdString(found->Name);
     setWindowTitle(QStringLiteral("Prove het \u2014 ") + name_);
 
     cmbGene = new QComboBox(this);
     cmbGene->setObjectName(QStringLiteral("cmbGene"));
-    if (found != collection_.Animals.end()) {
+    if (found != collection.Animals.end()) {
         // A gene it shows has nothing to prove, nor one it cannot carry or
         // surely carries; a clash stays, for the engine to say why.
         for (int gene = 0; gene < kGeneCount; ++gene) {
             if (found->Looks.Contains(static_cast<unsigned>(gene))) {
                 continue;
             }
-            const TGeneAnswer answer = chances_->HetChance(animal, gene);
+            const TGeneAnswer answer = snapshot_->Chances->HetChance(animal, gene);
             if (answer.Kind != TAnswerKind::Exact || (!answer.Chance.IsZero() && !answer.Chance.IsOne())) {
                 cmbGene->addItem(QString::fromLatin1(TraitName.at(static_cast<std::size_t>(gene))), gene);
             }
@@ -113,7 +114,7 @@ void THetProofDialog::Prove()
     }
     const int gene = cmbGene->currentData().toInt();
     try {
-        const TProofResult proof = ProveHet(collection_, *chances_, animal_, gene, clutch);
+        const TProofResult proof = ProveHet(*snapshot_->Collection, *snapshot_->Chances, animal_, gene, clutch);
         lbChance->setText(QStringLiteral("%1: %2 (%3) het %4")
                               .arg(name_, QString::fromStdString(ChanceText(proof.Chance, decimalSeparator_)),
                                    QString::fromStdString(ReadableFraction(proof.Chance, decimalSeparator_)),
@@ -121,7 +122,7 @@ void THetProofDialog::Prove()
         if (IsLongFraction(proof.Chance)) {
             lbChance->setToolTip(QString::fromStdString(proof.Chance.Text()));
         }
-        mates_->SetRows(BuildProofMateRows(collection_, proof, decimalSeparator_), clutch);
+        mates_->SetRows(BuildProofMateRows(*snapshot_->Collection, proof, decimalSeparator_), clutch);
         if (proof.Mates.empty()) {
             lbError->setText(
                 QStringLiteral("No kept mate can show whether %1 carries %2.").arg(name_, cmbGene->currentText()));

@@ -2,7 +2,8 @@
 // "Prove het…": which mates can show whether an animal carries a gene it
 // does not show, how many eggs that takes, and what a clutch without any
 // baby showing it would leave of its chance. One question of ProveHet per
-// gene and clutch size: quick, so reckoned on the spot.
+// gene and clutch size, on the collection document's snapshot: quick, so
+// reckoned on the spot.
 
 #include <QDialog>
 
@@ -16,20 +17,18 @@ class QLabel;
 class QSpinBox;
 class QTableView;
 
-namespace clutchcast {
-class TFamilyChances;
-}
-
 namespace clutchcast::ui {
 
 class TProofMateTableModel;
+struct TChanceSnapshot;
 
 class THetProofDialog : public QDialog {
     Q_OBJECT
 public:
-    // Works on its own copy of the collection: the window may reload its
-    // own while the dialog is open.
-    THetProofDialog(TCollection collection, TAnimalId animal, std::string decimalSeparator, QWidget* parent = nullptr);
+    // Holds on to the snapshot (which must have its chances): the window may
+    // reload while the dialog is open.
+    THetProofDialog(std::shared_ptr<const TChanceSnapshot> snapshot, TAnimalId animal, std::string decimalSeparator,
+                    QWidget* parent = nullptr);
     ~THetProofDialog() override;
     THetProofDialog(const THetProofDialog&) = delete;
     THetProofDialog& operator=(const THetProofDialog&) = delete;
@@ -40,9 +39,7 @@ public:
 private:
     void Prove();
 
-    TCollection collection_;
-    // Reckoned from collection_, so declared after it.
-    std::unique_ptr<TFamilyChances> chances_;
+    std::shared_ptr<const TChanceSnapshot> snapshot_;
     TAnimalId animal_;
     QString name_;
     std::string decimalSeparator_;

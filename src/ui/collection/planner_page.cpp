@@ -12,12 +12,12 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 
 #include "engine/family_chances.h"
 #include "engine/odds.h"
+#include "ui/collection/chance_snapshot.h"
 #include "ui/collection/collection_widgets.h"
 #include "ui/collection/looks_picker.h"
 #include "ui/odds_model.h"
@@ -29,16 +29,19 @@ namespace {
 // Ticks come in runs (a combination ticks two genes): one plan after they settle.
 constexpr int kPlanDelayMilliseconds = 250;
 
-// The worker's whole job: its own family chances over its own collection,
-// and the rows in the window's words.
-TPlanOutcome RunPlan(const TCollection& collection, const TTarget& target, int clutch, const std::stop_token& stop,
+// The worker's whole job: the plan on the snapshot's chances, and the rows
+// in the window's words.
+TPlanOutcome RunPlan(const TChanceSnapshot& snapshot, const TTarget& target, int clutch, const std::stop_token& stop,
                      const std::string& decimalSeparator)
 {
     TPlanOutcome outcome;
+    if (!snapshot.Chances) {
+        outcome.Problem = snapshot.Problem;
+        return outcome;
+    }
     try {
-        const TFamilyChances chances(collection);
-        const TPlanResult plan = PlanPairings(collection, chances, target, clutch, stop);
-        outcome.Rows = BuildPlannerRows(collection, plan, decimalSeparator);
+        const TPlanResult plan = PlanPairings(*snapshot.Collection, *snapshot.Chances, target, clutch, stop);
+        outcome.Rows = BuildPlannerRows(*snapshot.Collection, plan, decimalSeparator);
     } catch (const TPlanningStopped&) {
         outcome.Stopped = true;
     } catch (const std::exception& error) {
@@ -57,6 +60,8 @@ TPlannerPage::TPlannerPage(std::string decimalSeparator, QWidget* parent)
     delay_ = new QTimer(this);
     delay_->setSingleShot(true);
     delay_->setInterval(kPlanDelayMilliseconds);
+    plan_ = std::make_unique<TBackgroundWork<TPlanOutcome>>(
+        this, [this](TPlanOutcome outcome) { ShowOutcome(std::move(outcome)); });
 
     auto* showsBox = new QGroupBox(QStringLiteral("The baby shows"), this);
     shows_ = new TLooksPicker(QStringLiteral("cbShow"), showsBox);
@@ -90,9 +95,8 @@ TPlannerPage::TPlannerPage(std::string decimalSeparator, QWidget* parent)
     btnCancelPlan->setObjectName(QStringLiteral("btnCancelPlan"));
     pbPlanning = new QProgressBar(this);
     pbPlanning->setObjectName(QStringLiteral("pbPlanning"));
-    pbPlanning->setRange(0, 0);  // busy: the planner cannot say how far it is
     pbPlanning->setTextVisible(false);
-    pbPlanning->hide();
+    plan_->SetProgressBar(pbPlanning);
     lbPlanStatus = new QLabel(this);
     lbPlanStatus->setObjectName(QStringLiteral("lbPlanStatus"));
     lbPlanStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -142,25 +146,43 @@ TPlannerPage::TPlannerPage(std::string decimalSeparator, QWidget* parent)
     connect(delay_, &QTimer::timeout, this, &TPlannerPage::Plan);
     connect(btnPlan, &QPushButton::clicked, this, &TPlannerPage::Plan);
     connect(btnCancelPlan, &QPushButton::clicked, this, &TPlannerPage::Cancel);
-    connect(&watcher_, &QFutureWatcher<TPlanOutcome>::finished, this, &TPlannerPage::Finished);
     connect(tvPairings, &QAbstractItemView::activated, this, &TPlannerPage::ChooseRow);
     connect(tvPlans, &QAbstractItemView::activated, this, &TPlannerPage::ChooseRow);
     ShowStatus(QStringLiteral("Tick what the baby must show or carry."));
     UpdateButtons();
 }
 
-TPlannerPage::~TPlannerPage()
-{
-    // The run owns everything it reads; waiting only keeps a thread of the
-    // pool from outliving the window by more than a stop's check.
-    stop_.request_stop();
-    watcher_.disconnect(this);
-    watcher_.waitForFinished();
-}
+// The run holds what it reads; plan_ stops it and waits, so no thread of
+// the pool outlives the window by more than a stop's check.
+TPlannerPage::~TPlannerPage() = default;
 
-void TPlannerPage::SetCollection(const TCollection& collection)
+void TPlannerPage::SetChances(std::shared_ptr<const TChanceSnapshot> chances)
 {
-    collection_ = collection;
+    chances_ = std::move(chances);
+    if (!chances_) {
+        // A run on the last records answers for records since changed.
+        // The page plans again when the new chances come (or when it is
+        // next shown).
+        ++inputs_;
+        plan_->Abandon();
+        delay_->stop();
+        if (isVisible()) {
+            waiting_ = true;
+        } else {
+            stale_ = true;
+        }
+        if (waiting_) {
+            pbPlanning->setRange(0, 0);
+            pbPlanning->show();
+        }
+        UpdateButtons();
+        return;
+    }
+    if (waiting_) {
+        ++inputs_;
+        Plan();
+        return;
+    }
     InputsChanged();
 }
 
@@ -183,15 +205,14 @@ QString TPlannerPage::TargetWords() const
 
 bool TPlannerPage::Planning() const
 {
-    return running_;
+    return plan_->Running() || waiting_;
 }
 
 void TPlannerPage::InputsChanged()
 {
     // Whatever is going was asked for other inputs: its answer is dropped.
     ++inputs_;
-    ++run_;
-    stop_.request_stop();
+    plan_->Abandon();
     if (isVisible()) {
         delay_->start();
     } else {
@@ -202,7 +223,7 @@ void TPlannerPage::InputsChanged()
 void TPlannerPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (stale_) {
+    if (stale_ && !waiting_) {
         Plan();
     }
 }
@@ -211,8 +232,8 @@ void TPlannerPage::Plan()
 {
     delay_->stop();
     stale_ = false;
-    stop_.request_stop();
-    ++run_;
+    waiting_ = false;
+    plan_->Abandon();
     runInputs_ = inputs_;
     const QString words = TargetWords();
     TTarget target;
@@ -227,32 +248,31 @@ void TPlannerPage::Plan()
         }
     }
     if (!problem.isEmpty()) {
-        running_ = false;
-        ShowOutcome({run_, {}, problem, false});
+        ShowOutcome({{}, problem, false});
         return;
     }
-    stop_ = std::stop_source();
-    watcher_.setFuture(
-        QtConcurrent::run([collection = collection_, target = std::move(target), clutch = seClutch->value(),
-                           stop = stop_.get_token(), separator = decimalSeparator_, run = run_] {
-            TPlanOutcome outcome = RunPlan(collection, target, clutch, stop, separator);
-            outcome.Run = run;
-            return outcome;
-        }));
-    running_ = true;
-    pbPlanning->show();
+    if (!chances_) {
+        // SetChances plans when they come.
+        waiting_ = true;
+        pbPlanning->setRange(0, 0);
+        pbPlanning->show();
+    } else {
+        plan_->Start([chances = chances_, target = std::move(target), clutch = seClutch->value(),
+                      separator = decimalSeparator_](const TWorkControl& control) {
+            return RunPlan(*chances, target, clutch, control.StopToken(), separator);
+        });
+    }
     ShowStatus(QStringLiteral("Planning\u2026"));
     UpdateButtons();
 }
 
 void TPlannerPage::Cancel()
 {
-    if (!running_) {
+    if (!Planning()) {
         return;
     }
-    stop_.request_stop();
-    ++run_;
-    running_ = false;
+    plan_->Abandon();
+    waiting_ = false;
     pbPlanning->hide();
     // An answer for other inputs than the boxes show now would mislead.
     if (shownInputs_ != inputs_) {
@@ -262,20 +282,6 @@ void TPlannerPage::Cancel()
     }
     ShowStatus(QStringLiteral("Planning stopped."));
     UpdateButtons();
-}
-
-void TPlannerPage::Finished()
-{
-    // A signal of a future since replaced: the new one's answer is not in yet.
-    if (!watcher_.future().isFinished()) {
-        return;
-    }
-    TPlanOutcome outcome = watcher_.result();
-    if (outcome.Run != run_) {
-        return;
-    }
-    running_ = false;
-    ShowOutcome(std::move(outcome));
 }
 
 void TPlannerPage::ShowOutcome(TPlanOutcome outcome)
@@ -310,7 +316,7 @@ void TPlannerPage::ShowStatus(const QString& text)
 
 void TPlannerPage::UpdateButtons()
 {
-    btnCancelPlan->setEnabled(running_);
+    btnCancelPlan->setEnabled(Planning());
 }
 
 void TPlannerPage::ChooseRow(const QModelIndex& index)

@@ -3,28 +3,28 @@
 // genes it must carry), a clutch size, and the pairings and two-generation
 // plans that give it, best first.
 //
-// Planning a large collection takes seconds, so it runs in a worker
-// (QtConcurrent) on its own copy of the collection and its own family
-// chances: TFamilyChances caches as it goes and is not to be shared across
-// threads. Every change of the target, the clutch or the collection starts a
-// new run after a short pause (or when the page is next shown) and stops the
-// one going; each run carries its number, and only the latest run's answer
-// is shown: one for inputs since changed, or cancelled, is dropped. A stop is cooperative (the planner checks it
-// between pairs), so a run given up ends soon; its thread owns all it reads, so a page closed mid-run leaves nothing
-// dangling.
+// Planning a large collection takes seconds, so it runs in a TBackgroundWork
+// on the collection document's snapshot (its records and their family
+// chances, shared, never copied). Every change of the target, the clutch or
+// the snapshot starts a new run after a short pause (or when the page is
+// next shown) and abandons the one going: only the latest run's answer is
+// shown; one for inputs since changed, or cancelled, is dropped. A stop is
+// cooperative (the planner checks it between pairs), so a run given up ends
+// soon; it holds its snapshot, so a page closed mid-run leaves nothing
+// dangling. A plan asked while the chances are still being reckoned waits
+// for them.
 
-#include <QFutureWatcher>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <stop_token>
+#include <memory>
 #include <string>
 
 #include "engine/catalogue.h"
 #include "engine/collection.h"
 #include "engine/pairing_planner.h"
+#include "ui/collection/background_work.h"
 #include "ui/collection/planner_models.h"
 
 class QCheckBox;
@@ -39,10 +39,10 @@ class QTimer;
 namespace clutchcast::ui {
 
 class TLooksPicker;
+struct TChanceSnapshot;
 
 // What a run hands back to the window: finished rows, or why there are none.
 struct TPlanOutcome {
-    std::uint64_t Run = 0;  // the page's number of the run
     TPlannerRows Rows;
     QString Problem;  // one line; empty when planned
     bool Stopped = false;
@@ -56,8 +56,8 @@ public:
     TPlannerPage(const TPlannerPage&) = delete;
     TPlannerPage& operator=(const TPlannerPage&) = delete;
 
-    // The collection to plan on, copied: a run never reads the window's.
-    void SetCollection(const TCollection& collection);
+    // The records and chances to plan on; null while they are reckoned.
+    void SetChances(std::shared_ptr<const TChanceSnapshot> chances);
     // The target's words as ReadTarget reads them ("Amel, het Hypo"); empty
     // when no box is ticked.
     [[nodiscard]] QString TargetWords() const;
@@ -77,22 +77,19 @@ protected:
 
 private:
     void InputsChanged();
-    void Finished();
     void ShowOutcome(TPlanOutcome outcome);
     void ShowStatus(const QString& text);
     void UpdateButtons();
     void ChooseRow(const QModelIndex& index);
 
     std::string decimalSeparator_;
-    TCollection collection_;
+    std::shared_ptr<const TChanceSnapshot> chances_;
     std::uint64_t inputs_ = 0;       // changes of the target, clutch or collection
-    std::uint64_t run_ = 0;          // the latest run's number
-    std::uint64_t runInputs_ = 0;    // the inputs it plans for
+    std::uint64_t runInputs_ = 0;    // the inputs the latest run plans for
     std::uint64_t shownInputs_ = 0;  // those of the answer shown
-    bool running_ = false;
-    bool stale_ = false;  // inputs changed while the page was hidden
-    std::stop_source stop_;
-    QFutureWatcher<TPlanOutcome> watcher_;
+    bool waiting_ = false;           // a plan asked for before the chances came
+    bool stale_ = false;             // inputs changed while the page was hidden
+    std::unique_ptr<TBackgroundWork<TPlanOutcome>> plan_;
 
     TPairingTableModel* pairings_ = nullptr;
     THoldbackPlanTableModel* plans_ = nullptr;
