@@ -419,6 +419,9 @@ ordered_json AnswerJson(const TGeneAnswer& answer)
     switch (answer.Kind) {
     case TAnswerKind::Exact:
         het["probability"] = answer.Chance.Text();
+        if (answer.Claimed) {
+            het["claimed"] = true;
+        }
         break;
     case TAnswerKind::Clash:
         het["clash"] = answer.Message;
@@ -775,7 +778,7 @@ int Show(const Context& context)
     };
     std::string text = animal.Name + ": " + std::string(SexWord(animal.Sex)) + ", " + LooksText(animal.Looks);
     if (!animal.Hets.empty()) {
-        text += ", " + HetsText(animal.Hets);
+        text += ", " + ClaimsText(animal);
     }
     text += ", " + std::string(StatusWord(animal.Status));
     if (animal.Hatched) {
