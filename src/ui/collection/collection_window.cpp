@@ -252,14 +252,14 @@ void TfrmCollection::BuildLayout()
     // Every column in view at any width from a laptop's screen up; the
     // possible hets take most of what is left, and a cut cell tells the rest
     // in its tooltip.
-    ShareColumns(tvAnimals, {{QStringLiteral("Name of a snake"), 2},
-                             {QStringLiteral("unknown"), 0},
-                             {QStringLiteral("Amel"), 2},
-                             {QStringLiteral("het Amel, het Hypo"), 6},
+    ShareColumns(tvAnimals, {{QStringLiteral("Name"), 2},
+                             {QStringLiteral("female"), 0},
+                             {QStringLiteral("normal"), 2},
+                             {QStringLiteral("het Amel"), 7},
                              {QStringLiteral("2026"), 0},
-                             {QStringLiteral("holdback"), 0},
-                             {QStringLiteral("Name"), 1},
-                             {QStringLiteral("Name"), 1}});
+                             {QStringLiteral("active"), 1},
+                             {QStringLiteral("Name"), 2},
+                             {QStringLiteral("Name"), 2}});
     tvAnimals->addActions({actEditAnimal, actRemoveAnimal, actNewAnimal, actRecordClutch, actPairOdds, actProveHet});
     card_ = new TAnimalCard(animalsPage);
     card_->setObjectName(QStringLiteral("card"));

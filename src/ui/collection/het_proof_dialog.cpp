@@ -68,7 +68,7 @@ THetProofDialog::THetProofDialog(TCollection collection, TAnimalId animal, std::
     tvMates->setObjectName(QStringLiteral("tvMates"));
     tvMates->setModel(mates_);
     SetUpRecordTable(tvMates);
-    ShareColumns(tvMates, {{QStringLiteral("Name of a snake"), 2},
+    ShareColumns(tvMates, {{QStringLiteral("Name"), 2},
                            {QStringLiteral("99.99%"), 1},
                            {QStringLiteral("99 eggs"), 0},
                            {QStringLiteral("99 eggs"), 0},

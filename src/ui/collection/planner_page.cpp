@@ -143,7 +143,7 @@ TPlannerPage::TPlannerPage(std::string decimalSeparator, QWidget* parent)
     lbNotReckoned->hide();
 
     // On a short screen (a laptop at a large scale) the target scrolls rather
-    // than squeezing the tables: each keeps room for its heading and a few
+    // than squeezing the tables: each keeps room for its heading and three
     // rows, and every pixel more goes to the tables.
     auto* target = new QWidget(this);
     target->setLayout(targetRow);
@@ -155,10 +155,10 @@ TPlannerPage::TPlannerPage(std::string decimalSeparator, QWidget* parent)
     targetArea->setFrameShape(QFrame::NoFrame);
     targetArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     targetArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    targetArea->setMinimumHeight(fontMetrics().height() * 4);
+    targetArea->setMinimumHeight(fontMetrics().height() * 3);
     targetArea->setMaximumHeight(target->sizeHint().height());
     for (QTableView* table : {tvPairings, tvPlans}) {
-        constexpr int kRowsAtLeast = 4;
+        constexpr int kRowsAtLeast = 3;
         table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() +
                                 (kRowsAtLeast * table->verticalHeader()->defaultSectionSize()) +
                                 (2 * table->frameWidth()));

@@ -46,9 +46,8 @@ private:
     {
         QHeaderView* header = table_->horizontalHeader();
         const int columns = std::min(header->count(), static_cast<int>(shares_.size()));
-        // Room for the text's margins and a sort indicator beside a heading.
-        const int padding = (2 * table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_)) +
-                            header->fontMetrics().height() + 8;
+        // Room for the text's margins on either side and the grid line.
+        const int padding = (2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1)) + 6;
         std::vector<int> widths;
         int taken = 0;
         int weights = 0;
