@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolTip>
 
 #include <memory>
 #include <set>
@@ -305,6 +307,40 @@ private slots:
             QVERIFY(header->sectionSize(column) >= header->fontMetrics().horizontalAdvance(
                                                        view->model()->headerData(column, Qt::Horizontal).toString()));
         }
+    }
+
+    void aCutCellShowsItsWholeTextAsItsTooltip()
+    {
+        const QString name = QStringLiteral("Peach of the Eastern Hills Snake Farm");
+        {
+            TCollectionStore store(file_.toStdString());
+            TAnimal peach = *store.FindAnimal("Peach");
+            TAnimal renamed = peach;
+            renamed.Name = name.toStdString();
+            store.EditAnimal(renamed, peach);
+        }
+        window_->Reload();
+        window_->resize(900, 600);
+        auto* view = In<QTableView>(window_.get(), QStringLiteral("tvAnimals"));
+        QTRY_VERIFY(view->isVisible());
+        QModelIndex cell;
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            if (view->model()->index(row, 0).data().toString() == name) {
+                cell = view->model()->index(row, 0);
+            }
+        }
+        QVERIFY(cell.isValid());
+        const QRect area = view->visualRect(cell);
+        QVERIFY(view->fontMetrics().horizontalAdvance(name) > area.width());  // cut
+        QHelpEvent help(QEvent::ToolTip, area.center(), view->viewport()->mapToGlobal(area.center()));
+        QApplication::sendEvent(view->viewport(), &help);
+        QTRY_COMPARE(QToolTip::text(), name);
+        // A cell that is whole has no tooltip of its own.
+        const QModelIndex sex = cell.siblingAtColumn(clutchcast::ui::TAnimalTableModel::Sex);
+        const QRect sexArea = view->visualRect(sex);
+        QHelpEvent whole(QEvent::ToolTip, sexArea.center(), view->viewport()->mapToGlobal(sexArea.center()));
+        QApplication::sendEvent(view->viewport(), &whole);
+        QTRY_VERIFY(QToolTip::text().isEmpty() || !QToolTip::isVisible());
     }
 
     void removingAParentNamesItsRecordsAndOffersToMarkItInstead()
