@@ -10,7 +10,6 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTableView>
-#include <QTimer>
 
 #include <algorithm>
 #include <stdexcept>
@@ -38,7 +37,8 @@ void MoveOnWhenChosen(QComboBox* picker, QWidget* next)
 {
     QObject::connect(picker->completer(), qOverload<const QString&>(&QCompleter::activated), next, [next] {
         // After the completer has put the name in and handed the focus back.
-        QTimer::singleShot(0, next, [next] { next->setFocus(Qt::TabFocusReason); });
+        QMetaObject::invokeMethod(
+            next, [next] { next->setFocus(Qt::TabFocusReason); }, Qt::QueuedConnection);
     });
 }
 
