@@ -35,11 +35,10 @@ QComboBox* AnimalPicker(QWidget* parent, const QString& objectName, const TColle
 
 void MoveOnWhenChosen(QComboBox* picker, QWidget* next)
 {
-    QObject::connect(picker->completer(), qOverload<const QString&>(&QCompleter::activated), next, [next] {
-        // After the completer has put the name in and handed the focus back.
-        QMetaObject::invokeMethod(
-            next, [next] { next->setFocus(Qt::TabFocusReason); }, Qt::QueuedConnection);
-    });
+    // Queued: after the completer has put the name in and handed the focus back.
+    QObject::connect(
+        picker->completer(), qOverload<const QString&>(&QCompleter::activated), next,
+        [next] { next->setFocus(Qt::TabFocusReason); }, Qt::QueuedConnection);
 }
 
 void TabInOrder(std::initializer_list<QWidget*> widgets)
