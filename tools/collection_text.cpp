@@ -103,6 +103,9 @@ ordered_json AnswerJson(const TGeneAnswer& answer)
     switch (answer.Kind) {
     case TAnswerKind::Exact:
         het["probability"] = answer.Chance.Text();
+        if (answer.Claimed) {
+            het["claimed"] = true;
+        }
         break;
     case TAnswerKind::Clash:
         het["clash"] = answer.Message;

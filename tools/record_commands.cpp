@@ -256,7 +256,7 @@ int Show(const TCollectionContext& context)
     };
     std::string text = animal.Name + ": " + std::string(SexWord(animal.Sex)) + ", " + LooksText(animal.Looks);
     if (!animal.Hets.empty()) {
-        text += ", " + HetsText(animal.Hets);
+        text += ", " + ClaimsText(animal);
     }
     text += ", " + std::string(StatusWord(animal.Status));
     if (animal.Hatched) {

@@ -165,6 +165,11 @@ struct TFamilyChances::TImpl {
     [[nodiscard]] int MemberOf(TAnimalId id) const;
     [[nodiscard]] std::vector<TRecord> RecordsOf(int gene, int family) const;
     [[nodiscard]] std::string Phrase(const TRecord& record, int gene) const;
+    // " from Peach × Bolt, 2025-05-02": the clutch a member with parents
+    // hatched from. A baby's record holds no link to its clutch, so it is its
+    // parents' one clutch laid in the year it hatched; empty when there is no
+    // such clutch or more than one.
+    [[nodiscard]] std::string BirthClutchPhrase(int member) const;
     [[nodiscard]] TRecordNote Note(const TRecord& record, int gene) const;
     // What the records prove of a founder that must carry gene: the babies
     // that show it.
@@ -173,6 +178,9 @@ struct TFamilyChances::TImpl {
                                  const TBuildOptions& options) const;
     [[nodiscard]] TGeneFamily& Family(int gene, int family) const;
     [[nodiscard]] TGeneAnswer Answer(int member, int gene) const;
+    [[nodiscard]] TGeneAnswer Reckoned(int member, int gene) const;
+    // Sets the answer's Claimed: a sure het that rests on a founder's "het".
+    void MarkClaimed(int member, int gene, TGeneAnswer& answer) const;
     // The member's chance on the network the options build: Exact, a Clash
     // when those records cannot all be true (no message), or TooTangled with
     // the bound's message when the reckoning would pass the bound. Never a
@@ -555,11 +563,12 @@ std::string TFamilyChances::TImpl::Phrase(const TRecord& record, int gene) const
     switch (record.Kind) {
     case TRecordNote::TKind::Look: {
         const auto& member = Members[static_cast<std::size_t>(record.Member)];
-        return std::string(member.Name) +
+        return std::string(member.Name) + BirthClutchPhrase(record.Member) +
                (member.Looks.Contains(static_cast<unsigned>(gene)) ? " shows " : " does not show ") + trait;
     }
     case TRecordNote::TKind::ProvenHet:
-        return std::string(Members[static_cast<std::size_t>(record.Member)].Name) + " is recorded as het " + trait;
+        return std::string(Members[static_cast<std::size_t>(record.Member)].Name) + BirthClutchPhrase(record.Member) +
+               " is recorded as het " + trait;
     case TRecordNote::TKind::FounderClaim: {
         const auto& member = Members[static_cast<std::size_t>(record.Member)];
         const std::string name = std::string(member.Name) + ", bought in,";
@@ -589,6 +598,36 @@ std::string TFamilyChances::TImpl::Phrase(const TRecord& record, int gene) const
         text += ", " + *clutch.Record->Laid;
     }
     return text;
+}
+
+std::string TFamilyChances::TImpl::BirthClutchPhrase(int member) const
+{
+    const auto& baby = Members[static_cast<std::size_t>(member)];
+    if (baby.Founder() || static_cast<std::size_t>(member) >= Collection->Animals.size()) {
+        return {};
+    }
+    const std::optional<int> hatched = Collection->Animals[static_cast<std::size_t>(member)].Hatched;
+    if (!hatched) {
+        return {};
+    }
+    const std::string year = std::to_string(*hatched) + "-";
+    const TClutch* found = nullptr;
+    for (const int c : FamilyClutches[static_cast<std::size_t>(FamilyOf[static_cast<std::size_t>(member)])]) {
+        const auto& clutch = Clutches[static_cast<std::size_t>(c)];
+        if (clutch.Dam != baby.Dam || clutch.Sire != baby.Sire || !clutch.Record->Laid ||
+            !clutch.Record->Laid->starts_with(year)) {
+            continue;
+        }
+        if (found != nullptr) {
+            return {};
+        }
+        found = clutch.Record;
+    }
+    if (found == nullptr) {
+        return {};
+    }
+    return " from " + std::string(Members[static_cast<std::size_t>(baby.Dam)].Name) + " × " +
+           std::string(Members[static_cast<std::size_t>(baby.Sire)].Name) + ", " + *found->Laid + ",";
 }
 
 std::string TFamilyChances::TImpl::MustCarryPhrase(int member, int gene, int family) const
@@ -633,7 +672,7 @@ std::string TFamilyChances::TImpl::MustCarryPhrase(int member, int gene, int fam
         if (baby.Looks.Contains(static_cast<unsigned>(gene))) {
             text += std::string(its) + " baby ";
             text += baby.Name;
-            text += " shows " + trait;
+            text += BirthClutchPhrase(child) + " shows " + trait;
             return text;
         }
     }
@@ -1080,6 +1119,20 @@ std::optional<std::vector<mpz_class>> TFamilyChances::TImpl::JointCells(const TG
 
 TGeneAnswer TFamilyChances::TImpl::Answer(int member, int gene) const
 {
+    TGeneAnswer answer = Reckoned(member, gene);
+    MarkClaimed(member, gene, answer);
+    return answer;
+}
+
+void TFamilyChances::TImpl::MarkClaimed(int member, int gene, TGeneAnswer& answer) const
+{
+    const auto& animal = Members[static_cast<std::size_t>(member)];
+    answer.Claimed = answer.Kind == TAnswerKind::Exact && answer.Chance.IsOne() && animal.Founder() &&
+                     animal.Claims[static_cast<std::size_t>(gene)] == THetCertainty::Certain;
+}
+
+TGeneAnswer TFamilyChances::TImpl::Reckoned(int member, int gene) const
+{
     auto& family = Family(gene, FamilyOf[static_cast<std::size_t>(member)]);
     if (family.Kind != TAnswerKind::Exact) {
         return NotExact(family, gene);
@@ -1490,6 +1543,7 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
     before.Forced = {member};
     before.EvidenceOnlyOf = member;
     why.Before = impl_->Query(member, gene, before, family.Records);
+    impl_->MarkClaimed(member, gene, why.Before);
     if (why.Before.Kind == TAnswerKind::Clash) {
         why.Before.Message = std::string(TraitName[static_cast<std::size_t>(gene)]) + ": " +
                              std::string(impl_->Members[static_cast<std::size_t>(member)].Name) +

@@ -96,7 +96,10 @@ enum class TAnswerKind {
 struct TGeneAnswer {
     TAnswerKind Kind = TAnswerKind::Exact;
     int Gene = kNoTrait;
-    TFraction Chance;                       // Exact only
+    TFraction Chance;  // Exact only
+    // Exact only: a sure answer of a founder recorded as "het", which rests on
+    // the seller's word; its texts say "(claimed)".
+    bool Claimed = false;
     std::vector<TRecordNote> ClashRecords;  // Clash only: each alone would end it
     std::string Message;                    // Clash, TooTangled: one line for the keeper
 };

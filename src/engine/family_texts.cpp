@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "engine/catalogue.h"
+#include "engine/het_certainty.h"
 #include "engine/odds.h"
 #include "engine/readable_chance.h"
 
@@ -13,6 +14,11 @@ namespace {
 std::string GeneName(const TGeneAnswer& answer)
 {
     return std::string(TraitName.at(static_cast<std::size_t>(answer.Gene)));
+}
+
+std::string ClaimedNote(const TGeneAnswer& answer)
+{
+    return answer.Claimed ? " (" + std::string(kClaimedWord) + ")" : std::string();
 }
 
 }  // namespace
@@ -28,7 +34,7 @@ std::string HetAnswerText(const TGeneAnswer& answer, std::string_view decimalSep
         return answer.Message;
     }
     if (answer.Chance.IsOne()) {
-        return "het " + GeneName(answer);
+        return "het " + GeneName(answer) + ClaimedNote(answer);
     }
     return ChanceText(answer.Chance, decimalSeparator) + " het " + GeneName(answer);
 }
@@ -59,6 +65,9 @@ std::string WhyChanceText(const TGeneAnswer& answer, std::string_view decimalSep
 {
     if (answer.Kind != TAnswerKind::Exact) {
         return MessageWithoutGene(answer);
+    }
+    if (answer.Claimed) {
+        return ChanceText(answer.Chance, decimalSeparator) + ClaimedNote(answer);
     }
     return ChanceText(answer.Chance, decimalSeparator) + " (" + ReadableFraction(answer.Chance, decimalSeparator) + ")";
 }

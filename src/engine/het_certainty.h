@@ -44,6 +44,12 @@ inline constexpr std::array<TCertaintyLabel, 3> kCertaintyLabels = {{
     return label.substr(0, label.size() - 1);
 }
 
+// Where a sure het's sureness comes from, as the keeper reads it: a founder's
+// "het X" is the seller's word ("het Amel (claimed)"); "proven" is kept for
+// an animal with parents shown to carry the gene by a test or its records.
+inline constexpr std::string_view kClaimedWord = "claimed";
+inline constexpr std::string_view kProvenWord = "proven";
+
 // The exact chance that the animal carries the gene: 1, 2/3 or 1/2.
 [[nodiscard]] TFraction CertaintyChance(THetCertainty certainty);
 

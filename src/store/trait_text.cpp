@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/cross.h"
+#include "engine/het_certainty.h"
 #include "engine/odds.h"
 #include "engine/trait_boxes.h"
 #include "engine/trait_words.h"
@@ -48,7 +49,9 @@ std::string LooksText(TLooks looks)
     return LooksName(looks);
 }
 
-std::string HetsText(const std::vector<THetClaim>& hets)
+namespace {
+
+std::string HetsText(const std::vector<THetClaim>& hets, bool claimed)
 {
     std::vector<THetClaim> sorted = hets;
     std::stable_sort(sorted.begin(), sorted.end(),
@@ -64,8 +67,25 @@ std::string HetsText(const std::vector<THetClaim>& hets)
         }
         text += "het ";
         text += GeneWord(het.Gene);
+        if (claimed && het.Certainty == THetCertainty::Certain) {
+            text += " (";
+            text += kClaimedWord;
+            text += ')';
+        }
     }
     return text;
+}
+
+}  // namespace
+
+std::string HetsText(const std::vector<THetClaim>& hets)
+{
+    return HetsText(hets, false);
+}
+
+std::string ClaimsText(const TAnimal& animal)
+{
+    return HetsText(animal.Hets, !animal.Dam);
 }
 
 TLooks ReadLooksText(std::string_view words, std::string_view where)

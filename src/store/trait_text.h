@@ -18,6 +18,10 @@ namespace clutchcast {
 [[nodiscard]] std::string LooksText(TLooks looks);
 // "66% het Anery A, het Hypo" in gene order; empty for none.
 [[nodiscard]] std::string HetsText(const std::vector<THetClaim>& hets);
+// The same as an animal is headed by on its card and in `show`: a founder's
+// "het X" is the seller's word, "het X (claimed)"; an animal with parents
+// recorded as het was proven so, and reads as stored.
+[[nodiscard]] std::string ClaimsText(const TAnimal& animal);
 
 // A clutch's counted babies: "8 normal; 2 Amel, Hypo"; empty for none.
 [[nodiscard]] std::string BabiesText(const std::vector<TBabyCount>& babies);

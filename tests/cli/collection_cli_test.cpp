@@ -356,6 +356,37 @@ TEST_F(CollectionCommands, ASurpriseHetIsProvenAndTheFixIsOneCommand)
     EXPECT_EQ(Cli({"pair", "Maple", "Blaze"}).status, kExitOk);
 }
 
+// A founder's "het" is the seller's word: list and show say "(claimed)"
+// beside it, JSON gains "claimed" and keeps its members; a het the records
+// or a test prove (an animal with parents) reads as before.
+TEST_F(CollectionCommands, AFoundersHetReadsAsClaimed)
+{
+    Ok({"add", "Maple", "--sex", "female", "--hets", "het Amel, 66% het Hypo"});
+    Ok({"add", "Blaze", "--sex", "male"});
+    Ok({"add", "Pip", "--sex", "female", "--dam", "Maple", "--sire", "Blaze", "--hets", "het Amel"});
+
+    const Result list = Cli({"list"});
+    ASSERT_EQ(list.status, kExitOk) << list.err;
+    EXPECT_NE(list.out.find("het Amel (claimed), 66.67% het Hypo"), std::string::npos) << list.out;
+    EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '('), 1) << list.out;  // not Pip's proven het
+
+    const Result show = Cli({"show", "Maple"});
+    EXPECT_NE(show.out.find("Maple: female, normal, het Amel (claimed), 66% het Hypo, active\n"), std::string::npos)
+        << show.out;
+    EXPECT_NE(show.out.find("het Amel: 100.00% (claimed) from its claims or parents alone, now 100.00% (claimed)\n"),
+              std::string::npos)
+        << show.out;
+    const Result pip = Cli({"show", "Pip"});
+    EXPECT_EQ(pip.out.find("claimed"), std::string::npos) << pip.out;
+
+    const nlohmann::json json = Json({"list", "--json"});
+    const nlohmann::json& maple = json["animals"][0]["hets"];
+    EXPECT_EQ(maple[0], nlohmann::json({{"trait", "Amel"}, {"probability", "1"}, {"claimed", true}}));
+    EXPECT_EQ(maple[1], nlohmann::json({{"trait", "Hypo"}, {"probability", "2/3"}}));
+    EXPECT_EQ(json["animals"][0]["claims"], "het Amel, 66% het Hypo");
+    EXPECT_FALSE(json["animals"][2]["hets"][0].contains("claimed"));
+}
+
 struct BadRow {
     std::string name;
     std::vector<std::string_view> args;

@@ -63,6 +63,7 @@ public:
         collection_.Clutches.push_back(clutch);
         return clutch.Id;
     }
+    void Hatched(TAnimalId id, int year) { collection_.Animals.at(static_cast<std::size_t>(id - 1)).Hatched = year; }
     [[nodiscard]] const TCollection& Collection() const { return collection_; }
 
 private:
@@ -311,6 +312,51 @@ TEST(FamilyChances, AShowingBabyFromANonCarrierLineClashes)
     EXPECT_EQ(answer.ClashRecords[1].Phrase, "Cid shows Amel");
     EXPECT_EQ(answer.ClashRecords[1].Animal, baby);
 }
+
+// A kept baby's record has no link to its clutch: a clash names the one
+// clutch of its parents laid in the year it hatched, and none when that is
+// not one clutch.
+struct TBirthClutchCase {
+    const char* Name;
+    std::optional<int> Hatched;
+    std::vector<std::string> Laid;
+    const char* From;  // the words after "Cid"
+};
+
+class FamilyChancesBirthClutch : public testing::TestWithParam<TBirthClutchCase> { };
+
+TEST_P(FamilyChancesBirthClutch, AClashNamesTheClutchABabyHatchedFrom)
+{
+    const TBirthClutchCase& row = GetParam();
+    TFamily family;
+    const auto ann = family.Founder("Ann", TSex::Female);
+    const auto ben = family.Founder("Ben", TSex::Male, {}, {{kAmel, THetCertainty::Certain}});
+    const auto cid = family.Baby("Cid", TSex::Male, ann, ben, LooksOf({kAmel}));
+    if (row.Hatched) {
+        family.Hatched(cid, *row.Hatched);
+    }
+    for (const std::string& laid : row.Laid) {
+        static_cast<void>(family.Clutch(ann, ben, laid, {}));
+    }
+    const TFamilyChances chances(family.Collection());
+    const auto answer = chances.HetChance(ben, kAmel);
+    ASSERT_EQ(answer.Kind, TAnswerKind::Clash);
+    ASSERT_EQ(answer.ClashRecords.size(), 2U);
+    EXPECT_EQ(answer.ClashRecords[0].Phrase,
+              std::string("Ann must carry Amel: her baby Cid") + row.From + "shows Amel");
+    EXPECT_EQ(answer.ClashRecords[1].Phrase, std::string("Cid") + row.From + "shows Amel");
+    EXPECT_EQ(answer.Message, "Amel: Ann must carry Amel: her baby Cid" + std::string(row.From) + "shows Amel");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FamilyChancesBirthClutch,
+    testing::Values(
+        TBirthClutchCase{"OneClutchThatYear", 2025, {"2024-06-01", "2025-05-02"}, " from Ann × Ben, 2025-05-02, "},
+        TBirthClutchCase{"NoClutchThatYear", 2025, {"2024-06-01"}, " "},
+        TBirthClutchCase{"TwoClutchesThatYear", 2025, {"2025-04-01", "2025-07-01"}, " "},
+        TBirthClutchCase{"HatchedUnknown", std::nullopt, {"2025-05-02"}, " "},
+        TBirthClutchCase{"NoDate", 2025, {""}, " "}),
+    [](const testing::TestParamInfo<TBirthClutchCase>& info) { return std::string(info.param.Name); });
 
 TEST(FamilyChances, APlannedBabyAndItsPartner)
 {

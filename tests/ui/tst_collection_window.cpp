@@ -300,6 +300,10 @@ private slots:
         clutchcast::ui::SetMessageShower(
             [this](QWidget*, clutchcast::ui::TMessageKind, const QString& text) { messages_ << text; });
         clutchcast::ui::SetQuestionAsker([](QWidget*, const QString&) { return true; });
+        clutchcast::ui::SetChoiceAsker([this](QWidget*, const QString& text, const QStringList&) {
+            messages_ << text;
+            return -1;
+        });
         const auto answer = [this] { return fileAnswers_.isEmpty() ? QString() : fileAnswers_.takeFirst(); };
         clutchcast::ui::SetSaveFileNameAsker(
             [answer](QWidget*, const QString&, const QString&, const QString&) { return answer(); });
@@ -372,7 +376,7 @@ private slots:
         AddFamily(window);
         QCOMPARE(AnimalRow(window, QStringLiteral("Peach")),
                  QStringList({"Peach", "female", "normal", "66.67% het Amel", "", "active", "Rose", "Flint"}));
-        QCOMPARE(Hets(window, QStringLiteral("Rose")), QStringLiteral("het Amel"));
+        QCOMPARE(Hets(window, QStringLiteral("Rose")), QStringLiteral("het Amel (claimed)"));
         QCOMPARE(Hets(window, QStringLiteral("Bolt")), QString());
 
         // Ten normal babies of Peach and an Amel male: by Bayes,
@@ -410,7 +414,7 @@ private slots:
         QTest::newRow("66%") << "66%"
                              << "66.67% het Hypo";
         QTest::newRow("proven") << "proven"
-                                << "het Hypo";
+                                << "het Hypo (claimed)";
     }
     void aFounderClaimReadsAsItsChance()
     {
@@ -769,7 +773,7 @@ private slots:
         QCOMPARE(stored->Hets.front().Gene, 0);
         QCOMPARE(window->CurrentAnimal(), blaze.Id);
         QVERIFY2(!card->toPlainText().contains(QStringLiteral("must carry")), qPrintable(card->toPlainText()));
-        QCOMPARE(Hets(window, QStringLiteral("Blaze")), QStringLiteral("het Amel"));
+        QCOMPARE(Hets(window, QStringLiteral("Blaze")), QStringLiteral("het Amel (claimed)"));
     }
 
     // The keeper's words: possible hets sort by chance (as text "8.33%"
@@ -939,7 +943,7 @@ private slots:
         QCOMPARE(Hets(window, QStringLiteral("Kid")), QStringLiteral("het Amel, Hypo: records clash"));
         QVERIFY(Hets(window, QStringLiteral("Peach")).endsWith(QStringLiteral("Hypo: records clash")));
 
-        // Delete asks, and a parent stays: the store says why.
+        // Delete asks, and a parent stays: the question names its offspring.
         window->SelectAnimal(window->Collection().Animals.at(3).Id);  // Bolt
         animals->setFocus();
         QTest::keyClick(animals, Qt::Key_Delete);

@@ -5,18 +5,23 @@
 // window; "about" and "disclaimer" save that dialog instead; "odds" opens the
 // odds window on the largest cross and saves the whole screen, to show where
 // it opens; "collection" saves the collection window on a small keeper's
-// collection made in a temporary folder.
+// collection made in a temporary folder, on the tab or in the dialog named
+// after it (animals, clutches, pairs, planner; animal, clutch, prove), and
+// as large as the screen allows when "max" follows.
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -100,7 +105,10 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() < 2) {
-        std::fputs("usage: clutchcast-screenshot OUTPUT.png [grid|largest|about|disclaimer|odds|collection]\n", stderr);
+        std::fputs(
+            "usage: clutchcast-screenshot OUTPUT.png [grid|largest|about|disclaimer|odds|collection [TAB|DIALOG] "
+            "[max]]\n",
+            stderr);
         return 2;
     }
     QApplication::setApplicationName(QStringLiteral("Clutchcast"));
@@ -146,8 +154,33 @@ int main(int argc, char* argv[])
         auto collection = std::make_unique<clutchcast::ui::TfrmCollection>(&window, ".");
         collection->OpenFile(file);
         collection->resize(1000, 560);
+        if (args.contains(QLatin1String("max"))) {
+            collection->setGeometry(window.screen()->availableGeometry());
+        }
         // Peach: a seller's 66 % het Amel, proven by the Amel babies of her clutch.
         collection->SelectAnimal(collection->Collection().Animals.at(0).Id);
+        const QString view = args.size() > 3 ? args.at(3) : QString();
+        auto* tabs = collection->findChild<QTabWidget*>(QStringLiteral("tabs"));
+        const QStringList tabNames = {QStringLiteral("animals"), QStringLiteral("clutches"), QStringLiteral("pairs"),
+                                      QStringLiteral("planner")};
+        if (tabs != nullptr && tabNames.contains(view)) {
+            tabs->setCurrentIndex(static_cast<int>(tabNames.indexOf(view)));
+        }
+        if (view == QLatin1String("planner")) {
+            // Snow: the planner's tables fill once its run ends.
+            if (auto* snow = collection->findChild<QCheckBox*>(QStringLiteral("cbShow13"))) {
+                snow->click();
+            }
+        }
+        // A dialog opens once the window's loop runs; the grab takes it.
+        const std::map<QString, const char*> actions = {{QStringLiteral("animal"), "actEditAnimal"},
+                                                        {QStringLiteral("clutch"), "actRecordClutch"},
+                                                        {QStringLiteral("prove"), "actProveHet"}};
+        if (const auto action = actions.find(view); action != actions.end()) {
+            if (auto* act = collection->findChild<QAction*>(QLatin1String(action->second))) {
+                QTimer::singleShot(0, act, &QAction::trigger);
+            }
+        }
         dialog = std::move(collection);
     }
     if (args.size() > 2 && args.at(2) == QLatin1String("about")) {
@@ -166,11 +199,13 @@ int main(int argc, char* argv[])
     QTimer grabber;
     grabber.setSingleShot(true);
     QObject::connect(&grabber, &QTimer::timeout, &window, [&] {
-        const QPixmap image = odds ? window.screen()->grabWindow(0) : shown->grab();
+        QWidget* modal = QApplication::activeModalWidget();
+        const QPixmap image = odds ? window.screen()->grabWindow(0) : modal != nullptr ? modal->grab() : shown->grab();
         status = image.save(args.at(1), "PNG") ? 0 : 1;
         QApplication::quit();
     });
-    grabber.start(300);
+    // The planner reckons in a worker after a pause.
+    grabber.start(args.contains(QLatin1String("planner")) ? 3000 : 300);
     QApplication::exec();
     if (status != 0) {
         std::fprintf(stderr, "clutchcast-screenshot: cannot write %s\n", qPrintable(args.at(1)));

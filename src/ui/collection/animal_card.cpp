@@ -86,7 +86,7 @@ void TAnimalCard::ShowAnimal(const TCollection& collection, const TFamilyChances
     QString html = QStringLiteral("<h3>%1</h3><p>%2, %3")
                        .arg(Html(animal->Name), Html(SexWord(animal->Sex)), Html(LooksText(animal->Looks)));
     if (!animal->Hets.empty()) {
-        html += QStringLiteral(", ") + Html(HetsText(animal->Hets));
+        html += QStringLiteral(", ") + Html(ClaimsText(*animal));
     }
     html += QStringLiteral(", ") + Html(StatusWord(animal->Status));
     if (animal->Hatched) {

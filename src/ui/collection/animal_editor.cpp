@@ -65,11 +65,6 @@ void TAnimalEditor::BuildLayout()
     looks_ = new TLooksPicker(QStringLiteral("cbLook"), this);
     form->addRow(QStringLiteral("Looks:"), looks_);
 
-    cmbDam = AnimalPicker(this, QStringLiteral("cmbDam"), collection_, TSex::Female, original_.Id);
-    cmbSire = AnimalPicker(this, QStringLiteral("cmbSire"), collection_, TSex::Male, original_.Id);
-    form->addRow(QStringLiteral("&Dam:"), cmbDam);
-    form->addRow(QStringLiteral("S&ire:"), cmbSire);
-
     // A founder's claims are the keeper's certainty; an animal with parents
     // takes only a proven het, the rest follows from its family.
     stHets = new QStackedWidget(this);
@@ -88,14 +83,15 @@ void TAnimalEditor::BuildLayout()
         list->addItem(QStringLiteral("not carrying"), kNoClaim);
         list->addItem(QStringLiteral("50%"), static_cast<int>(THetCertainty::Half));
         list->addItem(QStringLiteral("66%"), static_cast<int>(THetCertainty::TwoThirds));
-        list->addItem(QStringLiteral("proven"), static_cast<int>(THetCertainty::Certain));
+        list->addItem(QString::fromLatin1(kProvenWord.data(), static_cast<qsizetype>(kProvenWord.size())),
+                      static_cast<int>(THetCertainty::Certain));
         auto* label = new QLabel(QStringLiteral("het %1:").arg(name), founderPage);
         label->setBuddy(list);
         founderGrid->addWidget(label, gene / 3, (gene % 3) * 2);
         founderGrid->addWidget(list, gene / 3, (gene % 3) * 2 + 1);
         certaintyLists_.at(index) = list;
 
-        auto* box = new QCheckBox(QStringLiteral("proven het %1").arg(name), parentsPage);
+        auto* box = new QCheckBox(QStringLiteral("%1 het %2").arg(QLatin1String(kProvenWord), name), parentsPage);
         box->setObjectName(QStringLiteral("cbProven%1").arg(gene + 1));
         parentsGrid->addWidget(box, gene / 3, gene % 3);
         provenBoxes_.at(index) = box;
@@ -103,6 +99,20 @@ void TAnimalEditor::BuildLayout()
     stHets->addWidget(founderPage);
     stHets->addWidget(parentsPage);
     form->addRow(QStringLiteral("Hets:"), stHets);
+
+    // Dam and sire side by side: the dam's completion list opens below them
+    // both and never covers the sire.
+    cmbDam = AnimalPicker(this, QStringLiteral("cmbDam"), collection_, TSex::Female, original_.Id);
+    cmbSire = AnimalPicker(this, QStringLiteral("cmbSire"), collection_, TSex::Male, original_.Id);
+    auto* sireLabel = new QLabel(QStringLiteral("S&ire:"), this);
+    sireLabel->setBuddy(cmbSire);
+    auto* parentsRow = new QHBoxLayout;
+    parentsRow->addWidget(cmbDam, 1);
+    parentsRow->addWidget(sireLabel);
+    parentsRow->addWidget(cmbSire, 1);
+    auto* damLabel = new QLabel(QStringLiteral("&Dam:"), this);
+    damLabel->setBuddy(cmbDam);
+    form->addRow(damLabel, parentsRow);
 
     seHatched = new QSpinBox(this);
     seHatched->setObjectName(QStringLiteral("seHatched"));
@@ -133,6 +143,12 @@ void TAnimalEditor::BuildLayout()
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(bottom);
+
+    // The order a keeper fills a record in.
+    TabInOrder(
+        {edName, cmbSex, looks_, stHets, cmbDam, cmbSire, seHatched, cmbStatus, mmNotes, btnUseStored, buttons_});
+    MoveOnWhenChosen(cmbDam, cmbSire);
+    MoveOnWhenChosen(cmbSire, seHatched);
 
     connect(buttons_, &QDialogButtonBox::accepted, this, &TAnimalEditor::Save);
     connect(btnUseStored, &QPushButton::clicked, this, &TAnimalEditor::UseStored);

@@ -52,8 +52,16 @@ void TClutchEditor::BuildLayout()
     auto* form = new QFormLayout;
     cmbDam = AnimalPicker(this, QStringLiteral("cmbDam"), collection_, TSex::Female);
     cmbSire = AnimalPicker(this, QStringLiteral("cmbSire"), collection_, TSex::Male);
-    form->addRow(QStringLiteral("&Dam:"), cmbDam);
-    form->addRow(QStringLiteral("S&ire:"), cmbSire);
+    // Side by side: the dam's completion list never covers the sire.
+    auto* sireLabel = new QLabel(QStringLiteral("S&ire:"), this);
+    sireLabel->setBuddy(cmbSire);
+    auto* parentsRow = new QHBoxLayout;
+    parentsRow->addWidget(cmbDam, 1);
+    parentsRow->addWidget(sireLabel);
+    parentsRow->addWidget(cmbSire, 1);
+    auto* damLabel = new QLabel(QStringLiteral("&Dam:"), this);
+    damLabel->setBuddy(cmbDam);
+    form->addRow(damLabel, parentsRow);
 
     // Typed as it is written in a keeper's book: what is typed is what is
     // kept, and anything else is refused beside the field.
@@ -89,11 +97,14 @@ void TClutchEditor::BuildLayout()
     auto* btnRemoveBabies = new QPushButton(QStringLiteral("&Remove"), this);
     btnRemoveBabies->setObjectName(QStringLiteral("btnRemoveBabies"));
     btnRemoveBabies->setAutoDefault(false);
+    // As a keeper counts them: how many, of which look, add.
     auto* countRow = new QHBoxLayout;
     countRow->addWidget(seCount);
-    countRow->addWidget(btnAddBabies);
-    countRow->addWidget(btnRemoveBabies);
     countRow->addStretch();
+    auto* addRow = new QHBoxLayout;
+    addRow->addWidget(btnAddBabies);
+    addRow->addWidget(btnRemoveBabies);
+    addRow->addStretch();
     tvBabies = new QTableWidget(0, 2, this);
     tvBabies->setObjectName(QStringLiteral("tvBabies"));
     tvBabies->setHorizontalHeaderLabels({QStringLiteral("Looks"), QStringLiteral("Count")});
@@ -102,10 +113,11 @@ void TClutchEditor::BuildLayout()
     tvBabies->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tvBabies->setSelectionBehavior(QAbstractItemView::SelectRows);
     tvBabies->setTabKeyNavigation(false);
-    form->addRow(QStringLiteral("Baby looks:"), looks_);
     auto* countLabel = new QLabel(QStringLiteral("&Count:"), this);
     countLabel->setBuddy(seCount);
     form->addRow(countLabel, countRow);
+    form->addRow(QStringLiteral("Baby looks:"), looks_);
+    form->addRow(QString(), addRow);
     form->addRow(QStringLiteral("Counted:"), tvBabies);
 
     // The babies kept as animals, added with the clutch.
@@ -143,6 +155,12 @@ void TClutchEditor::BuildLayout()
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(bottom);
+
+    // The order a keeper fills a clutch in.
+    TabInOrder({cmbDam, cmbSire, edLaid, seEggs, seCount, looks_, btnAddBabies, btnRemoveBabies, tvBabies, btnAddKept,
+                btnRemoveKept, tvKept, btnUseStored, buttons_});
+    MoveOnWhenChosen(cmbDam, cmbSire);
+    MoveOnWhenChosen(cmbSire, edLaid);
 
     connect(btnAddBabies, &QPushButton::clicked, this, &TClutchEditor::AddBabies);
     connect(btnRemoveBabies, &QPushButton::clicked, this, &TClutchEditor::RemoveBabies);

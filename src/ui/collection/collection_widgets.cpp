@@ -5,6 +5,7 @@
 #include <QCompleter>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+
+#include "ui/collection/table_fit.h"
 
 namespace clutchcast::ui {
 
@@ -28,6 +31,25 @@ QComboBox* AnimalPicker(QWidget* parent, const QString& objectName, const TColle
     picker->completer()->setCompletionMode(QCompleter::PopupCompletion);
     picker->setCurrentIndex(0);
     return picker;
+}
+
+void MoveOnWhenChosen(QComboBox* picker, QWidget* next)
+{
+    // Queued: after the completer has put the name in and handed the focus back.
+    QObject::connect(
+        picker->completer(), qOverload<const QString&>(&QCompleter::activated), next,
+        [next] { next->setFocus(Qt::TabFocusReason); }, Qt::QueuedConnection);
+}
+
+void TabInOrder(std::initializer_list<QWidget*> widgets)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* widget : widgets) {
+        if (previous != nullptr) {
+            QWidget::setTabOrder(previous, widget);
+        }
+        previous = widget;
+    }
 }
 
 void FillAnimalPicker(QComboBox* picker, const TCollection& collection, TSex sex, TAnimalId skip)
@@ -81,6 +103,8 @@ void SetUpRecordTable(QTableView* table)
     table->setWordWrap(false);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setStretchLastSection(true);
+    ShowCutCellsAsTips(table);
+    HideFocusMarkUntilSelected(table);
 }
 
 QVariant ImpossibleMark(const QString& reasons, int role)
@@ -97,14 +121,33 @@ QVariant ImpossibleMark(const QString& reasons, int role)
     return {};
 }
 
+TRefusalLabel::TRefusalLabel(QWidget* parent)
+    : QLabel(parent), icon_(style()->standardIcon(QStyle::SP_MessageBoxWarning)),
+      iconSize_(style()->pixelMetric(QStyle::PM_SmallIconSize))
+{
+    const int gap = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    setContentsMargins(iconSize_ + std::max(gap, 4), 0, 0, 0);
+    setMinimumHeight(iconSize_);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void TRefusalLabel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    QPainter painter(this);
+    // Beside the first line of the text, however many lines it wraps to.
+    const int lines = std::max(1, (height() + fontMetrics().lineSpacing() - 1) / fontMetrics().lineSpacing());
+    const int top = lines > 1 ? 0 : std::max(0, (height() - iconSize_) / 2);
+    icon_.paint(&painter, QRect(0, top, iconSize_, iconSize_));
+}
+
 QLabel* ErrorLabel(QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new TRefusalLabel(parent);
     label->setObjectName(QStringLiteral("lbError"));
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setForegroundRole(QPalette::Highlight);
     label->hide();
     return label;
 }

@@ -3,16 +3,18 @@
 // the name of an animal by id and back, the label that shows why a record was
 // refused.
 
+#include <QIcon>
+#include <QLabel>
 #include <QString>
 #include <QVariant>
 
 #include <exception>
+#include <initializer_list>
 #include <optional>
 
 #include "engine/collection.h"
 
 class QComboBox;
-class QLabel;
 class QPushButton;
 class QTableView;
 class QWidget;
@@ -23,6 +25,13 @@ namespace clutchcast::ui {
 // with completion on the typed name; leaves out the animal skip.
 [[nodiscard]] QComboBox* AnimalPicker(QWidget* parent, const QString& objectName, const TCollection& collection,
                                       TSex sex, TAnimalId skip = 0);
+// Once a name is chosen from a picker's completion list, the focus goes on to
+// next, so that the keys typed after it fill the next field instead of
+// replacing the name just chosen.
+void MoveOnWhenChosen(QComboBox* picker, QWidget* next);
+// Tab goes through the widgets in this order (a widget with children, such
+// as a looks picker, takes them along in their own order).
+void TabInOrder(std::initializer_list<QWidget*> widgets);
 // Fills a picker again from the collection, keeping what it shows; quietly.
 void FillAnimalPicker(QComboBox* picker, const TCollection& collection, TSex sex, TAnimalId skip = 0);
 [[nodiscard]] QString AnimalName(const TCollection& collection, std::optional<TAnimalId> id);
@@ -31,13 +40,30 @@ void FillAnimalPicker(QComboBox* picker, const TCollection& collection, TSex sex
 [[nodiscard]] std::optional<TAnimalId> AnimalOfName(const TCollection& collection, const QString& name,
                                                     const QString& role);
 // A read-only table of records: whole rows picked one at a time, Tab on to
-// the next control rather than through the cells.
+// the next control rather than through the cells; a cut cell's text as its
+// tooltip, and no focus mark until a row is chosen.
 void SetUpRecordTable(QTableView* table);
 // The mark of a record that cannot be true (reasons: why, empty for none):
 // a warning icon for Qt::DecorationRole, the reasons for Qt::ToolTipRole,
 // nothing for other roles.
 [[nodiscard]] QVariant ImpossibleMark(const QString& reasons, int role);
-// Hidden until a refusal is shown; selectable, wrapping.
+// A refusal as plain to see as a message box's: the style's warning icon
+// drawn in the label's left margin, beside text in the window's own colour.
+class TRefusalLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TRefusalLabel(QWidget* parent);
+    [[nodiscard]] QIcon Icon() const { return icon_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QIcon icon_;
+    int iconSize_ = 0;
+};
+
+// A TRefusalLabel, hidden until a refusal is shown; selectable, wrapping.
 [[nodiscard]] QLabel* ErrorLabel(QWidget* parent);
 // Shows why a command failed in an ErrorLabel.
 void ShowError(QLabel* label, const std::exception& error);

@@ -39,6 +39,8 @@
 #include "ui/collection/het_proof_dialog.h"
 #include "ui/collection/pair_odds_page.h"
 #include "ui/collection/planner_page.h"
+#include "ui/collection/remove_question.h"
+#include "ui/collection/table_fit.h"
 #include "ui/controls/dispatch.h"
 #include "ui/controls/look.h"
 #include "ui/controls/user_prompts.h"
@@ -234,7 +236,17 @@ void TfrmCollection::BuildLayout()
     tvAnimals->setModel(filter_);
     tvAnimals->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     tvAnimals->setSortingEnabled(true);
-    tvAnimals->horizontalHeader()->resizeSection(TAnimalTableModel::Hets, fontMetrics().averageCharWidth() * 32);
+    // Every column in view at any width from a laptop's screen up; the
+    // possible hets take most of what is left, and a cut cell tells the rest
+    // in its tooltip.
+    ShareColumns(tvAnimals, {{QStringLiteral("Name"), 2},
+                             {QStringLiteral("female"), 0},
+                             {QStringLiteral("normal"), 2},
+                             {QStringLiteral("het Amel"), 7},
+                             {QStringLiteral("2026"), 0},
+                             {QStringLiteral("active"), 1},
+                             {QStringLiteral("Name"), 2},
+                             {QStringLiteral("Name"), 2}});
     tvAnimals->addActions({actEditAnimal, actRemoveAnimal, actNewAnimal, actRecordClutch, actPairOdds, actProveHet});
     card_ = new TAnimalCard(animalsPage);
     card_->setObjectName(QStringLiteral("card"));
@@ -721,13 +733,20 @@ void TfrmCollection::RemoveAnimal()
         return;
     }
     const TAnimal shown = *animal;
-    const QString name = QString::fromStdString(shown.Name);
-    if (!AskQuestion(this, QStringLiteral("Remove %1 from the collection?").arg(Quoted(name)))) {
+    const TRemoveAnswer answer = AskRemoveAnimal(this, Collection(), shown);
+    if (answer == TRemoveAnswer::Cancel) {
         return;
     }
     try {
-        // As shown: a record another program changed meanwhile is not removed unseen.
-        document_->Store().RemoveAnimal(shown);
+        // As shown: a record another program changed meanwhile is not removed
+        // or written over unseen.
+        if (answer == TRemoveAnswer::Remove) {
+            document_->Store().RemoveAnimal(shown);
+        } else {
+            TAnimal gone = shown;
+            gone.Status = answer == TRemoveAnswer::MarkSold ? TStatus::Sold : TStatus::Deceased;
+            document_->Store().EditAnimal(gone, shown);
+        }
     } catch (const std::exception& error) {
         Warn(QString::fromUtf8(error.what()));
         Reload();

@@ -18,7 +18,9 @@
 #include "engine/pairing_planner.h"
 #include "engine/readable_chance.h"
 #include "ui/collection/chance_snapshot.h"
+#include "ui/collection/collection_widgets.h"
 #include "ui/collection/planner_models.h"
+#include "ui/collection/table_fit.h"
 #include "ui/odds_model.h"
 
 namespace clutchcast::ui {
@@ -61,22 +63,19 @@ THetProofDialog::THetProofDialog(std::shared_ptr<const TChanceSnapshot> snapshot
     lbChance = new QLabel(this);
     lbChance->setObjectName(QStringLiteral("lbChance"));
     lbChance->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbChance->setWordWrap(true);
     mates_ = new TProofMateTableModel(this);
     tvMates = new QTableView(this);
     tvMates->setObjectName(QStringLiteral("tvMates"));
     tvMates->setModel(mates_);
-    tvMates->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tvMates->setSelectionMode(QAbstractItemView::SingleSelection);
-    tvMates->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tvMates->setTabKeyNavigation(false);
-    tvMates->setAlternatingRowColors(true);
-    tvMates->verticalHeader()->hide();
-    tvMates->horizontalHeader()->setStretchLastSection(true);
+    SetUpRecordTable(tvMates);
+    ShareColumns(tvMates, {{QStringLiteral("Name"), 2},
+                           {QStringLiteral("99.99%"), 1},
+                           {QStringLiteral("99 eggs"), 0},
+                           {QStringLiteral("99 eggs"), 0},
+                           {QStringLiteral("33.33% (1/3)"), 3}});
     tvMates->setItemDelegateForColumn(TProofMateTableModel::ProofChance, new TChanceBarDelegate(tvMates));
-    lbError = new QLabel(this);
-    lbError->setObjectName(QStringLiteral("lbError"));
-    lbError->setWordWrap(true);
-    lbError->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbError = ErrorLabel(this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
 
     auto* layout = new QVBoxLayout(this);
@@ -103,6 +102,7 @@ int THetProofDialog::GeneCount() const
 void THetProofDialog::Prove()
 {
     lbError->clear();
+    lbError->hide();
     lbChance->clear();
     lbChance->setToolTip({});
     const int clutch = seClutch->value();
@@ -110,6 +110,7 @@ void THetProofDialog::Prove()
         mates_->SetRows({}, clutch);
         lbError->setText(
             QStringLiteral("%1 shows or surely carries every gene it may carry: nothing to prove.").arg(name_));
+        lbError->show();
         return;
     }
     const int gene = cmbGene->currentData().toInt();
@@ -126,10 +127,11 @@ void THetProofDialog::Prove()
         if (proof.Mates.empty()) {
             lbError->setText(
                 QStringLiteral("No kept mate can show whether %1 carries %2.").arg(name_, cmbGene->currentText()));
+            lbError->show();
         }
     } catch (const std::exception& error) {
         mates_->SetRows({}, clutch);
-        lbError->setText(QString::fromUtf8(error.what()));
+        ShowError(lbError, error);
     }
 }
 

@@ -68,6 +68,8 @@ TPairOddsPage::TPairOddsPage(QWidget* parent, std::string decimalSeparator)
     buttons->addStretch();
     buttons->addWidget(lbPairCopied);
     buttons->addWidget(btnCopyPair);
+    MoveOnWhenChosen(cmbFemale, cmbMale);
+    MoveOnWhenChosen(cmbMale, sePairClutch);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(pair);
     layout->addWidget(lbPairProblem);

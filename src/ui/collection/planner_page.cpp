@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include "ui/collection/chance_snapshot.h"
 #include "ui/collection/collection_widgets.h"
 #include "ui/collection/looks_picker.h"
+#include "ui/collection/table_fit.h"
 #include "ui/odds_model.h"
 
 namespace clutchcast::ui {
@@ -116,6 +118,11 @@ TPlannerPage::TPlannerPage(std::string decimalSeparator, QWidget* parent)
     tvPairings->setModel(pairings_);
     tvPairings->setItemDelegateForColumn(TPairingTableModel::Percent, bars);
     tvPairings->setItemDelegateForColumn(TPairingTableModel::AtLeastOne, bars);
+    ShareColumns(tvPairings, {{QStringLiteral("Name of a snake"), 2},
+                              {QStringLiteral("Name of a snake"), 2},
+                              {QStringLiteral("99.99% (1/4)"), 2},
+                              {QStringLiteral("99.99%"), 1},
+                              {QStringLiteral("99.99%"), 1}});
     pairingsLabel->setBuddy(tvPairings);
     auto* plansLabel = new QLabel(QStringLiteral("T&wo generations (a holdback from the first pairing):"), this);
     tvPlans = new QTableView(this);
@@ -125,6 +132,13 @@ TPlannerPage::TPlannerPage(std::string decimalSeparator, QWidget* parent)
     tvPlans->setItemDelegateForColumn(THoldbackPlanTableModel::Percent, bars);
     tvPlans->setItemDelegateForColumn(THoldbackPlanTableModel::HoldbackChance, bars);
     tvPlans->setItemDelegateForColumn(THoldbackPlanTableModel::PlanChance, bars);
+    ShareColumns(tvPlans, {{QStringLiteral("99.99%"), 1},
+                           {QStringLiteral("99.99%"), 1},
+                           {QStringLiteral("1/4"), 1},
+                           {QStringLiteral("99.99%"), 1},
+                           {QStringLiteral("Name of a snake \u00d7 Name"), 3},
+                           {QStringLiteral("Name of a snake"), 2},
+                           {QStringLiteral("Name of a snake"), 2}});
     plansLabel->setBuddy(tvPlans);
     lbNotReckoned = new QLabel(this);
     lbNotReckoned->setObjectName(QStringLiteral("lbNotReckoned"));
@@ -132,8 +146,31 @@ TPlannerPage::TPlannerPage(std::string decimalSeparator, QWidget* parent)
     lbNotReckoned->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lbNotReckoned->hide();
 
+    // On a short screen (a laptop at a large scale) the target scrolls rather
+    // than squeezing the tables: each keeps room for its heading and three
+    // rows, and every pixel more goes to the tables.
+    auto* target = new QWidget(this);
+    target->setLayout(targetRow);
+    targetRow->setContentsMargins(0, 0, 0, 0);
+    auto* targetArea = new QScrollArea(this);
+    targetArea->setObjectName(QStringLiteral("saTarget"));
+    targetArea->setWidget(target);
+    targetArea->setWidgetResizable(true);
+    targetArea->setFrameShape(QFrame::NoFrame);
+    targetArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    targetArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    targetArea->setMinimumHeight(fontMetrics().height() * 3);
+    targetArea->setMaximumHeight(target->sizeHint().height());
+    for (QTableView* table : {tvPairings, tvPlans}) {
+        constexpr int kRowsAtLeast = 3;
+        table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() +
+                                (kRowsAtLeast * table->verticalHeader()->defaultSectionSize()) +
+                                (2 * table->frameWidth()));
+        table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(targetRow);
+    layout->addWidget(targetArea);
     layout->addLayout(commandRow);
     layout->addWidget(pairingsLabel);
     layout->addWidget(tvPairings, 1);

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 
 #include <utility>
@@ -31,6 +32,12 @@ TOpenFileNameAsker& OpenAsker()
 TQuestionAsker& QuestionAsker()
 {
     static TQuestionAsker asker;
+    return asker;
+}
+
+TChoiceAsker& ChoiceAsker()
+{
+    static TChoiceAsker asker;
     return asker;
 }
 
@@ -69,6 +76,11 @@ void SetOpenFileNameAsker(TOpenFileNameAsker asker)
 void SetQuestionAsker(TQuestionAsker asker)
 {
     QuestionAsker() = std::move(asker);
+}
+
+void SetChoiceAsker(TChoiceAsker asker)
+{
+    ChoiceAsker() = std::move(asker);
 }
 
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedName, const QString& filter)
@@ -124,6 +136,25 @@ bool AskQuestion(QWidget* parent, const QString& text)
     box.setTextFormat(Qt::PlainText);
     box.setWindowIcon(look::AppIcon());
     return ShowModal(box) == QMessageBox::Yes;
+}
+
+int AskChoice(QWidget* parent, const QString& text, const QStringList& choices)
+{
+    if (ChoiceAsker()) {
+        return ChoiceAsker()(parent, text, choices);
+    }
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Clutchcast"), text, QMessageBox::NoButton, parent);
+    QList<QAbstractButton*> buttons;
+    for (const QString& choice : choices) {
+        buttons.push_back(box.addButton(choice, QMessageBox::AcceptRole));
+    }
+    QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(qobject_cast<QPushButton*>(cancel));
+    box.setEscapeButton(cancel);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowIcon(look::AppIcon());
+    ShowModal(box);
+    return static_cast<int>(buttons.indexOf(box.clickedButton()));
 }
 
 }  // namespace clutchcast::ui

@@ -4,6 +4,7 @@
 // of the user and no platform dialog ever blocks them.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -26,11 +27,16 @@ using TMessageShower = std::function<void(QWidget* parent, TMessageKind kind, co
 // Asks a yes-or-no question (the action named in the text): true for yes.
 using TQuestionAsker = std::function<bool(QWidget* parent, const QString& text)>;
 
+// Asks for one of several actions (the texts of their buttons) or none: the
+// index of the action chosen, or -1 for Cancel.
+using TChoiceAsker = std::function<int(QWidget* parent, const QString& text, const QStringList& choices)>;
+
 // An empty function restores the platform's file dialog or message box.
 void SetSaveFileNameAsker(TSaveFileNameAsker asker);
 void SetMessageShower(TMessageShower shower);
 void SetOpenFileNameAsker(TOpenFileNameAsker asker);
 void SetQuestionAsker(TQuestionAsker asker);
+void SetChoiceAsker(TChoiceAsker asker);
 
 [[nodiscard]] QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
                                       const QString& filter);
@@ -38,5 +44,7 @@ void SetQuestionAsker(TQuestionAsker asker);
 void ShowMessage(QWidget* parent, TMessageKind kind, const QString& text);
 // The default answer is no, so that Enter on a question destroys nothing.
 [[nodiscard]] bool AskQuestion(QWidget* parent, const QString& text);
+// Cancel is the default, so that Enter changes nothing.
+[[nodiscard]] int AskChoice(QWidget* parent, const QString& text, const QStringList& choices);
 
 }  // namespace clutchcast::ui
