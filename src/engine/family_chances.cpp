@@ -1224,6 +1224,11 @@ void TFamilyChances::ForEachHetChance(const std::function<void(const THetChance&
     }
 }
 
+std::size_t TFamilyChances::FamilyOf(TAnimalId animal) const
+{
+    return static_cast<std::size_t>(impl_->FamilyOf[static_cast<std::size_t>(impl_->MemberOf(animal))]);
+}
+
 TPairJoint TFamilyChances::PairJoint(TAnimalId first, TAnimalId second, int gene) const
 {
     CheckGene(gene);

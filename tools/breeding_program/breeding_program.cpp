@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -236,6 +237,35 @@ TBreedingOptions SmallProgram()
 TCollection MakeBreedingProgram(std::uint32_t seed, const TBreedingOptions& options)
 {
     return TProgram(seed, options).Make();
+}
+
+TCollection MakeSeveralPrograms(std::uint32_t firstSeed, int count, const TBreedingOptions& options)
+{
+    TCollection all;
+    for (std::uint32_t seed = firstSeed; seed < firstSeed + static_cast<std::uint32_t>(count); ++seed) {
+        const TCollection one = MakeBreedingProgram(seed, options);
+        const auto offset = static_cast<TAnimalId>(all.Animals.size());
+        const auto clutchOffset = static_cast<TClutchId>(all.Clutches.size());
+        std::string suffix = " L";
+        suffix += std::to_string(seed);
+        for (TAnimal animal : one.Animals) {
+            animal.Id += offset;
+            animal.Name += suffix;
+            for (std::optional<TAnimalId>* parent : {&animal.Dam, &animal.Sire}) {
+                if (parent->has_value()) {
+                    **parent += offset;
+                }
+            }
+            all.Animals.push_back(std::move(animal));
+        }
+        for (TClutch clutch : one.Clutches) {
+            clutch.Id += clutchOffset;
+            clutch.Dam += offset;
+            clutch.Sire += offset;
+            all.Clutches.push_back(std::move(clutch));
+        }
+    }
+    return all;
 }
 
 }  // namespace clutchcast

@@ -35,4 +35,9 @@ struct TBreedingOptions {
 // offspring.
 [[nodiscard]] TCollection MakeBreedingProgram(std::uint32_t seed, const TBreedingOptions& options = LargeProgram());
 
+// count programs of seeds firstSeed, firstSeed + 1, ... side by side: unrelated
+// families, each animal's name followed by " L" and its program's seed.
+[[nodiscard]] TCollection MakeSeveralPrograms(std::uint32_t firstSeed, int count,
+                                              const TBreedingOptions& options = LargeProgram());
+
 }  // namespace clutchcast
