@@ -180,6 +180,11 @@ public:
     [[nodiscard]] std::size_t FamilyOf(TAnimalId animal) const;
     // The joint chance of the two animals' genotypes for gene.
     [[nodiscard]] TPairJoint PairJoint(TAnimalId first, TAnimalId second, int gene) const;
+    // The pair joints of one animal with each of others, as PairJoint gives
+    // them: for animals of one family from one joint of them all (full sibs
+    // share their place in the tree, so that costs about one pair).
+    [[nodiscard]] std::vector<TPairJoint> PairJointsWith(TAnimalId one, const std::vector<TAnimalId>& others,
+                                                         int gene) const;
     // The joint of any animals' genotypes (an animal may be listed twice; it
     // then takes one genotype); animals of different families are
     // independent. From the calibrated families, as PairJoint.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -218,12 +219,11 @@ struct TPairGene {
 
 // The first pairing's holdback of one look, for all target genes.
 struct TLook {
-    TTraitSet Shows;                // target genes it shows
-    std::vector<TFraction> Chance;  // per target gene: P(look | pair)
-    std::vector<double> Half;       // per target gene: E[h/2 | look]
-    std::vector<int> MaxCopies;     // per target gene
-    std::vector<double> Raise;      // per target gene: max P(look | a, b) / P(look)
-    double HoldbackChance = 0;      // at least one of this look and one sex
+    TTraitSet Shows;             // target genes it shows
+    std::vector<double> Half;    // per target gene: E[h/2 | look]
+    std::vector<int> MaxCopies;  // per target gene
+    std::vector<double> Raise;   // per target gene: max P(look | a, b) / P(look)
+    double HoldbackChance = 0;   // at least one of this look and one sex
 };
 
 struct TPairWork {
@@ -503,31 +503,23 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                     for (std::size_t b = 0; b < count; ++b) {
                         ids.push_back(animals[sibship[first + b]].Id);
                     }
-                    const TAnimalsJoint joint = chances.Joint(ids, genes[i].Gene);
-                    if (joint.Kind != TAnswerKind::Exact) {
-                        continue;
-                    }
-                    std::vector<std::array<TFraction, kCells>> sums(count);
-                    std::vector<std::size_t> digits(count + 1);
-                    for (std::size_t cell = 0; cell < joint.Chances.size(); ++cell) {
-                        if (joint.Chances[cell].IsZero()) {
+                    const std::vector<TPairJoint> joints =
+                        chances.PairJointsWith(animals[one].Id, {ids.begin() + 1, ids.end()}, genes[i].Gene);
+                    for (std::size_t b = 0; b < count; ++b) {
+                        if (joints[b].Kind != TAnswerKind::Exact) {
                             continue;
                         }
-                        std::size_t rest = cell;
-                        for (std::size_t b = count + 1; b-- > 0;) {
-                            digits[b] = rest % kCopies;
-                            rest /= kCopies;
+                        std::array<TFraction, kCells> pairJoint{};
+                        for (std::size_t x = 0; x < kCopies; ++x) {
+                            for (std::size_t y = 0; y < kCopies; ++y) {
+                                // [one][other] to [female][male]
+                                pairJoint.at(oneIsFemale ? x * kCopies + y : y * kCopies + x) =
+                                    joints[b].Chances[x * kCopies + y];
+                            }
                         }
-                        for (std::size_t b = 0; b < count; ++b) {
-                            const std::size_t c =
-                                oneIsFemale ? digits[0] * kCopies + digits[b + 1] : digits[b + 1] * kCopies + digits[0];
-                            sums[b].at(c) += joint.Chances[cell];
-                        }
-                    }
-                    for (std::size_t b = 0; b < count; ++b) {
                         const std::size_t other = sibship[first + b];
                         batched.emplace(oneIsFemale ? std::make_tuple(one, other, i) : std::make_tuple(other, one, i),
-                                        std::move(sums[b]));
+                                        std::move(pairJoint));
                     }
                 }
             }
@@ -765,7 +757,9 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                 if (shows) {
                     look.Shows.Include(static_cast<unsigned>(genes[i].Gene));
                 }
-                TFraction chance;
+                // As doubles: only the bounds read these.
+                double chance = 0;
+                bool fitsAny = false;
                 double half = 0;
                 double most = 0;
                 int maxCopies = 0;
@@ -780,7 +774,8 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                         if (weight.IsZero() || fits == 0) {
                             continue;
                         }
-                        chance += weight * TFraction(fits, 4);
+                        chance += pair.Genes[i].Weight.at(c) * fits / 4.0;
+                        fitsAny = true;
                         most = std::max(most, fits / 4.0);
                         for (int h = 0; h < kCopies; ++h) {
                             if ((h == 2) == shows && Mendel(d, s, h) > 0) {
@@ -790,12 +785,11 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                         }
                     }
                 }
-                if (chance.IsZero()) {
+                if (!fitsAny) {
                     possible = false;
                     break;
                 }
-                const double p = chance.ToDouble();
-                look.Chance.push_back(chance);
+                const double p = std::max(chance, std::numeric_limits<double>::min());
                 look.Half.push_back(half / p);
                 look.MaxCopies.push_back(maxCopies);
                 look.Raise.push_back(most / p);
