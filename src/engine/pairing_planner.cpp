@@ -549,6 +549,12 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
         double AtLeastOne = 0;
     };
     std::vector<TPairClass> pairs;
+    // Reserved whole: a class is costly to copy when the vector grows.
+    std::size_t classCount = kinds.size() * kinds.size();
+    for (const auto& [family, sides] : byFamily) {
+        classCount += sides.first.size() * sides.second.size();
+    }
+    pairs.reserve(classCount);
     const auto addClass = [&](std::size_t f, std::size_t m, std::ptrdiff_t kind, std::ptrdiff_t maleKind,
                               std::size_t members) {
         // A family that cannot be reckoned leaves the pair out, as its
