@@ -432,7 +432,6 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
     // reckoned once per kind of animal, not once per animal.
     std::map<std::tuple<TSex, std::vector<bool>, std::vector<TFraction>>, std::size_t> kindIndex;
     std::vector<std::vector<std::size_t>> kinds;  // members, by name
-    std::vector<std::ptrdiff_t> kindOf(animals.size(), -1);
     for (const std::vector<std::size_t>* side : {&females, &males}) {
         for (const std::size_t i : *side) {
             if (!exactOwn(i)) {
@@ -449,7 +448,6 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                 kinds.emplace_back();
             }
             kinds[at->second].push_back(i);
-            kindOf[i] = static_cast<std::ptrdiff_t>(at->second);
         }
     }
     for (auto& members : kinds) {
