@@ -41,7 +41,7 @@ TTable Mixed(std::vector<int> vars, const TDomains& domains, unsigned seed)
     return table;
 }
 
-TTable Of(std::vector<int> vars, std::vector<int> cells)
+TTable Of(std::vector<int> vars, const std::vector<int>& cells)
 {
     TTable table{std::move(vars), {}};
     for (const int cell : cells) {
