@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "breeding_program.h"
 #include "engine/family_chances.h"
@@ -47,11 +49,12 @@ void BM_Plan(benchmark::State& state)
 }
 BENCHMARK(BM_Plan)->ArgName("target")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Twenty programs side by side (about 20,000 animals, 3,000 clutches): the
-// planner must not pair every female with every male of the collection.
+// Twenty copies of one program side by side (about 20,000 animals, 3,000
+// clutches): the planner must not pair every female with every male of the
+// collection.
 const TCollection& TwentyPrograms()
 {
-    static const TCollection programs = MakeSeveralPrograms(1, 20);
+    static const TCollection programs = MakeSeveralPrograms(std::vector<std::uint32_t>(20, 7));
     return programs;
 }
 

@@ -395,7 +395,7 @@ TEST(PairingPlanner, PairingsAcrossFamiliesAgreeWithThePairOdds)
 {
     TBreedingOptions options = SmallProgram();
     options.Seasons = 3;
-    const TCollection collection = MakeSeveralPrograms(1, 3, options);
+    const TCollection collection = MakeSeveralPrograms({1, 2, 2}, options);
     const TFamilyChances chances(collection);
     for (const char* words : {"Snow", "Amel, het Hypo"}) {
         const TTarget target = ReadTarget(words);

@@ -239,15 +239,15 @@ TCollection MakeBreedingProgram(std::uint32_t seed, const TBreedingOptions& opti
     return TProgram(seed, options).Make();
 }
 
-TCollection MakeSeveralPrograms(std::uint32_t firstSeed, int count, const TBreedingOptions& options)
+TCollection MakeSeveralPrograms(const std::vector<std::uint32_t>& seeds, const TBreedingOptions& options)
 {
     TCollection all;
-    for (std::uint32_t seed = firstSeed; seed < firstSeed + static_cast<std::uint32_t>(count); ++seed) {
-        const TCollection one = MakeBreedingProgram(seed, options);
+    for (std::size_t copy = 0; copy < seeds.size(); ++copy) {
+        const TCollection one = MakeBreedingProgram(seeds[copy], options);
         const auto offset = static_cast<TAnimalId>(all.Animals.size());
         const auto clutchOffset = static_cast<TClutchId>(all.Clutches.size());
         std::string suffix = " L";
-        suffix += std::to_string(seed);
+        suffix += std::to_string(copy + 1);
         for (TAnimal animal : one.Animals) {
             animal.Id += offset;
             animal.Name += suffix;

@@ -8,6 +8,7 @@
 // records never clash.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/collection.h"
 
@@ -35,9 +36,9 @@ struct TBreedingOptions {
 // offspring.
 [[nodiscard]] TCollection MakeBreedingProgram(std::uint32_t seed, const TBreedingOptions& options = LargeProgram());
 
-// count programs of seeds firstSeed, firstSeed + 1, ... side by side: unrelated
-// families, each animal's name followed by " L" and its program's seed.
-[[nodiscard]] TCollection MakeSeveralPrograms(std::uint32_t firstSeed, int count,
+// A program per seed side by side (a seed may repeat): unrelated families,
+// each animal's name followed by " L" and its program's place, from 1.
+[[nodiscard]] TCollection MakeSeveralPrograms(const std::vector<std::uint32_t>& seeds,
                                               const TBreedingOptions& options = LargeProgram());
 
 }  // namespace clutchcast
