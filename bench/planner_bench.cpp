@@ -1,10 +1,12 @@
 // The planner on the large generated program (about 1,000 animals, 12
 // seasons): a two-gene target over every kept female and male with both
-// generations, and proving a het. Each iteration starts from a fresh
+// generations, and proving a het; and on twenty such programs side by side. Each iteration starts from a fresh
 // TFamilyChances, as the companion does.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "breeding_program.h"
 #include "engine/family_chances.h"
@@ -46,6 +48,32 @@ void BM_Plan(benchmark::State& state)
     state.counters["plans"] = static_cast<double>(plans);
 }
 BENCHMARK(BM_Plan)->ArgName("target")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Twenty copies of one program side by side (about 20,000 animals, 3,000
+// clutches): the planner must not pair every female with every male of the
+// collection.
+const TCollection& TwentyPrograms()
+{
+    static const TCollection programs = MakeSeveralPrograms(std::vector<std::uint32_t>(20, 7));
+    return programs;
+}
+
+// What the companion's text asks: the best 50 direct pairings.
+void BM_PlanTwentyPrograms(benchmark::State& state)
+{
+    const TCollection& programs = TwentyPrograms();
+    const TTarget target = ReadTarget(state.range(0) == 0 ? "Snow" : "Snow, het Hypo");
+    std::size_t pairings = 0;
+    for (auto _ : state) {
+        const TFamilyChances chances(programs);
+        const TPlanResult result = PlanPairings(programs, chances, target, kDefaultClutch, {}, 50);
+        pairings = result.PairingCount;
+        benchmark::DoNotOptimize(result.Plans.data());
+    }
+    state.counters["animals"] = static_cast<double>(programs.Animals.size());
+    state.counters["pairings"] = static_cast<double>(pairings);
+}
+BENCHMARK(BM_PlanTwentyPrograms)->ArgName("target")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The last kept female that may carry Amel without showing it.
 TAnimalId PossibleHet(const TCollection& program, const TFamilyChances& chances)

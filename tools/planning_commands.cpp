@@ -110,8 +110,8 @@ int Plan(const TCollectionContext& context)
     const TCollection collection = context.store.Load();
     const TNameIndex names(collection);
     const TFamilyChances chances(collection);
-    const TPlanResult plan = PlanPairings(collection, chances, target, clutch);
-    const std::size_t pairingRows = shown(plan.Pairings.size());
+    const TPlanResult plan = PlanPairings(collection, chances, target, clutch, {}, static_cast<std::size_t>(limit));
+    const std::size_t pairingRows = plan.Pairings.size();
     const std::size_t planRows = shown(plan.Plans.size());
     const auto partnerName = [&](const THoldbackPlan& step) {
         return step.Partner ? names.Of(step.Partner) : std::string("sibling holdback");
@@ -143,8 +143,8 @@ int Plan(const TCollectionContext& context)
         }
         ordered_json document = {
             {"target", target.Words}, {"clutch", clutch}, {"pairings", pairings}, {"plans", plans}};
-        if (pairingRows < plan.Pairings.size()) {
-            document["pairings_not_shown"] = plan.Pairings.size() - pairingRows;
+        if (pairingRows < plan.PairingCount) {
+            document["pairings_not_shown"] = plan.PairingCount - pairingRows;
         }
         if (planRows < plan.Plans.size()) {
             document["plans_not_shown"] = plan.Plans.size() - planRows;
@@ -172,7 +172,7 @@ int Plan(const TCollectionContext& context)
                             atLeastOne(pairing.AtLeastOne, pairing.Chance.IsOne()), names.Of(pairing.Female),
                             names.Of(pairing.Male)});
         }
-        text += Table(rows) + MoreRows(plan.Pairings.size() - pairingRows, "pairing");
+        text += Table(rows) + MoreRows(plan.PairingCount - pairingRows, "pairing");
     }
     if (!plan.Plans.empty()) {
         text += "\nTwo generations (a holdback from the first pairing, clutch of " + std::to_string(clutch) + "):\n";

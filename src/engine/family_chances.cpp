@@ -1284,6 +1284,11 @@ void TFamilyChances::ForEachHetChance(const std::function<void(const THetChance&
     }
 }
 
+std::size_t TFamilyChances::FamilyOf(TAnimalId animal) const
+{
+    return static_cast<std::size_t>(impl_->FamilyOf[static_cast<std::size_t>(impl_->MemberOf(animal))]);
+}
+
 TPairJoint TFamilyChances::PairJoint(TAnimalId first, TAnimalId second, int gene) const
 {
     const std::scoped_lock lock(impl_->Lock);
@@ -1343,6 +1348,59 @@ TPairJoint TFamilyChances::PairJoint(TAnimalId first, TAnimalId second, int gene
         joint.Chances.push_back(Ratio(cell, total));
     }
     return joint;
+}
+
+std::vector<TPairJoint> TFamilyChances::PairJointsWith(TAnimalId one, const std::vector<TAnimalId>& others,
+                                                       int gene) const
+{
+    CheckGene(gene);
+    std::vector<int> members = {impl_->MemberOf(one)};
+    const int familyIndex = impl_->FamilyOf[static_cast<std::size_t>(members.front())];
+    bool together = true;
+    for (const TAnimalId id : others) {
+        members.push_back(impl_->MemberOf(id));
+        together = together && impl_->FamilyOf[static_cast<std::size_t>(members.back())] == familyIndex && id != one;
+    }
+    const auto& family = impl_->Family(gene, familyIndex);
+    const auto cells = together && family.Kind == TAnswerKind::Exact ? impl_->JointCells(family, gene, members)
+                                                                     : std::optional<std::vector<mpz_class>>();
+    std::vector<TPairJoint> joints;
+    if (!cells) {
+        for (const TAnimalId id : others) {
+            joints.push_back(PairJoint(one, id, gene));
+        }
+        return joints;
+    }
+    // Summed on the whole numbers, divided once per cell.
+    const auto genotypes = static_cast<std::size_t>(ModelOfGene(gene).GenotypeCount());
+    std::vector<std::vector<mpz_class>> sums(others.size(), std::vector<mpz_class>(genotypes * genotypes));
+    std::vector<std::size_t> digits(members.size());
+    mpz_class total = 0;
+    for (std::size_t cell = 0; cell < cells->size(); ++cell) {
+        const mpz_class& weight = (*cells)[cell];
+        if (sgn(weight) == 0) {
+            continue;
+        }
+        total += weight;
+        std::size_t rest = cell;
+        for (std::size_t k = members.size(); k-- > 0;) {
+            digits[k] = rest % genotypes;
+            rest /= genotypes;
+        }
+        for (std::size_t b = 0; b < others.size(); ++b) {
+            sums[b][digits[0] * genotypes + digits[b + 1]] += weight;
+        }
+    }
+    for (const auto& sum : sums) {
+        TPairJoint joint;
+        joint.Gene = gene;
+        joint.Genotypes = static_cast<int>(genotypes);
+        for (const auto& cell : sum) {
+            joint.Chances.push_back(Ratio(cell, total));
+        }
+        joints.push_back(std::move(joint));
+    }
+    return joints;
 }
 
 TAnimalsJoint TFamilyChances::Joint(const std::vector<TAnimalId>& animals, int gene) const

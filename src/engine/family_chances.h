@@ -178,8 +178,17 @@ public:
     // each with its genes in gene order): each family is reckoned, visited
     // and let go, so memory follows the largest family, not the collection.
     void ForEachHetChance(const std::function<void(const THetChance&)>& visit) const;
+    // The family the animal belongs to (0, 1, ...): animals of different
+    // families are independent for every gene. Unknown ids raise
+    // std::invalid_argument.
+    [[nodiscard]] std::size_t FamilyOf(TAnimalId animal) const;
     // The joint chance of the two animals' genotypes for gene.
     [[nodiscard]] TPairJoint PairJoint(TAnimalId first, TAnimalId second, int gene) const;
+    // The pair joints of one animal with each of others, as PairJoint gives
+    // them: for animals of one family from one joint of them all (full sibs
+    // share their place in the tree, so that costs about one pair).
+    [[nodiscard]] std::vector<TPairJoint> PairJointsWith(TAnimalId one, const std::vector<TAnimalId>& others,
+                                                         int gene) const;
     // The joint of any animals' genotypes (an animal may be listed twice; it
     // then takes one genotype); animals of different families are
     // independent. From the calibrated families, as PairJoint.

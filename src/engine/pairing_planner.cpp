@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -218,12 +219,11 @@ struct TPairGene {
 
 // The first pairing's holdback of one look, for all target genes.
 struct TLook {
-    TTraitSet Shows;                // target genes it shows
-    std::vector<TFraction> Chance;  // per target gene: P(look | pair)
-    std::vector<double> Half;       // per target gene: E[h/2 | look]
-    std::vector<int> MaxCopies;     // per target gene
-    std::vector<double> Raise;      // per target gene: max P(look | a, b) / P(look)
-    double HoldbackChance = 0;      // at least one of this look and one sex
+    TTraitSet Shows;             // target genes it shows
+    std::vector<double> Half;    // per target gene: E[h/2 | look]
+    std::vector<int> MaxCopies;  // per target gene
+    std::vector<double> Raise;   // per target gene: max P(look | a, b) / P(look)
+    double HoldbackChance = 0;   // at least one of this look and one sex
 };
 
 struct TPairWork {
@@ -278,18 +278,20 @@ public:
     [[nodiscard]] double PerEggFloor() const { return floorDouble_; }
     // The least plan chance worth reckoning exactly.
     [[nodiscard]] double Threshold() const { return plans_.size() < kMaxPlans ? 0.0 : plans_.back().Plan.PlanChance; }
-    void Offer(TRankedPlan plan)
+    // Whether the plan entered the top plans.
+    bool Offer(TRankedPlan plan)
     {
         if (plan.Plan.Chance <= floor_) {
-            return;
+            return false;
         }
         if (plans_.size() == kMaxPlans && !PlanFirst(plan, plans_.back())) {
-            return;
+            return false;
         }
         plans_.insert(std::upper_bound(plans_.begin(), plans_.end(), plan, PlanFirst), std::move(plan));
         if (plans_.size() > kMaxPlans) {
             plans_.pop_back();
         }
+        return true;
     }
     [[nodiscard]] std::vector<THoldbackPlan> Plans() const
     {
@@ -347,7 +349,7 @@ TTarget ReadTarget(std::string_view words)
 }
 
 TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& chances, const TTarget& target,
-                         int clutch, const std::stop_token& stop)
+                         int clutch, const std::stop_token& stop, std::size_t pairingLimit)
 {
     if (clutch < kMinClutch || clutch > kMaxClutch) {
         throw std::out_of_range("A clutch holds 1 to 100 eggs, not " + std::to_string(clutch));
@@ -372,6 +374,7 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
             }
         }
     }
+    const auto byName = [&animals](std::size_t x, std::size_t y) { return animals[x].Name < animals[y].Name; };
     TPlanResult result;
     std::set<std::string> notReckoned;
 
@@ -379,8 +382,10 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
     // and its law of copies when its family is reckoned exactly.
     std::vector<std::vector<std::optional<TMarginal>>> marginal(animals.size());
     std::vector<std::vector<TGeneAnswer>> own(animals.size());
+    std::vector<std::size_t> familyOf(animals.size(), 0);
     for (const std::vector<std::size_t>* side : {&females, &males}) {
         for (const std::size_t i : *side) {
+            familyOf[i] = chances.FamilyOf(animals[i].Id);
             for (const TTargetGene& gene : genes) {
                 const bool shows = animals[i].Looks.Contains(static_cast<unsigned>(gene.Gene));
                 const TGeneAnswer answer = chances.HetChance(animals[i].Id, gene.Gene);
@@ -397,9 +402,11 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
             }
         }
     }
+    const auto related = [&familyOf](std::size_t x, std::size_t y) { return familyOf[x] == familyOf[y]; };
     // An animal whose copies are certain (it shows the gene, cannot carry it
-    // or is a proven het) is independent of everyone else: the joint with it
-    // is a product, no pair of the family need be reckoned.
+    // or is a proven het) is independent of everyone else, and so is one of
+    // another family: the joint with it is a product, no pair of the family
+    // need be reckoned.
     const auto law = [&](std::size_t i, std::size_t g) {
         std::array<TFraction, kCopies> copies{};
         if (animals[i].Looks.Contains(static_cast<unsigned>(genes[g].Gene))) {
@@ -414,10 +421,45 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
         return animals[i].Looks.Contains(static_cast<unsigned>(genes[g].Gene)) || own[i][g].Chance.IsZero() ||
                own[i][g].Chance.IsOne();
     };
+    const auto exactOwn = [&](std::size_t i) {
+        return std::all_of(own[i].begin(), own[i].end(),
+                           [](const TGeneAnswer& answer) { return answer.Kind == TAnswerKind::Exact; });
+    };
 
-    // A pair whose joint must be asked of the family for gene i: both
-    // reckoned, neither certain, and the pair not hopeless (below).
+    // Animals alike to the planner: the same sex, looks and own chances for
+    // the target genes. Two of them in different families are interchangeable
+    // in any pairing with animals of neither family, so such pairings are
+    // reckoned once per kind of animal, not once per animal.
+    std::map<std::tuple<TSex, std::vector<bool>, std::vector<TFraction>>, std::size_t> kindIndex;
+    std::vector<std::vector<std::size_t>> kinds;  // members, by name
+    for (const std::vector<std::size_t>* side : {&females, &males}) {
+        for (const std::size_t i : *side) {
+            if (!exactOwn(i)) {
+                continue;
+            }
+            std::vector<bool> shows;
+            std::vector<TFraction> chance;
+            for (std::size_t g = 0; g < k; ++g) {
+                shows.push_back(animals[i].Looks.Contains(static_cast<unsigned>(genes[g].Gene)));
+                chance.push_back(own[i][g].Chance);
+            }
+            const auto [at, added] = kindIndex.try_emplace({animals[i].Sex, shows, chance}, kinds.size());
+            if (added) {
+                kinds.emplace_back();
+            }
+            kinds[at->second].push_back(i);
+        }
+    }
+    for (auto& members : kinds) {
+        std::sort(members.begin(), members.end(), byName);
+    }
+
+    // A pair whose joint must be asked of the family for gene i: of one
+    // family, both reckoned, neither certain, and the pair not hopeless.
     const auto asked = [&](std::size_t f, std::size_t m, std::size_t i) {
+        if (!related(f, m)) {
+            return false;
+        }
         for (std::size_t j = 0; j < k; ++j) {
             if (own[f][j].Kind != TAnswerKind::Exact || own[m][j].Kind != TAnswerKind::Exact ||
                 (genes[j].Show && marginal[f][j]->MaxCopies == 0 && marginal[m][j]->MaxCopies == 0)) {
@@ -426,6 +468,14 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
         }
         return !certain(f, i) && !certain(m, i);
     };
+    // The kept animals of each family, for the pairs within it.
+    std::map<std::size_t, std::pair<std::vector<std::size_t>, std::vector<std::size_t>>> byFamily;
+    for (const std::size_t f : females) {
+        byFamily[familyOf[f]].first.push_back(f);
+    }
+    for (const std::size_t m : males) {
+        byFamily[familyOf[m]].second.push_back(m);
+    }
     // Full sibs share their parents' place in the family's tree, so one joint
     // of an animal with a few sibs of the other sex costs about what one pair
     // does; each pair joint is its sum over the other sibs. A batch the family
@@ -451,154 +501,244 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                     for (std::size_t b = 0; b < count; ++b) {
                         ids.push_back(animals[sibship[first + b]].Id);
                     }
-                    const TAnimalsJoint joint = chances.Joint(ids, genes[i].Gene);
-                    if (joint.Kind != TAnswerKind::Exact) {
-                        continue;
-                    }
-                    std::vector<std::array<TFraction, kCells>> sums(count);
-                    std::vector<std::size_t> digits(count + 1);
-                    for (std::size_t cell = 0; cell < joint.Chances.size(); ++cell) {
-                        if (joint.Chances[cell].IsZero()) {
+                    const std::vector<TPairJoint> joints =
+                        chances.PairJointsWith(animals[one].Id, {ids.begin() + 1, ids.end()}, genes[i].Gene);
+                    for (std::size_t b = 0; b < count; ++b) {
+                        if (joints[b].Kind != TAnswerKind::Exact) {
                             continue;
                         }
-                        std::size_t rest = cell;
-                        for (std::size_t b = count + 1; b-- > 0;) {
-                            digits[b] = rest % kCopies;
-                            rest /= kCopies;
+                        std::array<TFraction, kCells> pairJoint{};
+                        for (std::size_t x = 0; x < kCopies; ++x) {
+                            for (std::size_t y = 0; y < kCopies; ++y) {
+                                // [one][other] to [female][male]
+                                pairJoint.at(oneIsFemale ? x * kCopies + y : y * kCopies + x) =
+                                    joints[b].Chances[x * kCopies + y];
+                            }
                         }
-                        for (std::size_t b = 0; b < count; ++b) {
-                            const std::size_t c =
-                                oneIsFemale ? digits[0] * kCopies + digits[b + 1] : digits[b + 1] * kCopies + digits[0];
-                            sums[b].at(c) += joint.Chances[cell];
-                        }
-                    }
-                    for (std::size_t b = 0; b < count; ++b) {
                         const std::size_t other = sibship[first + b];
                         batched.emplace(oneIsFemale ? std::make_tuple(one, other, i) : std::make_tuple(other, one, i),
-                                        std::move(sums[b]));
+                                        std::move(pairJoint));
                     }
                 }
             }
         }
     };
-    for (const std::size_t f : females) {
-        checkStop();
-        batch(f, males, true);
-    }
-    for (const std::size_t m : males) {
-        checkStop();
-        batch(m, females, false);
+    for (const auto& [family, sides] : byFamily) {
+        for (const std::size_t f : sides.first) {
+            checkStop();
+            batch(f, sides.second, true);
+        }
+        for (const std::size_t m : sides.second) {
+            checkStop();
+            batch(m, sides.first, false);
+        }
     }
 
     // The first pairings: one pair joint per gene gives the direct chance,
-    // the holdbacks' looks and the sibling plans.
-    std::vector<TPairWork> pairs;
-    for (const std::size_t f : females) {
-        for (const std::size_t m : males) {
-            checkStop();
-            // A family that cannot be reckoned leaves the pair out, as its
-            // pair joint would say.
-            bool exact = true;
-            for (std::size_t i = 0; i < k && exact; ++i) {
-                for (const std::size_t parent : {f, m}) {
-                    if (own[parent][i].Kind != TAnswerKind::Exact) {
-                        notReckoned.insert(own[parent][i].Message);
-                        exact = false;
-                        break;
-                    }
+    // the holdbacks' looks and the sibling plans. A pair of one family is
+    // its own class; the pairs of a female of one kind and a male of another
+    // from different families share one class.
+    struct TPairClass {
+        TPairWork Work;            // Female, Male: the pair, or any of the class
+        std::ptrdiff_t Kind = -1;  // a shared class: the female's kind
+        std::ptrdiff_t MaleKind = -1;
+        std::size_t Members = 1;
+        TFraction Chance;
+        double AtLeastOne = 0;
+    };
+    std::vector<TPairClass> pairs;
+    // Reserved whole: a class is costly to copy when the vector grows.
+    std::size_t classCount = kinds.size() * kinds.size();
+    for (const auto& [family, sides] : byFamily) {
+        classCount += sides.first.size() * sides.second.size();
+    }
+    pairs.reserve(classCount);
+    const auto addClass = [&](std::size_t f, std::size_t m, std::ptrdiff_t kind, std::ptrdiff_t maleKind,
+                              std::size_t members) {
+        // A family that cannot be reckoned leaves the pair out, as its
+        // pair joint would say.
+        bool exact = true;
+        for (std::size_t i = 0; i < k && exact; ++i) {
+            for (const std::size_t parent : {f, m}) {
+                if (own[parent][i].Kind != TAnswerKind::Exact) {
+                    notReckoned.insert(own[parent][i].Message);
+                    exact = false;
+                    break;
                 }
             }
-            if (!exact) {
-                continue;
+        }
+        if (!exact) {
+            return;
+        }
+        // A pair none of whose animals can carry a gene the baby must
+        // show gives no baby and no holdback that helps.
+        for (std::size_t i = 0; i < k; ++i) {
+            if (genes[i].Show && marginal[f][i]->MaxCopies == 0 && marginal[m][i]->MaxCopies == 0) {
+                return;
             }
-            // A pair none of whose animals can carry a gene the baby must
-            // show gives no baby and no holdback that helps.
-            bool hopeless = false;
-            for (std::size_t i = 0; i < k; ++i) {
-                hopeless =
-                    hopeless || (genes[i].Show && marginal[f][i]->MaxCopies == 0 && marginal[m][i]->MaxCopies == 0);
-            }
-            if (hopeless) {
-                continue;
-            }
-            TPairWork pair{f, m, {}, {}};
-            for (std::size_t i = 0; i < k && exact; ++i) {
-                TPairGene pairGene;
-                if (certain(f, i) || certain(m, i)) {
-                    const auto dam = law(f, i);
-                    const auto sire = law(m, i);
-                    for (std::size_t c = 0; c < kCells; ++c) {
-                        pairGene.Joint.at(c) = dam.at(c / kCopies) * sire.at(c % kCopies);
-                    }
-                } else if (const auto known = batched.find({f, m, i}); known != batched.end()) {
-                    pairGene.Joint = known->second;
-                } else {
-                    const TPairJoint joint = chances.PairJoint(animals[f].Id, animals[m].Id, genes[i].Gene);
-                    if (joint.Kind != TAnswerKind::Exact) {
-                        notReckoned.insert(joint.Message);
-                        exact = false;
-                        break;
-                    }
-                    std::copy(joint.Chances.begin(), joint.Chances.end(), pairGene.Joint.begin());
-                }
+        }
+        TPairClass pair{TPairWork{f, m, {}, {}}, kind, maleKind, members, 1, 0};
+        for (std::size_t i = 0; i < k; ++i) {
+            TPairGene pairGene;
+            if (certain(f, i) || certain(m, i) || !related(f, m)) {
+                const auto dam = law(f, i);
+                const auto sire = law(m, i);
                 for (std::size_t c = 0; c < kCells; ++c) {
-                    pairGene.Weight.at(c) = pairGene.Joint.at(c).ToDouble();
+                    pairGene.Joint.at(c) = dam.at(c / kCopies) * sire.at(c % kCopies);
                 }
-                pair.Genes.push_back(std::move(pairGene));
+            } else if (const auto known = batched.find({f, m, i}); known != batched.end()) {
+                pairGene.Joint = known->second;
+            } else {
+                const TPairJoint joint = chances.PairJoint(animals[f].Id, animals[m].Id, genes[i].Gene);
+                if (joint.Kind != TAnswerKind::Exact) {
+                    notReckoned.insert(joint.Message);
+                    return;
+                }
+                std::copy(joint.Chances.begin(), joint.Chances.end(), pairGene.Joint.begin());
             }
-            if (!exact) {
-                continue;
+            for (std::size_t c = 0; c < kCells; ++c) {
+                pairGene.Weight.at(c) = pairGene.Joint.at(c).ToDouble();
             }
-            TFraction chance = 1;
-            std::vector<TClutchLaw> laws;
-            for (std::size_t i = 0; i < k; ++i) {
-                TFraction perGene;
-                std::array<double, kCells> factors{};
-                for (int d = 0; d < kCopies; ++d) {
-                    for (int s = 0; s < kCopies; ++s) {
-                        const auto c = static_cast<std::size_t>(d) * static_cast<std::size_t>(kCopies) +
-                                       static_cast<std::size_t>(s);
-                        factors.at(c) = MeetsDouble(genes[i].Show, d, s);
-                        if (!pair.Genes[i].Joint.at(c).IsZero()) {
-                            perGene += pair.Genes[i].Joint.at(c) * Meets(genes[i].Show, d, s);
-                        }
+            pair.Work.Genes.push_back(std::move(pairGene));
+        }
+        std::vector<TClutchLaw> laws;
+        for (std::size_t i = 0; i < k; ++i) {
+            TFraction perGene;
+            std::array<double, kCells> factors{};
+            for (int d = 0; d < kCopies; ++d) {
+                for (int s = 0; s < kCopies; ++s) {
+                    const auto c =
+                        static_cast<std::size_t>(d) * static_cast<std::size_t>(kCopies) + static_cast<std::size_t>(s);
+                    factors.at(c) = MeetsDouble(genes[i].Show, d, s);
+                    if (!pair.Work.Genes[i].Joint.at(c).IsZero()) {
+                        perGene += pair.Work.Genes[i].Joint.at(c) * Meets(genes[i].Show, d, s);
                     }
                 }
-                chance *= perGene;
-                laws.push_back(LawOf(pair.Genes[i].Weight, factors));
             }
-            if (!chance.IsZero()) {
-                result.Pairings.push_back({animals[f].Id, animals[m].Id, chance, AtLeastOneInClutch(laws, clutch)});
+            pair.Chance *= perGene;
+            laws.push_back(LawOf(pair.Work.Genes[i].Weight, factors));
+        }
+        pair.AtLeastOne = AtLeastOneInClutch(laws, clutch);
+        pairs.push_back(std::move(pair));
+    };
+    for (const auto& [family, sides] : byFamily) {
+        for (const std::size_t f : sides.first) {
+            checkStop();
+            for (const std::size_t m : sides.second) {
+                addClass(f, m, -1, -1, 1);
             }
-            pairs.push_back(std::move(pair));
         }
     }
-    std::map<TAnimalId, std::string> names;
-    for (const TAnimal& animal : animals) {
-        names.emplace(animal.Id, animal.Name);
+    for (std::size_t kf = 0; kf < kinds.size(); ++kf) {
+        if (animals[kinds[kf].front()].Sex != TSex::Female) {
+            continue;
+        }
+        for (std::size_t km = 0; km < kinds.size(); ++km) {
+            checkStop();
+            if (animals[kinds[km].front()].Sex != TSex::Male) {
+                continue;
+            }
+            std::map<std::size_t, std::size_t> maleFamilies;
+            for (const std::size_t m : kinds[km]) {
+                ++maleFamilies[familyOf[m]];
+            }
+            std::size_t members = 0;
+            std::size_t firstFemale = 0;
+            std::size_t firstMale = 0;
+            for (const std::size_t f : kinds[kf]) {
+                const auto same = maleFamilies.find(familyOf[f]);
+                const std::size_t others = kinds[km].size() - (same == maleFamilies.end() ? 0 : same->second);
+                if (others > 0 && members == 0) {
+                    firstFemale = f;
+                    firstMale = *std::find_if(kinds[km].begin(), kinds[km].end(),
+                                              [&](std::size_t m) { return !related(f, m); });
+                }
+                members += others;
+            }
+            if (members > 0) {
+                addClass(firstFemale, firstMale, static_cast<std::ptrdiff_t>(kf), static_cast<std::ptrdiff_t>(km),
+                         members);
+            }
+        }
     }
-    std::sort(result.Pairings.begin(), result.Pairings.end(), [&](const TDirectPairing& x, const TDirectPairing& y) {
-        if (x.Chance != y.Chance) {
-            return x.Chance > y.Chance;
+    // The pairs of a class in the order of their names; visit returns false
+    // to stop. A shared class's pairs differ only in their names, so a visit
+    // that finds a pair ranked too low stops there.
+    const auto forPairs = [&](const TPairClass& pair, const std::function<bool(std::size_t, std::size_t)>& visit) {
+        if (pair.Kind < 0) {
+            visit(pair.Work.Female, pair.Work.Male);
+            return;
         }
-        if (x.AtLeastOne != y.AtLeastOne) {
-            return x.AtLeastOne > y.AtLeastOne;
+        for (const std::size_t f : kinds[static_cast<std::size_t>(pair.Kind)]) {
+            for (const std::size_t m : kinds[static_cast<std::size_t>(pair.MaleKind)]) {
+                if (!related(f, m) && !visit(f, m)) {
+                    return;
+                }
+            }
         }
-        const auto name = [&](TAnimalId id) -> const std::string& { return names.at(id); };
-        return std::make_pair(name(x.Female), name(x.Male)) < std::make_pair(name(y.Female), name(y.Male));
-    });
+    };
+
+    // The direct pairings: by chance per egg, then at least one, then names;
+    // only the best pairingLimit kept (0: all), the rest counted.
+    struct TRow {
+        std::uint32_t Class;
+        std::uint32_t Female;
+        std::uint32_t Male;
+    };
+    const auto rowFirst = [&](const TRow& x, const TRow& y) {
+        const TPairClass& a = pairs[x.Class];
+        const TPairClass& b = pairs[y.Class];
+        if (x.Class != y.Class && a.Chance != b.Chance) {
+            return a.Chance > b.Chance;
+        }
+        if (a.AtLeastOne != b.AtLeastOne) {
+            return a.AtLeastOne > b.AtLeastOne;
+        }
+        return std::tie(animals[x.Female].Name, animals[x.Male].Name) <
+               std::tie(animals[y.Female].Name, animals[y.Male].Name);
+    };
+    std::vector<TRow> rows;
+    std::size_t pairingCount = 0;
+    for (std::size_t p = 0; p < pairs.size(); ++p) {
+        checkStop();
+        if (pairs[p].Chance.IsZero()) {
+            continue;
+        }
+        pairingCount += pairs[p].Members;
+        forPairs(pairs[p], [&](std::size_t f, std::size_t m) {
+            const TRow row{static_cast<std::uint32_t>(p), static_cast<std::uint32_t>(f), static_cast<std::uint32_t>(m)};
+            if (pairingLimit == 0 || rows.size() < pairingLimit) {
+                rows.push_back(row);
+                std::push_heap(rows.begin(), rows.end(), rowFirst);
+                return true;
+            }
+            if (!rowFirst(row, rows.front())) {
+                return false;
+            }
+            std::pop_heap(rows.begin(), rows.end(), rowFirst);
+            rows.back() = row;
+            std::push_heap(rows.begin(), rows.end(), rowFirst);
+            return true;
+        });
+    }
+    std::sort(rows.begin(), rows.end(), rowFirst);
+    for (const TRow& row : rows) {
+        result.Pairings.push_back(
+            {animals[row.Female].Id, animals[row.Male].Id, pairs[row.Class].Chance, pairs[row.Class].AtLeastOne});
+    }
+    result.PairingCount = pairingCount;
     TTopPlans top(result.Pairings.empty() ? TFraction(0) : result.Pairings.front().Chance);
 
     // A pair of which neither animal can carry a gene the baby must show
     // cannot give a holdback that helps.
-    std::erase_if(pairs, [&](const TPairWork& pair) {
+    std::erase_if(pairs, [&](const TPairClass& pair) {
         for (std::size_t i = 0; i < k; ++i) {
             if (!genes[i].Show) {
                 continue;
             }
             bool carrier = false;
             for (std::size_t c = 1; c < kCells; ++c) {
-                carrier = carrier || pair.Genes[i].Weight.at(c) > 0.0;
+                carrier = carrier || pair.Work.Genes[i].Weight.at(c) > 0.0;
             }
             if (!carrier) {
                 return true;
@@ -609,8 +749,9 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
 
     // The holdbacks' looks of every pair.
     const std::size_t lookCount = std::size_t{1} << k;
-    for (TPairWork& pair : pairs) {
+    for (TPairClass& cls : pairs) {
         checkStop();
+        TPairWork& pair = cls.Work;
         for (std::size_t mask = 0; mask < lookCount; ++mask) {
             TLook look;
             std::vector<TClutchLaw> laws;
@@ -620,7 +761,9 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                 if (shows) {
                     look.Shows.Include(static_cast<unsigned>(genes[i].Gene));
                 }
-                TFraction chance;
+                // As doubles: only the bounds read these.
+                double chance = 0;
+                bool fitsAny = false;
                 double half = 0;
                 double most = 0;
                 int maxCopies = 0;
@@ -635,7 +778,8 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                         if (weight.IsZero() || fits == 0) {
                             continue;
                         }
-                        chance += weight * TFraction(fits, 4);
+                        chance += pair.Genes[i].Weight.at(c) * fits / 4.0;
+                        fitsAny = true;
                         most = std::max(most, fits / 4.0);
                         for (int h = 0; h < kCopies; ++h) {
                             if ((h == 2) == shows && Mendel(d, s, h) > 0) {
@@ -645,12 +789,11 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                         }
                     }
                 }
-                if (chance.IsZero()) {
+                if (!fitsAny) {
                     possible = false;
                     break;
                 }
-                const double p = chance.ToDouble();
-                look.Chance.push_back(chance);
+                const double p = std::max(chance, std::numeric_limits<double>::min());
                 look.Half.push_back(half / p);
                 look.MaxCopies.push_back(maxCopies);
                 look.Raise.push_back(most / p);
@@ -665,15 +808,15 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
         }
     }
 
-    const auto plan = [&](const TPairWork& pair, const TLook& look, TSex sex) {
+    const auto plan = [&](std::size_t f, std::size_t m, const TLook& look, TSex sex) {
         TRankedPlan ranked;
-        ranked.Plan.Female = animals[pair.Female].Id;
-        ranked.Plan.Male = animals[pair.Male].Id;
+        ranked.Plan.Female = animals[f].Id;
+        ranked.Plan.Male = animals[m].Id;
         ranked.Plan.HoldbackSex = sex;
         ranked.Plan.HoldbackLooks = look.Shows;
         ranked.Plan.HoldbackChance = look.HoldbackChance;
-        ranked.FemaleName = animals[pair.Female].Name;
-        ranked.MaleName = animals[pair.Male].Name;
+        ranked.FemaleName = animals[f].Name;
+        ranked.MaleName = animals[m].Name;
         return ranked;
     };
 
@@ -685,8 +828,9 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
         return perEgg >= top.PerEggFloor() * (1 - slack) &&
                holdback * ClutchBound(perEgg, clutch) >= top.Threshold() * (1 - slack);
     };
-    for (const TPairWork& pair : pairs) {
+    for (const TPairClass& cls : pairs) {
         checkStop();
+        const TPairWork& pair = cls.Work;
         for (const TLook& male : pair.Looks) {
             if (MeetsTarget(male, genes)) {
                 continue;
@@ -762,106 +906,145 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                     }
                     second.push_back(NormalisedLaw(points));
                 }
-                TRankedPlan ranked = plan(pair, male, TSex::Male);
-                ranked.Plan.PartnerLooks = female.Shows;
-                ranked.Plan.Chance = chance;
-                ranked.Plan.HoldbackChance = BothInClutch(both, clutch);
-                ranked.Plan.PlanChance = ranked.Plan.HoldbackChance * AtLeastOneInClutch(second, clutch);
-                top.Offer(std::move(ranked));
+                const double holdbackChance = BothInClutch(both, clutch);
+                const double planChance = holdbackChance * AtLeastOneInClutch(second, clutch);
+                forPairs(cls, [&](std::size_t f, std::size_t m) {
+                    TRankedPlan ranked = plan(f, m, male, TSex::Male);
+                    ranked.Plan.PartnerLooks = female.Shows;
+                    ranked.Plan.Chance = chance;
+                    ranked.Plan.HoldbackChance = holdbackChance;
+                    ranked.Plan.PlanChance = planChance;
+                    return top.Offer(std::move(ranked));
+                });
             }
         }
     }
 
-    // Partners from the collection: bound every (pair, partner), then reckon
-    // exactly by falling bound.
+    // Partners from the collection: bound every (pair, kind of partner), the
+    // bound being the same for all animals of a kind, then reckon exactly by
+    // falling bound.
     struct TCandidate {
         double Bound;
         std::uint32_t Pair;
-        std::uint32_t Partner;  // index into the collection
+        std::uint32_t Kind;  // the partner's
     };
     std::vector<TCandidate> candidates;
     for (std::size_t p = 0; p < pairs.size(); ++p) {
         checkStop();
-        const TPairWork& pair = pairs[p];
-        for (const std::vector<std::size_t>* side : {&females, &males}) {
-            for (const std::size_t c : *side) {
-                double best = 0;
-                for (const TLook& look : pair.Looks) {
-                    if (MeetsTarget(look, genes)) {
-                        continue;
-                    }
-                    double bound = 1;
-                    for (std::size_t i = 0; i < k && bound > 0; ++i) {
-                        const auto& own = marginal[c][i];
-                        if (!own) {
-                            bound = 0;
-                            break;
-                        }
-                        const double partnerHalf = std::min(own->MaxCopies / 2.0, own->Half * look.Raise[i]);
-                        if (genes[i].Show) {
-                            bound *=
-                                std::min(own->MaxCopies / 2.0 * look.Half[i], look.MaxCopies[i] / 2.0 * partnerHalf);
-                        } else {
-                            bound *= std::min(1.0, look.Half[i] + partnerHalf);
-                        }
-                    }
-                    if (bound > 0 && bound >= top.PerEggFloor() * (1 - kSlack)) {
-                        best = std::max(best, look.HoldbackChance * ClutchBound(bound, clutch));
+        const TPairWork& pair = pairs[p].Work;
+        for (std::size_t q = 0; q < kinds.size(); ++q) {
+            const std::size_t c = kinds[q].front();
+            double best = 0;
+            for (const TLook& look : pair.Looks) {
+                if (MeetsTarget(look, genes)) {
+                    continue;
+                }
+                double bound = 1;
+                for (std::size_t i = 0; i < k && bound > 0; ++i) {
+                    const TMarginal& partner = *marginal[c][i];
+                    const double partnerHalf = std::min(partner.MaxCopies / 2.0, partner.Half * look.Raise[i]);
+                    if (genes[i].Show) {
+                        bound *=
+                            std::min(partner.MaxCopies / 2.0 * look.Half[i], look.MaxCopies[i] / 2.0 * partnerHalf);
+                    } else {
+                        bound *= std::min(1.0, look.Half[i] + partnerHalf);
                     }
                 }
-                if (best > 0 && best >= top.Threshold() * (1 - kSlack)) {
-                    candidates.push_back({best, static_cast<std::uint32_t>(p), static_cast<std::uint32_t>(c)});
+                if (bound > 0 && bound >= top.PerEggFloor() * (1 - kSlack)) {
+                    best = std::max(best, look.HoldbackChance * ClutchBound(bound, clutch));
                 }
+            }
+            if (best > 0 && best >= top.Threshold() * (1 - kSlack)) {
+                candidates.push_back({best, static_cast<std::uint32_t>(p), static_cast<std::uint32_t>(q)});
             }
         }
     }
     std::sort(candidates.begin(), candidates.end(),
               [](const TCandidate& x, const TCandidate& y) { return x.Bound > y.Bound; });
-    for (const TCandidate& candidate : candidates) {
-        if (candidate.Bound < top.Threshold() * (1 - kSlack)) {
-            break;
+
+    // Per gene the joint of dam, sire and partner: [d][s][p].
+    using TTrio = std::vector<std::array<TFraction, kCells * kCopies>>;
+    // The partner is the pair's dam or sire.
+    const auto trioOfParent = [&](const TPairWork& pair, bool dam) {
+        TTrio trio(k);
+        for (std::size_t i = 0; i < k; ++i) {
+            for (std::size_t c = 0; c < kCells; ++c) {
+                const std::size_t copies = dam ? c / kCopies : c % kCopies;
+                trio[i].at(c * kCopies + copies) = pair.Genes[i].Joint.at(c);
+            }
         }
-        checkStop();
-        const TPairWork& pair = pairs[candidate.Pair];
-        const TAnimal& partner = animals[candidate.Partner];
-        const TSex sex = partner.Sex == TSex::Female ? TSex::Male : TSex::Female;
-        // Per gene the joint of dam, sire and partner: [d][s][p].
-        std::vector<std::array<TFraction, kCells * kCopies>> trio(k);
-        bool exact = true;
-        for (std::size_t i = 0; i < k && exact; ++i) {
-            const TPairGene& pairGene = pair.Genes[i];
-            if (candidate.Partner == pair.Female || candidate.Partner == pair.Male) {
-                const bool dam = candidate.Partner == pair.Female;
-                for (std::size_t c = 0; c < kCells; ++c) {
-                    const std::size_t copies = dam ? c / kCopies : c % kCopies;
-                    trio[i].at(c * kCopies + copies) = pairGene.Joint.at(c);
-                }
-                continue;
-            }
-            if (own[candidate.Partner][i].Kind != TAnswerKind::Exact) {
-                notReckoned.insert(own[candidate.Partner][i].Message);
-                exact = false;
-                break;
-            }
-            if (certain(candidate.Partner, i)) {
-                const auto copies = law(candidate.Partner, i);
-                for (std::size_t cell = 0; cell < kCells * kCopies; ++cell) {
-                    trio[i].at(cell) = pairGene.Joint.at(cell / kCopies) * copies.at(cell % kCopies);
-                }
+        return trio;
+    };
+    // The partner is independent of the pair: a product.
+    const auto trioApart = [&](const TPairWork& pair, std::size_t partner, std::size_t i, TTrio& trio) {
+        const auto copies = law(partner, i);
+        for (std::size_t cell = 0; cell < kCells * kCopies; ++cell) {
+            trio[i].at(cell) = pair.Genes[i].Joint.at(cell / kCopies) * copies.at(cell % kCopies);
+        }
+    };
+    // The partner is of the family of a pair of one family.
+    const auto trioInFamily = [&](const TPairWork& pair, std::size_t partner) -> std::optional<TTrio> {
+        TTrio trio(k);
+        for (std::size_t i = 0; i < k; ++i) {
+            if (certain(partner, i)) {
+                trioApart(pair, partner, i, trio);
                 continue;
             }
             const TAnimalsJoint joint =
-                chances.Joint({animals[pair.Female].Id, animals[pair.Male].Id, partner.Id}, genes[i].Gene);
+                chances.Joint({animals[pair.Female].Id, animals[pair.Male].Id, animals[partner].Id}, genes[i].Gene);
             if (joint.Kind != TAnswerKind::Exact) {
                 notReckoned.insert(joint.Message);
-                exact = false;
-                break;
+                return std::nullopt;
             }
             std::copy(joint.Chances.begin(), joint.Chances.end(), trio[i].begin());
         }
-        if (!exact) {
-            continue;
+        return trio;
+    };
+    // The partner is of the family of one animal of the pair only: the joint
+    // of the two times the other's own law.
+    const auto trioWithOne = [&](std::size_t relative, bool relativeIsDam, std::size_t other,
+                                 std::size_t partner) -> std::optional<TTrio> {
+        TTrio trio(k);
+        for (std::size_t i = 0; i < k; ++i) {
+            std::array<TFraction, kCells> joint{};  // [relative][partner]
+            if (certain(partner, i) || certain(relative, i)) {
+                const auto one = law(relative, i);
+                const auto two = law(partner, i);
+                for (std::size_t c = 0; c < kCells; ++c) {
+                    joint.at(c) = one.at(c / kCopies) * two.at(c % kCopies);
+                }
+            } else {
+                const TPairJoint pairJoint =
+                    chances.PairJoint(animals[relative].Id, animals[partner].Id, genes[i].Gene);
+                if (pairJoint.Kind != TAnswerKind::Exact) {
+                    notReckoned.insert(pairJoint.Message);
+                    return std::nullopt;
+                }
+                std::copy(pairJoint.Chances.begin(), pairJoint.Chances.end(), joint.begin());
+            }
+            const auto otherLaw = law(other, i);
+            for (std::size_t d = 0; d < kCopies; ++d) {
+                for (std::size_t s = 0; s < kCopies; ++s) {
+                    for (std::size_t p = 0; p < kCopies; ++p) {
+                        trio[i].at((d * kCopies + s) * kCopies + p) = relativeIsDam
+                                                                          ? joint.at(d * kCopies + p) * otherLaw.at(s)
+                                                                          : joint.at(s * kCopies + p) * otherLaw.at(d);
+                    }
+                }
+            }
         }
+        return trio;
+    };
+
+    // The plans of a pair and a partner from their trio, one per look of the
+    // holdback that can enter.
+    struct TLookPlan {
+        const TLook* Look;
+        TFraction Chance;
+        double PlanChance;
+    };
+    const auto lookPlans = [&](const TPairWork& pair, const TTrio& trio) {
+        std::vector<TLookPlan> found;
         std::vector<std::array<double, kCells * kCopies>> trioWeight(k);
         for (std::size_t i = 0; i < k; ++i) {
             for (std::size_t cell = 0; cell < kCells * kCopies; ++cell) {
@@ -922,13 +1105,134 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                 }
                 second.push_back(NormalisedLaw(points));
             }
-            TRankedPlan ranked = plan(pair, look, sex);
-            ranked.Plan.Partner = partner.Id;
-            ranked.PartnerName = partner.Name;
-            ranked.Plan.Chance = chance;
-            ranked.Plan.PlanChance = look.HoldbackChance * AtLeastOneInClutch(second, clutch);
-            top.Offer(std::move(ranked));
+            found.push_back({&look, chance, look.HoldbackChance * AtLeastOneInClutch(second, clutch)});
         }
+        return found;
+    };
+    // Offers the plans of the pair f x m with partner; whether any entered.
+    // Pairs and partners of the same numbers are offered in the order of
+    // their names, so the first that enters nothing ends the walk.
+    const auto offer = [&](const std::vector<TLookPlan>& found, std::size_t f, std::size_t m, std::size_t partner) {
+        bool entered = false;
+        const TSex sex = animals[partner].Sex == TSex::Female ? TSex::Male : TSex::Female;
+        for (const TLookPlan& one : found) {
+            TRankedPlan ranked = plan(f, m, *one.Look, sex);
+            ranked.Plan.Partner = animals[partner].Id;
+            ranked.PartnerName = animals[partner].Name;
+            ranked.Plan.Chance = one.Chance;
+            ranked.Plan.PlanChance = one.PlanChance;
+            entered = top.Offer(std::move(ranked)) || entered;
+        }
+        return entered;
+    };
+
+    for (const TCandidate& candidate : candidates) {
+        if (candidate.Bound < top.Threshold() * (1 - kSlack)) {
+            break;
+        }
+        checkStop();
+        const TPairClass& cls = pairs[candidate.Pair];
+        const TPairWork& pair = cls.Work;
+        const std::vector<std::size_t>& partners = kinds[candidate.Kind];
+        const auto apart = [&] {
+            TTrio trio(k);
+            for (std::size_t i = 0; i < k; ++i) {
+                trioApart(pair, partners.front(), i, trio);
+            }
+            return lookPlans(pair, trio);
+        };
+        if (cls.Kind < 0) {
+            // A pair of one family: each partner of its family on its own,
+            // the others alike.
+            const std::size_t f = pair.Female;
+            const std::size_t m = pair.Male;
+            std::optional<std::vector<TLookPlan>> independent;
+            bool walking = true;
+            for (const std::size_t c : partners) {
+                if (c == f || c == m) {
+                    offer(lookPlans(pair, trioOfParent(pair, c == f)), f, m, c);
+                } else if (related(c, f)) {
+                    if (const auto trio = trioInFamily(pair, c)) {
+                        offer(lookPlans(pair, *trio), f, m, c);
+                    }
+                } else if (walking) {
+                    if (!independent) {
+                        independent = apart();
+                    }
+                    walking = offer(*independent, f, m, c);
+                }
+            }
+            continue;
+        }
+        const std::vector<std::size_t>& dams = kinds[static_cast<std::size_t>(cls.Kind)];
+        const std::vector<std::size_t>& sires = kinds[static_cast<std::size_t>(cls.MaleKind)];
+        // The partner is the dam or the sire: the same numbers for every pair.
+        for (const bool dam : {true, false}) {
+            if (static_cast<std::ptrdiff_t>(candidate.Kind) == (dam ? cls.Kind : cls.MaleKind)) {
+                const auto found = lookPlans(pair, trioOfParent(pair, dam));
+                forPairs(cls, [&](std::size_t f, std::size_t m) { return offer(found, f, m, dam ? f : m); });
+            }
+        }
+        // A partner of the dam's family: the same numbers for every sire.
+        for (const std::size_t f : dams) {
+            checkStop();
+            for (const std::size_t c : partners) {
+                if (c == f || !related(c, f)) {
+                    continue;
+                }
+                const auto trio = trioWithOne(f, true, sires.front(), c);
+                if (!trio) {
+                    continue;
+                }
+                const auto found = lookPlans(pair, *trio);
+                for (const std::size_t m : sires) {
+                    if (!related(m, f) && !offer(found, f, m, c)) {
+                        break;
+                    }
+                }
+            }
+        }
+        // A partner of the sire's family: the same numbers for every dam.
+        for (const std::size_t m : sires) {
+            checkStop();
+            for (const std::size_t c : partners) {
+                if (c == m || !related(c, m)) {
+                    continue;
+                }
+                const auto trio = trioWithOne(m, false, dams.front(), c);
+                if (!trio) {
+                    continue;
+                }
+                const auto found = lookPlans(pair, *trio);
+                for (const std::size_t f : dams) {
+                    if (!related(f, m) && !offer(found, f, m, c)) {
+                        break;
+                    }
+                }
+            }
+        }
+        // A partner of neither family: the same numbers for all. A partner
+        // that enters nothing ends its pair, and the first partner of a pair
+        // the walk.
+        const auto found = apart();
+        forPairs(cls, [&](std::size_t f, std::size_t m) {
+            bool first = true;
+            for (const std::size_t c : partners) {
+                if (related(c, f) || related(c, m)) {
+                    continue;
+                }
+                if (!offer(found, f, m, c)) {
+                    if (first) {
+                        // No partner helps this pair: none helps a later
+                        // pair either.
+                        return false;
+                    }
+                    break;
+                }
+                first = false;
+            }
+            return true;
+        });
     }
     result.Plans = top.Plans();
     result.NotReckoned.assign(notReckoned.begin(), notReckoned.end());

@@ -44,6 +44,18 @@
 // bound falls below the 20th plan found; a plan whose per-egg chance does not
 // beat the best direct pairing is not offered, and a partner that cannot
 // carry a gene the holdback lacks bounds to zero.
+//
+// Families are independent, so a pairing across families needs no family
+// reckoned: its joint is the product of the two animals' own laws. Animals
+// of one sex, look and own chances for the target (a kind) are alike there,
+// so the pairs across families of a female kind and a male kind are one
+// class, reckoned once; pairs within a family are each their own class. The
+// bounds above are per class and kind of partner. The pairs (and partners)
+// of one class with the same numbers differ only in their names, and are
+// offered in the order of their names, so the first that ranks too low ends
+// them; direct pairings are kept in a bounded heap of the best and the rest
+// only counted. The work grows with the pairs within families and the
+// classes, not with the square of the collection.
 
 #include <cstddef>
 #include <optional>
@@ -111,7 +123,10 @@ struct TPlanResult {
     // Every pairing of an active (or holdback) female and male whose babies
     // can meet the target: by chance per egg, then at least one, then the
     // female's and the male's names.
+    // Only the best pairingLimit when PlanPairings was given one.
     std::vector<TDirectPairing> Pairings;
+    // How many pairings there are in all: Pairings and those not kept.
+    std::size_t PairingCount = 0;
     // At most kMaxPlans two-generation plans whose chance per egg beats the
     // best direct pairing, by the chance that the plan gives a target baby
     // (PlanChance), then per egg, then the holdback's chance. A plan whose
@@ -127,10 +142,11 @@ struct TPlanResult {
 
 // chances must be of collection. clutch as in CalcOdds (std::out_of_range).
 // A stop asked through stop is seen between pairs and between candidate
-// plans, and raises TPlanningStopped.
+// plans, and raises TPlanningStopped. pairingLimit: keep only the best that
+// many direct pairings (0: all), counting the rest in PairingCount.
 [[nodiscard]] TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& chances,
                                        const TTarget& target, int clutch = kDefaultClutch,
-                                       const std::stop_token& stop = {});
+                                       const std::stop_token& stop = {}, std::size_t pairingLimit = 0);
 
 struct TProofMate {
     TAnimalId Mate = 0;

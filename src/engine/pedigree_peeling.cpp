@@ -684,9 +684,15 @@ const TTable& TCliqueTree::RestOf(int c) const
     return rest;
 }
 
-TTable TCliqueTree::BeliefOnto(int anchor, const std::vector<int>& vars) const
+std::vector<int> TCliqueTree::EliminationOrder() const
 {
-    return CliqueBeliefOnto(cliqueOfVar_.at(static_cast<std::size_t>(anchor)), vars);
+    std::vector<int> order(cliques_.size(), -1);
+    for (std::size_t var = 0; var < cliqueOfVar_.size(); ++var) {
+        if (cliqueOfVar_[var] >= 0) {
+            order[static_cast<std::size_t>(cliqueOfVar_[var])] = static_cast<int>(var);
+        }
+    }
+    return order;
 }
 
 TTable TCliqueTree::CliqueBeliefOnto(int clique, const std::vector<int>& vars) const
@@ -711,12 +717,6 @@ std::optional<int> TCliqueTree::CliqueHolding(const std::vector<int>& vars) cons
         }
     }
     return std::nullopt;
-}
-
-const mpz_class& TCliqueTree::TreeTotal(int variable) const
-{
-    const int root = rootOfClique_.at(static_cast<std::size_t>(cliqueOfVar_.at(static_cast<std::size_t>(variable))));
-    return cliques_[static_cast<std::size_t>(root)].Up.Cells.front();
 }
 
 TCliqueTree TCliqueTree::HeldAt(int variable, int state) const

@@ -74,9 +74,9 @@ public:
     [[nodiscard]] static std::optional<TCliqueTree> Build(const TDomains& domains, std::vector<TTable> tables,
                                                           std::size_t maxCells, std::size_t& largestCells);
 
-    // The joint of the variable's clique with everything (its belief) summed
-    // onto vars, which must all lie in the clique of variable anchor.
-    [[nodiscard]] TTable BeliefOnto(int anchor, const std::vector<int>& vars) const;
+    // The variables in the order they were eliminated: greedy min-fill, ties
+    // to the smaller table, then to the smaller variable.
+    [[nodiscard]] std::vector<int> EliminationOrder() const;
     // The clique holding every variable of vars, if one does.
     [[nodiscard]] std::optional<int> CliqueHolding(const std::vector<int>& vars) const;
     [[nodiscard]] TTable CliqueBeliefOnto(int clique, const std::vector<int>& vars) const;
@@ -101,9 +101,6 @@ public:
                                                                   const TCliqueTree* held) const;
     // True when the table and the variable lie in one tree.
     [[nodiscard]] bool SameTree(int variable, int table) const;
-    // The total of the tree that holds variable; zero when its tables cannot
-    // all be satisfied.
-    [[nodiscard]] const mpz_class& TreeTotal(int variable) const;
     // True when some tree's total is zero.
     [[nodiscard]] bool AnyTreeImpossible() const;
 

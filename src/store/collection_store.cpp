@@ -22,6 +22,7 @@
 #include "store/record_words.h"
 #include "store/schema.h"
 #include "store/sqlite_db.h"
+#include "store/stale_sidecars.h"
 #include "store/trait_text.h"
 
 namespace clutchcast {
@@ -542,6 +543,9 @@ std::unique_ptr<TDatabase> TCollectionStore::OpenVerified(bool forWriting)
             return db;
         }
         db.reset();
+    }
+    if (forWriting) {
+        RepairStaleSidecars(file_);
     }
     db = std::make_unique<TDatabase>(file_, TDatabase::TMode::ReadWrite);
     if (forWriting && db->IsReadOnly()) {

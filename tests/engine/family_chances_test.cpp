@@ -765,6 +765,18 @@ TEST_P(FamilyChancesBruteForce, EveryChanceAndPairJointAgrees)
                         }
                     }
                 }
+                // The same pair joints with up to four others at once.
+                std::vector<TAnimalId> others;
+                for (std::size_t b = a + 1; b < ids.size() && others.size() < 4; ++b) {
+                    others.push_back(ids[b]);
+                }
+                const auto joints = chances.PairJointsWith(ids[a], others, gene);
+                ASSERT_EQ(joints.size(), others.size());
+                for (std::size_t b = 0; b < others.size(); ++b) {
+                    ASSERT_EQ(joints[b].Kind, TAnswerKind::Exact);
+                    EXPECT_EQ(joints[b].Chances, chances.PairJoint(ids[a], others[b], gene).Chances)
+                        << ids[a] << " with " << others[b] << " gene " << gene;
+                }
             }
         }
     }

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <stop_token>
 #include <string>
+#include <utility>
 
 #include "breeding_program.h"
 #include "engine/family_chances.h"
@@ -306,6 +309,61 @@ TFraction FromPairOdds(const TFamilyChances& chances, TAnimalId female, TAnimalI
     return sum;
 }
 
+// Each plan's chance per egg from the family chances with its holdback (and
+// sibling) added as hypothetical babies of the pair, and what a plan is.
+void ExpectPlansFromFirstPrinciples(const TCollection& collection, const TTarget& target, const TPlanResult& plan,
+                                    const char* words)
+{
+    for (const THoldbackPlan& step : plan.Plans) {
+        // The holdback (and a sibling) as hypothetical babies of the pair.
+        constexpr TAnimalId kHoldback = 1000000;
+        std::vector<THypotheticalAnimal> extra;
+        TTraitSet known;
+        for (int g = 0; g < kGeneCount; ++g) {
+            if (target.Shows.Contains(static_cast<unsigned>(g)) || target.Carries.Contains(static_cast<unsigned>(g))) {
+                known.Include(static_cast<unsigned>(g));
+            }
+        }
+        extra.push_back({kHoldback, "H", step.HoldbackSex, step.Female, step.Male, known, step.HoldbackLooks});
+        TAnimalId partner = step.Partner.value_or(kHoldback + 1);
+        if (!step.Partner) {
+            extra.push_back({kHoldback + 1, "S", TSex::Female, step.Female, step.Male, known, step.PartnerLooks});
+        }
+        const TFamilyChances view(collection, extra);
+        TFraction expected = 1;
+        for (int g = 0; g < kGeneCount; ++g) {
+            if (!known.Contains(static_cast<unsigned>(g))) {
+                continue;
+            }
+            const bool show = target.Shows.Contains(static_cast<unsigned>(g));
+            const TPairJoint joint = view.PairJoint(kHoldback, partner, g);
+            TFraction perGene;
+            for (int h = 0; h < 3; ++h) {
+                for (int p = 0; p < 3; ++p) {
+                    const TFraction pass = show ? TFraction(h, 2) * TFraction(p, 2)
+                                                : TFraction(1) - TFraction(2 - h, 2) * TFraction(2 - p, 2);
+                    perGene += joint.At(h, p) * pass;
+                }
+            }
+            expected *= perGene;
+        }
+        EXPECT_EQ(step.Chance, expected) << words;
+        EXPECT_GT(step.Chance, plan.Pairings.empty() ? TFraction(0) : plan.Pairings.front().Chance);
+        // Neither holdback is already a target baby.
+        const auto meets = [&known](TTraitSet looks) {
+            for (int g = 0; g < kGeneCount; ++g) {
+                if (known.Contains(static_cast<unsigned>(g)) && !looks.Contains(static_cast<unsigned>(g))) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        EXPECT_FALSE(meets(step.HoldbackLooks)) << words;
+        EXPECT_TRUE(step.Partner || !meets(step.PartnerLooks)) << words;
+        EXPECT_LE(step.PlanChance, step.HoldbackChance);
+    }
+}
+
 class PlannerOnPrograms : public testing::TestWithParam<std::uint32_t> { };
 
 TEST_P(PlannerOnPrograms, EveryChanceAgreesWithTheFamilyChances)
@@ -320,55 +378,7 @@ TEST_P(PlannerOnPrograms, EveryChanceAgreesWithTheFamilyChances)
         for (const TDirectPairing& pairing : plan.Pairings) {
             EXPECT_EQ(pairing.Chance, FromPairOdds(chances, pairing.Female, pairing.Male, target)) << words;
         }
-        for (const THoldbackPlan& step : plan.Plans) {
-            // The holdback (and a sibling) as hypothetical babies of the pair.
-            constexpr TAnimalId kHoldback = 1000000;
-            std::vector<THypotheticalAnimal> extra;
-            TTraitSet known;
-            for (int g = 0; g < kGeneCount; ++g) {
-                if (target.Shows.Contains(static_cast<unsigned>(g)) ||
-                    target.Carries.Contains(static_cast<unsigned>(g))) {
-                    known.Include(static_cast<unsigned>(g));
-                }
-            }
-            extra.push_back({kHoldback, "H", step.HoldbackSex, step.Female, step.Male, known, step.HoldbackLooks});
-            TAnimalId partner = step.Partner.value_or(kHoldback + 1);
-            if (!step.Partner) {
-                extra.push_back({kHoldback + 1, "S", TSex::Female, step.Female, step.Male, known, step.PartnerLooks});
-            }
-            const TFamilyChances view(collection, extra);
-            TFraction expected = 1;
-            for (int g = 0; g < kGeneCount; ++g) {
-                if (!known.Contains(static_cast<unsigned>(g))) {
-                    continue;
-                }
-                const bool show = target.Shows.Contains(static_cast<unsigned>(g));
-                const TPairJoint joint = view.PairJoint(kHoldback, partner, g);
-                TFraction perGene;
-                for (int h = 0; h < 3; ++h) {
-                    for (int p = 0; p < 3; ++p) {
-                        const TFraction pass = show ? TFraction(h, 2) * TFraction(p, 2)
-                                                    : TFraction(1) - TFraction(2 - h, 2) * TFraction(2 - p, 2);
-                        perGene += joint.At(h, p) * pass;
-                    }
-                }
-                expected *= perGene;
-            }
-            EXPECT_EQ(step.Chance, expected) << words;
-            EXPECT_GT(step.Chance, plan.Pairings.empty() ? TFraction(0) : plan.Pairings.front().Chance);
-            // Neither holdback is already a target baby.
-            const auto meets = [&known](TTraitSet looks) {
-                for (int g = 0; g < kGeneCount; ++g) {
-                    if (known.Contains(static_cast<unsigned>(g)) && !looks.Contains(static_cast<unsigned>(g))) {
-                        return false;
-                    }
-                }
-                return true;
-            };
-            EXPECT_FALSE(meets(step.HoldbackLooks)) << words;
-            EXPECT_TRUE(step.Partner || !meets(step.PartnerLooks)) << words;
-            EXPECT_LE(step.PlanChance, step.HoldbackChance);
-        }
+        ExpectPlansFromFirstPrinciples(collection, target, plan, words);
         for (std::size_t i = 1; i < plan.Plans.size(); ++i) {
             EXPECT_GE(plan.Plans[i - 1].PlanChance, plan.Plans[i].PlanChance) << words;
         }
@@ -376,6 +386,60 @@ TEST_P(PlannerOnPrograms, EveryChanceAgreesWithTheFamilyChances)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PlannerOnPrograms, testing::Range(std::uint32_t{1}, std::uint32_t{5}));
+
+// Unrelated families: the pairings across them are reckoned per kind of
+// animal, not per pair. Every pair of the collection against the pair odds;
+// the best rows kept with a limit are the first of the full list, the rest
+// counted; the plans the same either way.
+TEST(PairingPlanner, PairingsAcrossFamiliesAgreeWithThePairOdds)
+{
+    TBreedingOptions options = SmallProgram();
+    options.Seasons = 3;
+    const TCollection collection = MakeSeveralPrograms({1, 2, 2}, options);
+    const TFamilyChances chances(collection);
+    for (const char* words : {"Snow", "Amel, het Hypo"}) {
+        const TTarget target = ReadTarget(words);
+        const TPlanResult all = PlanPairings(collection, chances, target, 15);
+        EXPECT_EQ(all.PairingCount, all.Pairings.size());
+        std::set<std::pair<TAnimalId, TAnimalId>> listed;
+        for (std::size_t i = 0; i < all.Pairings.size(); ++i) {
+            const TDirectPairing& pairing = all.Pairings[i];
+            EXPECT_EQ(pairing.Chance, FromPairOdds(chances, pairing.Female, pairing.Male, target)) << words;
+            EXPECT_TRUE(i == 0 || all.Pairings[i - 1].Chance >= pairing.Chance) << words;
+            listed.emplace(pairing.Female, pairing.Male);
+        }
+        std::size_t across = 0;
+        for (const TAnimal& female : collection.Animals) {
+            for (const TAnimal& male : collection.Animals) {
+                const auto kept = [](const TAnimal& animal) {
+                    return animal.Status == TStatus::Active || animal.Status == TStatus::Holdback;
+                };
+                if (female.Sex != TSex::Female || male.Sex != TSex::Male || !kept(female) || !kept(male)) {
+                    continue;
+                }
+                const bool gives = !FromPairOdds(chances, female.Id, male.Id, target).IsZero();
+                EXPECT_EQ(listed.contains({female.Id, male.Id}), gives) << female.Name << " x " << male.Name;
+                across += gives && chances.FamilyOf(female.Id) != chances.FamilyOf(male.Id) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(across, 0U) << words;
+        ExpectPlansFromFirstPrinciples(collection, target, all, words);
+        for (const std::size_t limit : {std::size_t{1}, std::size_t{7}, all.Pairings.size() + 3}) {
+            const TPlanResult best = PlanPairings(collection, chances, target, 15, {}, limit);
+            EXPECT_EQ(best.PairingCount, all.Pairings.size()) << words;
+            ASSERT_EQ(best.Pairings.size(), std::min(limit, all.Pairings.size())) << words;
+            for (std::size_t i = 0; i < best.Pairings.size(); ++i) {
+                EXPECT_EQ(best.Pairings[i].Female, all.Pairings[i].Female) << words << " row " << i;
+                EXPECT_EQ(best.Pairings[i].Male, all.Pairings[i].Male) << words << " row " << i;
+            }
+            ASSERT_EQ(best.Plans.size(), all.Plans.size()) << words;
+            for (std::size_t i = 0; i < best.Plans.size(); ++i) {
+                EXPECT_EQ(best.Plans[i].Partner, all.Plans[i].Partner) << words;
+                EXPECT_EQ(best.Plans[i].PlanChance, all.Plans[i].PlanChance) << words;
+            }
+        }
+    }
+}
 
 TEST(PairingPlanner, AStopAskedForRaisesAndNoneAskedChangesNothing)
 {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -398,6 +399,84 @@ TEST(StoreFile, ReadingAReadOnlyFileLeavesNothingThatBlocksALaterWriter)
     });
     EXPECT_EQ(write.Message, "no error");
     EXPECT_EQ(TCollectionStore(file).Load().Animals.size(), 2U);
+}
+
+// A writer killed with its last commit still in the -wal, whose -wal and -shm
+// an earlier version's read-only reader then left read-only (mode 444).
+std::filesystem::path StaleSidecars(const std::filesystem::path& folder)
+{
+    std::filesystem::permissions(folder, std::filesystem::perms::all);  // others may make the journal
+    const std::filesystem::path file = folder / "collection.sqlite";
+    TCollectionStore(file).AddAnimal(Founder("Peach", TSex::Female));
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        TCollectionStore store(file);
+        store.AddAnimal(Founder("Bolt", TSex::Male));
+        ::_exit(0);  // no close: the commit stays in the -wal
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const auto readOnly =
+        std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::path sidecar = file;
+        sidecar += suffix;
+        GiveToOtherUser(sidecar);
+        std::filesystem::permissions(sidecar, readOnly);
+    }
+    GiveToOtherUser(file);
+    return file;
+}
+
+TEST(StoreFile, StaleReadOnlySidecarsOfOursAreRepairedAndTheirCommitKept)
+{
+    const TTempFolder folder;
+    const std::filesystem::path file = StaleSidecars(folder.Path());
+    std::filesystem::path wal = file;
+    wal += "-wal";
+    ASSERT_GT(std::filesystem::file_size(wal), 0U) << "the killed writer's commit is in the -wal";
+
+    const TCaught write = AsOtherUser([&] {
+        TCollectionStore store(file);
+        return Caught([&] {
+            store.AddAnimal(Founder("Cedar", TSex::Male));
+            if (store.Load().Animals.size() != 3) {
+                throw TStoreError(TStoreErrorKind::Io, "wrong count");
+            }
+        });
+    });
+    EXPECT_EQ(write.Message, "no error");
+    std::vector<std::string> names;
+    for (const TAnimal& animal : TCollectionStore(file).Load().Animals) {
+        names.push_back(animal.Name);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Bolt", "Cedar", "Peach"}));
+}
+
+// A read-only -shm of another user is not ours to mend: the write is refused
+// naming it, and the collection stays as it was.
+TEST(StoreFile, AStaleReadOnlySidecarOfAnotherUserIsNamed)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs a file of another user";
+    }
+    const TTempFolder folder;
+    const std::filesystem::path file = StaleSidecars(folder.Path());
+    std::filesystem::path shm = file;
+    shm += "-shm";
+    (void)!::chown(shm.c_str(), 0, 0);
+    const std::string bytes = ReadBytes(file);
+
+    const TCaught write = AsOtherUser([&] {
+        TCollectionStore store(file);
+        return Caught([&] { store.AddAnimal(Founder("Cedar", TSex::Male)); });
+    });
+    EXPECT_EQ(write.Kind, TStoreErrorKind::ReadOnly);
+    EXPECT_EQ(write.Message, "the collection " + Q(file) + " cannot be changed: " + Q(shm) +
+                                 " beside it is read-only and not yours to change");
+    EXPECT_EQ(ReadBytes(file), bytes);
 }
 
 // The first command on a disk with little room, in 4 KiB steps of room:

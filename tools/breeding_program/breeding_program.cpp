@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -236,6 +237,35 @@ TBreedingOptions SmallProgram()
 TCollection MakeBreedingProgram(std::uint32_t seed, const TBreedingOptions& options)
 {
     return TProgram(seed, options).Make();
+}
+
+TCollection MakeSeveralPrograms(const std::vector<std::uint32_t>& seeds, const TBreedingOptions& options)
+{
+    TCollection all;
+    for (std::size_t copy = 0; copy < seeds.size(); ++copy) {
+        const TCollection one = MakeBreedingProgram(seeds[copy], options);
+        const auto offset = static_cast<TAnimalId>(all.Animals.size());
+        const auto clutchOffset = static_cast<TClutchId>(all.Clutches.size());
+        std::string suffix = " L";
+        suffix += std::to_string(copy + 1);
+        for (TAnimal animal : one.Animals) {
+            animal.Id += offset;
+            animal.Name += suffix;
+            for (std::optional<TAnimalId>* parent : {&animal.Dam, &animal.Sire}) {
+                if (parent->has_value()) {
+                    **parent += offset;
+                }
+            }
+            all.Animals.push_back(std::move(animal));
+        }
+        for (TClutch clutch : one.Clutches) {
+            clutch.Id += clutchOffset;
+            clutch.Dam += offset;
+            clutch.Sire += offset;
+            all.Clutches.push_back(std::move(clutch));
+        }
+    }
+    return all;
 }
 
 }  // namespace clutchcast

@@ -8,6 +8,7 @@
 // records never clash.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/collection.h"
 
@@ -34,5 +35,10 @@ struct TBreedingOptions {
 // names and ids from 1, sexes and hatching years; parents come before their
 // offspring.
 [[nodiscard]] TCollection MakeBreedingProgram(std::uint32_t seed, const TBreedingOptions& options = LargeProgram());
+
+// A program per seed side by side (a seed may repeat): unrelated families,
+// each animal's name followed by " L" and its program's place, from 1.
+[[nodiscard]] TCollection MakeSeveralPrograms(const std::vector<std::uint32_t>& seeds,
+                                              const TBreedingOptions& options = LargeProgram());
 
 }  // namespace clutchcast
