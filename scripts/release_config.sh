@@ -12,7 +12,9 @@ release_configure() {
   cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
   cxxflags=$(sed -E 's/(^| )-g( |$)/ /g' <<<"$cxxflags")
   ldflags=$(dpkg-buildflags --get LDFLAGS)
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCLUTCHCAST_WERROR="$werror" \
+  # Release with Debian's own optimisation level (-O2), not CMake's -O3.
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
+    -DCLUTCHCAST_WERROR="$werror" \
     -DCLUTCHCAST_SANITIZE=OFF -DCLUTCHCAST_BUILD_UI=ON \
     -DCLUTCHCAST_BUILD_TESTS="$with_tests" -DCLUTCHCAST_BUILD_BENCH="$with_tests" \
     -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
