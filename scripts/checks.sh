@@ -46,9 +46,10 @@ step "clang-format" format_check || failed+=(clang-format)
 # the build directory (moc and rcc output) has to be generated first. Each
 # generator's own command is run, not the whole chain ninja would build first:
 # its order-only dependencies are our libraries, which nothing here needs
-# compiled.
+# compiled. Precompiled headers are left out: the analysers read each unit
+# whole.
 analysis_build() {
-  CC=clang CXX=clang++ cmake -S . -B "$tidy_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  CC=clang CXX=clang++ cmake -S . -B "$tidy_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
     -DCLUTCHCAST_BUILD_UI=$ui >/dev/null || return
   local generated
   mapfile -t generated < <(ninja -C "$tidy_dir" -t targets all |

@@ -3,21 +3,19 @@
 # hardening flags) and checks it: the desktop entry and the AppStream
 # metadata validate, lintian reports no errors, every file is in place, and
 # the packaged programs, unpacked into a temporary folder, run.
+# PACKAGE_BUILD_DIR names the build (build-package by default);
+# PACKAGE_WITH_TESTS=ON keeps the tests and benchmarks in it, as the test
+# script does when it packages the build it has just tested.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/release_config.sh
 dir=${PACKAGE_BUILD_DIR:-build-package}
 jobs=$(nproc)
 werror=OFF
 [[ "${CI:-}" == "true" ]] && werror=ON
 
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
-ldflags=$(dpkg-buildflags --get LDFLAGS)
-
 echo "== package: Release build and cpack -G DEB"
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCLUTCHCAST_WERROR=$werror \
-  -DCLUTCHCAST_SANITIZE=OFF -DCLUTCHCAST_BUILD_UI=ON -DCLUTCHCAST_BUILD_TESTS=OFF -DCLUTCHCAST_BUILD_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
+release_configure "$dir" "${PACKAGE_WITH_TESTS:-OFF}" "$werror"
 cmake --build "$dir" -j "$jobs"
 rm -f "$dir"/clutchcast_*.deb
 (cd "$dir" && cpack -G DEB >/dev/null)

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Clutchcast and runs every test: once in a
-# normal build, once under AddressSanitizer + UndefinedBehaviorSanitizer; then
-# builds and checks the Debian package and runs the static checks. Each step
+# Installs what is missing, builds Clutchcast and runs every test: once in the
+# build the Debian package is made from (Release, Debian's hardening flags),
+# once under AddressSanitizer + UndefinedBehaviorSanitizer; then packages and
+# checks that first build and runs the static checks. Each step
 # prints its wall and CPU time when it ends, and all of them at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/step_clock.sh
+source scripts/release_config.sh
 trap 'step_clock_summary "scripts/test.sh"' EXIT
 
 step "install what is missing" bash scripts/install-deps.sh
@@ -16,17 +18,17 @@ werror=OFF
 # A step's commands are joined by && : "set -e" does not reach inside a
 # function that runs as the left side of step's "||".
 normal_build() {
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLUTCHCAST_WERROR=$werror \
-    -DCLUTCHCAST_SANITIZE=OFF -DCLUTCHCAST_BUILD_UI=ON -DCLUTCHCAST_BUILD_TESTS=ON -DCLUTCHCAST_BUILD_BENCH=ON >/dev/null &&
-    cmake --build build -j "$jobs"
+  release_configure build ON "$werror" && cmake --build build -j "$jobs"
 }
 step "normal build" normal_build
 step "normal tests" ctest --test-dir build --output-on-failure -j "$jobs"
 
 step "the window's life under valgrind memcheck" bash scripts/valgrind-window.sh build
 
+# Line tables only (-g1): the sanitizers' reports keep their files and lines,
+# and the compiler writes no variable or type information nobody reads here.
 sanitizer_build() {
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLUTCHCAST_SANITIZE=ON \
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCLUTCHCAST_SANITIZE=ON \
     -DCLUTCHCAST_BUILD_UI=ON -DCLUTCHCAST_BUILD_TESTS=ON -DCLUTCHCAST_BUILD_BENCH=OFF -DCLUTCHCAST_WERROR=$werror >/dev/null &&
     cmake --build build-asan -j "$jobs"
 }
@@ -34,7 +36,7 @@ step "sanitizer build (ASan + UBSan)" sanitizer_build
 step "sanitizer tests" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-step "the Debian package" bash scripts/package-checks.sh
+step "the Debian package" env PACKAGE_BUILD_DIR=build PACKAGE_WITH_TESTS=ON bash scripts/package-checks.sh
 
 if [[ -x scripts/checks.sh ]]; then
   step "static analysis and fuzzing" bash scripts/checks.sh
