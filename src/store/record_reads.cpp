@@ -129,7 +129,6 @@ std::optional<TClutch> ReadClutch(TDatabase& db, TClutchId id)
     return clutch;
 }
 
-
 namespace {
 
 // The first damage met in a record, kept until the records are put in the
@@ -289,8 +288,8 @@ std::vector<TClutch> ReadAllClutches(TDatabase& db)
         if (const std::optional<int> gene = GeneOfWord(looks.Text(1))) {
             clutches[at].Babies[entry].Looks.Include(static_cast<unsigned>(*gene));
         } else {
-            NoteDamage(babyDamages[at][entry],
-                       "an unknown gene " + QuotedName(looks.Text(1)) + " for clutch " + std::to_string(clutches[at].Id));
+            NoteDamage(babyDamages[at][entry], "an unknown gene " + QuotedName(looks.Text(1)) + " for clutch " +
+                                                   std::to_string(clutches[at].Id));
         }
     }
     for (std::size_t at = 0; at < clutches.size(); ++at) {
