@@ -1,7 +1,10 @@
 #include "store/collection_checks.h"
 
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
+#include "engine/ancestry.h"
 #include "store/collection_rules.h"
 #include "store/record_reads.h"
 #include "store/record_words.h"
@@ -44,19 +47,35 @@ std::optional<std::string> ParentProblem(TDatabase& db, TAnimalId parent, TRole 
     return std::nullopt;
 }
 
-// Whether `animal` is `parent` or one of its ancestors.
-bool IsAncestorOrSelf(TDatabase& db, TAnimalId animal, TAnimalId parent)
+// Whether the stored animal self would be its own ancestor with these
+// parents, by the engine's one rule over every stored line of descent.
+bool WouldBeOwnAncestor(TDatabase& db, TAnimalId self, std::optional<TAnimalId> dam, std::optional<TAnimalId> sire)
 {
-    TStatement& query = db.Query(R"sql(
-        WITH RECURSIVE line(id) AS (
-          VALUES (?1)
-          UNION SELECT animal.dam_id FROM animal JOIN line ON animal.id = line.id WHERE animal.dam_id IS NOT NULL
-          UNION SELECT animal.sire_id FROM animal JOIN line ON animal.id = line.id WHERE animal.sire_id IS NOT NULL)
-        SELECT 1 FROM line WHERE id = ?2)sql");
-    query.Bind(1, parent).Bind(2, animal);
-    const bool found = query.Step();
-    query.Reset();
-    return found;
+    std::vector<TAnimalId> ids;
+    std::vector<std::pair<std::optional<TAnimalId>, std::optional<TAnimalId>>> links;
+    TStatement& rows = db.Query("SELECT id, dam_id, sire_id FROM animal ORDER BY id");
+    while (rows.Step()) {
+        ids.push_back(rows.Int(0));
+        links.emplace_back(rows.OptionalInt(1), rows.OptionalInt(2));
+        if (ids.back() == self) {
+            links.back() = {dam, sire};
+        }
+    }
+    std::unordered_map<TAnimalId, std::size_t> positions;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        positions.emplace(ids[i], i);
+    }
+    // A link to an animal that is not there leads nowhere, as a join would.
+    const auto position = [&positions](std::optional<TAnimalId> parent) {
+        const auto found = parent ? positions.find(*parent) : positions.end();
+        return found == positions.end() ? kNoParent : found->second;
+    };
+    std::vector<TParentPositions> parents;
+    parents.reserve(links.size());
+    for (const auto& [linkedDam, linkedSire] : links) {
+        parents.push_back({position(linkedDam), position(linkedSire)});
+    }
+    return ParentsFirst(parents).OwnAncestor.has_value();
 }
 
 }  // namespace
@@ -137,7 +156,9 @@ std::optional<std::string> AnimalInCollectionProblem(TDatabase& db, const TAnima
         if (auto problem = ParentProblem(db, *parent, role)) {
             return problem;
         }
-        if (self && IsAncestorOrSelf(db, *self, *parent)) {
+        // The dam alone first, so that a line closed by the dam is named
+        // through her.
+        if (self && WouldBeOwnAncestor(db, *self, animal.Dam, role.Sex == TSex::Female ? std::nullopt : animal.Sire)) {
             return "it would be its own ancestor through its " + std::string(role.Word) + " " +
                    QuotedName(NameAndSex(db, *parent)->Name);
         }

@@ -206,5 +206,38 @@ INSTANTIATE_TEST_SUITE_P(
                                   true, 1}),
     [](const ::testing::TestParamInfo<TDamageCase>& info) { return std::string(info.param.Name); });
 
+// An edit that would make an animal its own ancestor is refused through the
+// parent that closes the line, the dam when both would; a deeper line too.
+TEST(StoreAncestry, EditClosingALineNamesTheParent)
+{
+    const TTempFolder folder;
+    TCollectionStore store(folder.Path() / "lines.sqlite");
+    const TAnimalId peach = store.AddAnimal(Founder("Peach", TSex::Female));
+    const TAnimalId bolt = store.AddAnimal(Founder("Bolt", TSex::Male));
+    const TAnimalId ember = store.AddAnimal(Offspring("Ember", TSex::Female, peach, bolt));
+    const TAnimalId flint = store.AddAnimal(Offspring("Flint", TSex::Male, peach, bolt));
+    const TAnimalId grit = store.AddAnimal(Offspring("Grit", TSex::Male, ember, flint));
+    const TCollection before = store.Load();
+    const auto refusal = [&](TAnimalId dam, TAnimalId sire) {
+        TAnimal edited = store.Animal(bolt);
+        edited.Dam = dam;
+        edited.Sire = sire;
+        try {
+            EditAnimal(store, edited);
+        } catch (const TStoreError& error) {
+            EXPECT_EQ(error.Kind(), TStoreErrorKind::Refused);
+            return std::string(error.what());
+        }
+        return std::string("accepted");
+    };
+    EXPECT_EQ(refusal(peach, grit), R"(cannot change "Bolt": it would be its own ancestor through its sire "Grit")");
+    EXPECT_EQ(refusal(ember, flint), R"(cannot change "Bolt": it would be its own ancestor through its dam "Ember")");
+    EXPECT_EQ(store.Load().Animals, before.Animals);
+    // Parents from outside his line are fine.
+    const TAnimalId fig = store.AddAnimal(Founder("Fig", TSex::Female));
+    const TAnimalId ash = store.AddAnimal(Founder("Ash", TSex::Male));
+    EXPECT_EQ(refusal(fig, ash), "accepted");
+}
+
 }  // namespace
 }  // namespace clutchcast::test
