@@ -65,6 +65,55 @@ void BM_ImportProgramFile(benchmark::State& state)
 }
 BENCHMARK(BM_ImportProgramFile)->Unit(benchmark::kMillisecond);
 
+// A program of about 20,000 animals: many founders, many seasons, many
+// pairings a season.
+TBreedingOptions HugeProgram()
+{
+    TBreedingOptions options;
+    options.Seasons = 20;
+    options.FirstYear = 2004;
+    options.Founders = 200;
+    options.MinPairings = 150;
+    options.MaxPairings = 200;
+    return options;
+}
+
+const std::string& HugeProgramStore()
+{
+    static const std::string path = [] {
+        const std::filesystem::path file = TemporaryStore("huge-program.sqlite");
+        TCollectionStore store(file);
+        static_cast<void>(store.Import(MakeBreedingProgram(7, HugeProgram())));
+        return file.string();
+    }();
+    return path;
+}
+
+// Reading every record, as each command and each reload of the window does.
+void LoadStore(benchmark::State& state, const std::string& file)
+{
+    TCollectionStore store(file);
+    std::size_t animals = 0;
+    for (auto _ : state) {
+        const TCollection collection = store.Load();
+        animals = collection.Animals.size();
+        benchmark::DoNotOptimize(animals);
+    }
+    state.counters["animals"] = static_cast<double>(animals);
+}
+
+void BM_LoadProgramStore(benchmark::State& state)
+{
+    LoadStore(state, ProgramStore());
+}
+BENCHMARK(BM_LoadProgramStore)->Unit(benchmark::kMillisecond);
+
+void BM_LoadHugeProgramStore(benchmark::State& state)
+{
+    LoadStore(state, HugeProgramStore());
+}
+BENCHMARK(BM_LoadHugeProgramStore)->Unit(benchmark::kMillisecond);
+
 // One edit as the window and the companion make it: the record as read, the
 // check that no other program changed it, the rules between records before
 // and after the write.

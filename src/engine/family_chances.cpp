@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/ancestry.h"
 #include "engine/pedigree_peeling.h"
 
 namespace clutchcast {
@@ -481,6 +482,15 @@ void TFamilyChances::TImpl::Index(const TCollection& collection)
         ++ClutchesAsParent[static_cast<std::size_t>(clutch.Sire)];
         join(clutch.Dam, clutch.Sire);
     }
+    std::vector<TParentPositions> parents(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!Members[i].Founder()) {
+            parents[i] = {static_cast<std::size_t>(Members[i].Dam), static_cast<std::size_t>(Members[i].Sire)};
+        }
+    }
+    if (const std::optional<std::size_t> loop = ParentsFirst(parents).OwnAncestor) {
+        throw std::invalid_argument(std::string(Members[*loop].Name) + " is recorded as its own ancestor");
+    }
     // Parents before offspring, whatever order the records came in.
     std::vector<int> order;
     for (std::size_t i = 0; i < n; ++i) {
@@ -492,13 +502,6 @@ void TFamilyChances::TImpl::Index(const TCollection& collection)
         for (const int child : Children[static_cast<std::size_t>(order[next])]) {
             if (--unresolved[static_cast<std::size_t>(child)] == 0) {
                 order.push_back(child);
-            }
-        }
-    }
-    if (order.size() != n) {
-        for (std::size_t i = 0; i < n; ++i) {
-            if (unresolved[i] > 0) {
-                throw std::invalid_argument(std::string(Members[i].Name) + " is recorded as its own ancestor");
             }
         }
     }

@@ -13,6 +13,13 @@
 
 namespace clutchcast {
 
+void CheckClutchSize(int clutch)
+{
+    if (clutch < kMinClutch || clutch > kMaxClutch) {
+        throw std::out_of_range("A clutch holds 1 to 100 eggs, not " + std::to_string(clutch));
+    }
+}
+
 namespace {
 
 // One parent's genotype for one gene from its boxes: visual (2 copies), het
@@ -210,9 +217,7 @@ THetChances AllCertain()
 
 double AtLeastOneInClutch(const std::vector<TClutchLaw>& laws, int clutch)
 {
-    if (clutch < kMinClutch || clutch > kMaxClutch) {
-        throw std::out_of_range("A clutch holds 1 to 100 eggs, not " + std::to_string(clutch));
-    }
+    CheckClutchSize(clutch);
     // Per law the points that leave p above zero. A law with one such point
     // multiplies every term: its weight into shownCarry, its factor into
     // base. The others are enumerated.
@@ -286,17 +291,13 @@ TPairGenotypes IndependentParents(const TSelection& selection, const THetCertain
 
 TOddsResult CalcOdds(const TSelection& selection, const THetCertainties& certainties, int clutch)
 {
-    if (clutch < kMinClutch || clutch > kMaxClutch) {
-        throw std::out_of_range("A clutch holds 1 to 100 eggs, not " + std::to_string(clutch));
-    }
+    CheckClutchSize(clutch);
     return CalcPairOdds(IndependentParents(selection, certainties), clutch);
 }
 
 TOddsResult CalcPairOdds(const TPairGenotypes& parents, int clutch)
 {
-    if (clutch < kMinClutch || clutch > kMaxClutch) {
-        throw std::out_of_range("A clutch holds 1 to 100 eggs, not " + std::to_string(clutch));
-    }
+    CheckClutchSize(clutch);
     std::array<TGeneOdds, kGeneCount> genes;
     TTraitSet always;
     std::array<unsigned, kGeneCount> maybe{};

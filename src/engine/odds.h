@@ -42,6 +42,8 @@ struct THetCertainties {
 inline constexpr int kDefaultClutch = 15;
 inline constexpr int kMinClutch = 1;
 inline constexpr int kMaxClutch = 100;
+// Throws std::out_of_range unless clutch lies within kMinClutch..kMaxClutch.
+void CheckClutchSize(int clutch);
 
 // A gene that a baby of some look may carry unseen.
 struct TPossibleHet {

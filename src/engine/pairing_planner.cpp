@@ -351,9 +351,7 @@ TTarget ReadTarget(std::string_view words)
 TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& chances, const TTarget& target,
                          int clutch, const std::stop_token& stop, std::size_t pairingLimit)
 {
-    if (clutch < kMinClutch || clutch > kMaxClutch) {
-        throw std::out_of_range("A clutch holds 1 to 100 eggs, not " + std::to_string(clutch));
-    }
+    CheckClutchSize(clutch);
     const auto checkStop = [&stop] {
         if (stop.stop_requested()) {
             throw TPlanningStopped();
@@ -1242,9 +1240,7 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
 TProofResult ProveHet(const TCollection& collection, const TFamilyChances& chances, TAnimalId animalId, int gene,
                       int clutch)
 {
-    if (clutch < kMinClutch || clutch > kMaxClutch) {
-        throw std::out_of_range("A clutch holds 1 to 100 eggs, not " + std::to_string(clutch));
-    }
+    CheckClutchSize(clutch);
     const auto found = std::find_if(collection.Animals.begin(), collection.Animals.end(),
                                     [animalId](const TAnimal& a) { return a.Id == animalId; });
     if (found == collection.Animals.end()) {

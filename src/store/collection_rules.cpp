@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/ancestry.h"
 #include "engine/trait_words.h"
 #include "engine/utf8.h"
 #include "store/record_words.h"
@@ -232,48 +233,29 @@ std::vector<std::size_t> ParentsFirstOrder(const std::vector<TAnimal>& animals)
                                         " is used twice");
         }
     }
-    // Depth first from each animal in turn, parents before the animal; an
-    // explicit stack, as a line of descent may be thousands long.
-    enum class TState : unsigned char { New, Open, Done };
-    std::vector<TState> state(animals.size(), TState::New);
-    std::vector<std::size_t> order;
-    order.reserve(animals.size());
-    std::vector<std::pair<std::size_t, int>> stack;  // (animal, parents looked at)
-    for (std::size_t start = 0; start < animals.size(); ++start) {
-        if (state[start] != TState::New) {
-            continue;
-        }
-        state[start] = TState::Open;
-        stack.emplace_back(start, 0);
-        while (!stack.empty()) {
-            const std::size_t child = stack.back().first;
-            const int parentsSeen = stack.back().second++;
-            if (parentsSeen == 2) {
-                state[child] = TState::Done;
-                order.push_back(child);
-                stack.pop_back();
-                continue;
-            }
-            const std::optional<TAnimalId>& parent = parentsSeen == 0 ? animals[child].Dam : animals[child].Sire;
+    std::vector<TParentPositions> parents(animals.size());
+    for (std::size_t i = 0; i < animals.size(); ++i) {
+        // A parent not among them gets a position past the last.
+        const auto position = [&](const std::optional<TAnimalId>& parent) {
             if (!parent) {
-                continue;
+                return kNoParent;
             }
             const auto found = indexOf.find(*parent);
-            if (found == indexOf.end()) {
-                throw std::invalid_argument(AnimalAt(child, animals[child].Name) + ": its " +
-                                            (parentsSeen == 0 ? "dam" : "sire") + " is not in the collection");
-            }
-            const std::size_t index = found->second;
-            if (state[index] == TState::Open) {
-                throw std::invalid_argument(AnimalAt(index, animals[index].Name) + " would be its own ancestor");
-            }
-            if (state[index] == TState::New) {
-                state[index] = TState::Open;
-                stack.emplace_back(index, 0);
-            }
-        }
+            return found == indexOf.end() ? animals.size() : found->second;
+        };
+        parents[i] = {position(animals[i].Dam), position(animals[i].Sire)};
     }
-    return order;
+    TAncestry ancestry = ParentsFirst(parents);
+    if (ancestry.MissingParent) {
+        const auto [child, which] = *ancestry.MissingParent;
+        throw std::invalid_argument(AnimalAt(child, animals[child].Name) + ": its " + (which == 0 ? "dam" : "sire") +
+                                    " is not in the collection");
+    }
+    if (ancestry.OwnAncestor) {
+        const std::size_t index = *ancestry.OwnAncestor;
+        throw std::invalid_argument(AnimalAt(index, animals[index].Name) + " would be its own ancestor");
+    }
+    return std::move(ancestry.Order);
 }
 
 std::string AnimalAt(std::size_t index, std::string_view name)

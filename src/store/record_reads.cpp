@@ -1,0 +1,314 @@
+#include "store/record_reads.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "store/collection_rules.h"
+#include "store/record_words.h"
+#include "store/sqlite_db.h"
+#include "store/store_error.h"
+#include "store/trait_text.h"
+
+namespace clutchcast {
+
+using sqlite::TDatabase;
+using sqlite::TStatement;
+
+namespace {
+
+std::string Quoted(const std::filesystem::path& file)
+{
+    std::string text(1, '"');
+    text += file.string();
+    text += '"';
+    return text;
+}
+
+[[noreturn]] void Damaged(const TDatabase& db, const std::string& what)
+{
+    throw TStoreError(TStoreErrorKind::NotACollection, "the collection " + Quoted(db.File()) + " holds " + what +
+                                                           "; it may come from a newer Clutchcast");
+}
+
+int SmallInt(const TDatabase& db, std::int64_t value, const std::string& what)
+{
+    if (value < INT_MIN || value > INT_MAX) {
+        Damaged(db, "a number out of range in " + what);
+    }
+    return static_cast<int>(value);
+}
+
+int GeneOf(const TDatabase& db, const std::string& word, const std::string& owner)
+{
+    const std::optional<int> gene = GeneOfWord(word);
+    if (!gene) {
+        Damaged(db, "an unknown gene " + QuotedName(word) + " for " + owner);
+    }
+    return *gene;
+}
+
+}  // namespace
+
+std::optional<TAnimal> ReadAnimal(TDatabase& db, TAnimalId id)
+{
+    TStatement& row =
+        db.Query("SELECT name, sex, status, hatched, notes, dam_id, sire_id FROM animal WHERE id = ?1").Bind(1, id);
+    if (!row.Step()) {
+        return std::nullopt;
+    }
+    TAnimal animal;
+    animal.Id = id;
+    animal.Name = row.Text(0);
+    const std::string owner = QuotedName(animal.Name);
+    const std::optional<TSex> sex = SexOfWord(row.Text(1));
+    const std::optional<TStatus> status = StatusOfWord(row.Text(2));
+    if (!sex || !status) {
+        Damaged(db, "an unknown sex or status for " + owner);
+    }
+    animal.Sex = *sex;
+    animal.Status = *status;
+    if (const std::optional<std::int64_t> hatched = row.OptionalInt(3)) {
+        animal.Hatched = SmallInt(db, *hatched, owner);
+    }
+    animal.Notes = row.Text(4);
+    animal.Dam = row.OptionalInt(5);
+    animal.Sire = row.OptionalInt(6);
+    row.Reset();
+
+    TStatement& looks = db.Query("SELECT gene FROM animal_look WHERE animal_id = ?1").Bind(1, id);
+    while (looks.Step()) {
+        animal.Looks.Include(static_cast<unsigned>(GeneOf(db, looks.Text(0), owner)));
+    }
+    TStatement& hets = db.Query("SELECT gene, certainty FROM animal_het WHERE animal_id = ?1").Bind(1, id);
+    while (hets.Step()) {
+        const std::optional<THetCertainty> certainty = CertaintyOfWord(hets.Text(1));
+        if (!certainty) {
+            Damaged(db, "an unknown certainty for " + owner);
+        }
+        animal.Hets.push_back(THetClaim{GeneOf(db, hets.Text(0), owner), *certainty});
+    }
+    std::sort(animal.Hets.begin(), animal.Hets.end(),
+              [](const THetClaim& x, const THetClaim& y) { return x.Gene < y.Gene; });
+    return animal;
+}
+
+std::optional<TClutch> ReadClutch(TDatabase& db, TClutchId id)
+{
+    TStatement& row = db.Query("SELECT dam_id, sire_id, laid, eggs FROM clutch WHERE id = ?1").Bind(1, id);
+    if (!row.Step()) {
+        return std::nullopt;
+    }
+    TClutch clutch;
+    clutch.Id = id;
+    clutch.Dam = row.Int(0);
+    clutch.Sire = row.Int(1);
+    if (!row.IsNull(2)) {
+        clutch.Laid = row.Text(2);
+    }
+    const std::string owner = "clutch " + std::to_string(id);
+    if (const std::optional<std::int64_t> eggs = row.OptionalInt(3)) {
+        clutch.Eggs = SmallInt(db, *eggs, owner);
+    }
+    row.Reset();
+
+    TStatement& babies = db.Query("SELECT id, count FROM clutch_baby WHERE clutch_id = ?1 ORDER BY id").Bind(1, id);
+    while (babies.Step()) {
+        TBabyCount count;
+        count.Count = SmallInt(db, babies.Int(1), owner);
+        TStatement& genes = db.Query("SELECT gene FROM clutch_baby_look WHERE baby_id = ?1").Bind(1, babies.Int(0));
+        while (genes.Step()) {
+            count.Looks.Include(static_cast<unsigned>(GeneOf(db, genes.Text(0), owner)));
+        }
+        clutch.Babies.push_back(count);
+    }
+    return clutch;
+}
+
+namespace {
+
+// The first damage met in a record, kept until the records are put in the
+// order the one-by-one reading meets them.
+void NoteDamage(std::optional<std::string>& damage, std::string what)
+{
+    if (!damage) {
+        damage = std::move(what);
+    }
+}
+
+// The positions of records by id.
+template <class TRecord>
+std::unordered_map<std::int64_t, std::size_t> PositionsById(const std::vector<TRecord>& records)
+{
+    std::unordered_map<std::int64_t, std::size_t> positions;
+    positions.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        positions.emplace(records[i].Id, i);
+    }
+    return positions;
+}
+
+void ThrowFirstDamage(const TDatabase& db, const std::vector<std::optional<std::string>>& damages)
+{
+    for (const std::optional<std::string>& damage : damages) {
+        if (damage) {
+            Damaged(db, *damage);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<TAnimal> ReadAllAnimals(TDatabase& db)
+{
+    std::vector<TAnimal> animals;
+    std::vector<std::string> owners;
+    std::vector<std::optional<std::string>> damages;
+    TStatement& rows =
+        db.Query("SELECT id, name, sex, status, hatched, notes, dam_id, sire_id FROM animal ORDER BY id");
+    while (rows.Step()) {
+        TAnimal& animal = animals.emplace_back();
+        std::optional<std::string>& damage = damages.emplace_back();
+        animal.Id = rows.Int(0);
+        animal.Name = rows.Text(1);
+        const std::string& owner = owners.emplace_back(QuotedName(animal.Name));
+        const std::optional<TSex> sex = SexOfWord(rows.Text(2));
+        const std::optional<TStatus> status = StatusOfWord(rows.Text(3));
+        if (!sex || !status) {
+            NoteDamage(damage, "an unknown sex or status for " + owner);
+        } else {
+            animal.Sex = *sex;
+            animal.Status = *status;
+        }
+        if (const std::optional<std::int64_t> hatched = rows.OptionalInt(4)) {
+            if (*hatched < INT_MIN || *hatched > INT_MAX) {
+                NoteDamage(damage, "a number out of range in " + owner);
+            } else {
+                animal.Hatched = static_cast<int>(*hatched);
+            }
+        }
+        animal.Notes = rows.Text(5);
+        animal.Dam = rows.OptionalInt(6);
+        animal.Sire = rows.OptionalInt(7);
+    }
+    const std::unordered_map<std::int64_t, std::size_t> positions = PositionsById(animals);
+    // In the primary key's order, as the one-by-one reading meets them.
+    TStatement& looks = db.Query("SELECT animal_id, gene FROM animal_look ORDER BY animal_id, gene");
+    while (looks.Step()) {
+        const auto found = positions.find(looks.Int(0));
+        if (found == positions.end()) {
+            continue;
+        }
+        const std::size_t at = found->second;
+        if (const std::optional<int> gene = GeneOfWord(looks.Text(1))) {
+            animals[at].Looks.Include(static_cast<unsigned>(*gene));
+        } else {
+            NoteDamage(damages[at], "an unknown gene " + QuotedName(looks.Text(1)) + " for " + owners[at]);
+        }
+    }
+    TStatement& hets = db.Query("SELECT animal_id, gene, certainty FROM animal_het ORDER BY animal_id, gene");
+    while (hets.Step()) {
+        const auto found = positions.find(hets.Int(0));
+        if (found == positions.end()) {
+            continue;
+        }
+        const std::size_t at = found->second;
+        const std::optional<THetCertainty> certainty = CertaintyOfWord(hets.Text(2));
+        const std::optional<int> gene = GeneOfWord(hets.Text(1));
+        if (!certainty) {
+            NoteDamage(damages[at], "an unknown certainty for " + owners[at]);
+        } else if (!gene) {
+            NoteDamage(damages[at], "an unknown gene " + QuotedName(hets.Text(1)) + " for " + owners[at]);
+        } else {
+            animals[at].Hets.push_back(THetClaim{*gene, *certainty});
+        }
+    }
+    ThrowFirstDamage(db, damages);
+    for (TAnimal& animal : animals) {
+        std::sort(animal.Hets.begin(), animal.Hets.end(),
+                  [](const THetClaim& x, const THetClaim& y) { return x.Gene < y.Gene; });
+    }
+    return animals;
+}
+
+std::vector<TClutch> ReadAllClutches(TDatabase& db)
+{
+    std::vector<TClutch> clutches;
+    std::vector<std::optional<std::string>> damages;
+    TStatement& rows = db.Query("SELECT id, dam_id, sire_id, laid, eggs FROM clutch ORDER BY id");
+    while (rows.Step()) {
+        TClutch& clutch = clutches.emplace_back();
+        std::optional<std::string>& damage = damages.emplace_back();
+        clutch.Id = rows.Int(0);
+        clutch.Dam = rows.Int(1);
+        clutch.Sire = rows.Int(2);
+        if (!rows.IsNull(3)) {
+            clutch.Laid = rows.Text(3);
+        }
+        if (const std::optional<std::int64_t> eggs = rows.OptionalInt(4)) {
+            if (*eggs < INT_MIN || *eggs > INT_MAX) {
+                NoteDamage(damage, "a number out of range in clutch " + std::to_string(clutch.Id));
+            } else {
+                clutch.Eggs = static_cast<int>(*eggs);
+            }
+        }
+    }
+    const std::unordered_map<std::int64_t, std::size_t> positions = PositionsById(clutches);
+    // Each count's clutch and place among its clutch's babies, by baby id.
+    std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>> babyAt;
+    // A count's damage, then its looks', as the one-by-one reading meets them.
+    std::vector<std::vector<std::optional<std::string>>> babyDamages(clutches.size());
+    TStatement& babies = db.Query("SELECT id, clutch_id, count FROM clutch_baby ORDER BY id");
+    while (babies.Step()) {
+        const auto found = positions.find(babies.Int(1));
+        if (found == positions.end()) {
+            continue;
+        }
+        const std::size_t at = found->second;
+        TClutch& clutch = clutches[at];
+        const std::int64_t count = babies.Int(2);
+        std::optional<std::string>& damage = babyDamages[at].emplace_back();
+        if (count < INT_MIN || count > INT_MAX) {
+            NoteDamage(damage, "a number out of range in clutch " + std::to_string(clutch.Id));
+        }
+        babyAt.emplace(babies.Int(0), std::pair{at, clutch.Babies.size()});
+        clutch.Babies.push_back(TBabyCount{TLooks{}, static_cast<int>(count)});
+    }
+    TStatement& looks = db.Query("SELECT baby_id, gene FROM clutch_baby_look ORDER BY baby_id, gene");
+    while (looks.Step()) {
+        const auto found = babyAt.find(looks.Int(0));
+        if (found == babyAt.end()) {
+            continue;
+        }
+        const auto [at, entry] = found->second;
+        if (const std::optional<int> gene = GeneOfWord(looks.Text(1))) {
+            clutches[at].Babies[entry].Looks.Include(static_cast<unsigned>(*gene));
+        } else {
+            NoteDamage(babyDamages[at][entry], "an unknown gene " + QuotedName(looks.Text(1)) + " for clutch " +
+                                                   std::to_string(clutches[at].Id));
+        }
+    }
+    for (std::size_t at = 0; at < clutches.size(); ++at) {
+        for (const std::optional<std::string>& damage : babyDamages[at]) {
+            if (damage) {
+                NoteDamage(damages[at], *damage);
+            }
+        }
+    }
+    ThrowFirstDamage(db, damages);
+    return clutches;
+}
+
+TCollection ReadAll(TDatabase& db)
+{
+    TCollection collection;
+    collection.Animals = ReadAllAnimals(db);
+    collection.Clutches = ReadAllClutches(db);
+    return collection;
+}
+
+}  // namespace clutchcast
