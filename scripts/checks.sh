@@ -72,16 +72,16 @@ step "configure and build the fuzzers" fuzz_build
 # clang-tidy's progress lines and colour codes, without its findings lost.
 quiet() {
   sed 's/\x1b\[[0-9;]*m//g' |
-    grep -Ev '^clang-tidy-14 |^[0-9]+ warnings? generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter' || true
+    grep -Ev '^Running clang-tidy in|^\[ *[0-9]+/[0-9]+\]|^clang-tidy-22 |^[0-9]+ warnings? generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter' || true
 }
 
 # Every unit once; the header filter only says whose findings are shown, so
 # each of our headers is reported from whichever unit meets it first.
 tidy_check() {
   local status=0
-  run-clang-tidy-14 -p "$tidy_dir" -j "$jobs" -quiet -header-filter="$ours" "$ours" 2>&1 | quiet || status=1
+  run-clang-tidy-22 -p "$tidy_dir" -j "$jobs" -quiet -header-filter="$ours" "$ours" 2>&1 | quiet || status=1
   # The fuzzers' sources are only in the fuzz build's compile database.
-  clang-tidy-14 -p "$fuzz_dir" --quiet -header-filter="$ours" fuzz/*.cpp 2>&1 | quiet || status=1
+  clang-tidy-22 -p "$fuzz_dir" --quiet -header-filter="$ours" fuzz/*.cpp 2>&1 | quiet || status=1
   return "$status"
 }
 step "clang-tidy" tidy_check || failed+=(clang-tidy)

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev libqt6svg6 nlohmann-json3-dev libgmp-dev libsqlite3-dev libunistring-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils locales fonts-liberation2
-  clang libclang-rt-14-dev clang-tidy clang-format cppcheck valgrind
+  clang libclang-rt-14-dev clang-tidy-22 clang-format cppcheck valgrind
   dpkg-dev desktop-file-utils appstream lintian
 )
 

@@ -296,6 +296,7 @@ public:
     [[nodiscard]] std::vector<THoldbackPlan> Plans() const
     {
         std::vector<THoldbackPlan> plans;
+        plans.reserve(plans_.size());
         for (const auto& plan : plans_) {
             plans.push_back(plan.Plan);
         }

@@ -35,14 +35,6 @@ using sqlite::TTransaction;
 
 namespace {
 
-std::string Quoted(const std::filesystem::path& file)
-{
-    std::string text(1, '"');
-    text += file.string();
-    text += '"';
-    return text;
-}
-
 std::filesystem::path HomeFolder()
 {
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
@@ -157,7 +149,7 @@ TDatabase* TCollectionStore::Connect(TAccess access)
     }
     db_ = OpenVerified(true);
     if (!db_) {
-        throw TStoreError(TStoreErrorKind::Io, "the collection " + Quoted(file_) + " vanished while it was opened");
+        throw TStoreError(TStoreErrorKind::Io, "the collection " + QuotedPath(file_) + " vanished while it was opened");
     }
     return db_.get();
 }
@@ -226,7 +218,7 @@ TCollection TCollectionStore::Load()
                 order = ParentsFirstOrder(stored.Animals);
             } catch (const std::invalid_argument& error) {
                 throw TStoreError(TStoreErrorKind::NotACollection,
-                                  "the collection " + Quoted(file_) + " is damaged: " + error.what());
+                                  "the collection " + QuotedPath(file_) + " is damaged: " + error.what());
             }
             TCollection collection;
             collection.Animals.reserve(order.size());
@@ -290,6 +282,7 @@ std::vector<TClutch> TCollectionStore::ClutchesOf(TAnimalId parent)
                 ids.push_back(query.Int(0));
             }
             std::vector<TClutch> clutches;
+            clutches.reserve(ids.size());
             for (const TClutchId id : ids) {
                 clutches.push_back(*ReadClutch(db, id));
             }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "store/collection_rules.h"
+#include "store/file_checks.h"
 #include "store/record_words.h"
 #include "store/sqlite_db.h"
 #include "store/store_error.h"
@@ -21,17 +22,9 @@ using sqlite::TStatement;
 
 namespace {
 
-std::string Quoted(const std::filesystem::path& file)
-{
-    std::string text(1, '"');
-    text += file.string();
-    text += '"';
-    return text;
-}
-
 [[noreturn]] void Damaged(const TDatabase& db, const std::string& what)
 {
-    throw TStoreError(TStoreErrorKind::NotACollection, "the collection " + Quoted(db.File()) + " holds " + what +
+    throw TStoreError(TStoreErrorKind::NotACollection, "the collection " + QuotedPath(db.File()) + " holds " + what +
                                                            "; it may come from a newer Clutchcast");
 }
 

@@ -739,6 +739,7 @@ TEST_P(FamilyChancesBruteForce, EveryChanceAndPairJointAgrees)
         const auto& added = withPlanned ? extra : std::vector<THypotheticalAnimal>{};
         const TFamilyChances chances(collection, added);
         std::vector<TAnimalId> ids;
+        ids.reserve(collection.Animals.size() + added.size());
         for (const auto& animal : collection.Animals) {
             ids.push_back(animal.Id);
         }

@@ -167,6 +167,7 @@ TEST_P(OddsMendel, LooksChancesAndPossibleHets)
 {
     const TOddsResult odds = OddsOf(GetParam().parents);
     std::vector<Look> actual;
+    actual.reserve(odds.Phenotypes.size());
     for (const TPhenotypeOdds& look : odds.Phenotypes) {
         actual.push_back({look.Looks, look.Chance.Text(), PossibleHetsText(look.Hets, ".")});
     }

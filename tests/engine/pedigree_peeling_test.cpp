@@ -270,6 +270,7 @@ TEST_P(EliminationOrder, IsGreedyMinFill)
 {
     const TOrderCase& graph = GetParam();
     std::vector<TTable> tables;
+    tables.reserve(graph.Scopes.size());
     for (const auto& scope : graph.Scopes) {
         tables.push_back(Filled(scope, graph.Domains, 1));
     }

@@ -61,6 +61,7 @@ TEST_F(StoreTest, WhatIsAddedLoadsBackParentsFirst)
 
     const TCollection loaded = TCollectionStore(file).Load();
     std::vector<std::string> names;
+    names.reserve(loaded.Animals.size());
     for (const TAnimal& animal : loaded.Animals) {
         names.push_back(animal.Name);
     }

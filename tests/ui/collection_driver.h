@@ -5,11 +5,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
@@ -26,6 +29,23 @@ T* In(const QWidget* parent, const QString& name)
         qFatal("no %s", qPrintable(name));
     }
     return child;
+}
+
+// Waits for the work in the background (the chances, planning, import) to
+// end, then lets what it sent reach the window: an answer that must not show
+// has then had every chance to.
+inline void FinishBackgroundWork()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// The refusal a dialog shows beside its fields, or nothing.
+inline QString ErrorText(const QDialog* dialog)
+{
+    const auto* label = In<QLabel>(dialog, QStringLiteral("lbError"));
+    return label->isVisible() ? label->text() : QString();
 }
 
 inline void PressOk(QDialog* dialog)

@@ -40,16 +40,6 @@ using clutchcast::TCollectionStore;
 using clutchcast::TSex;
 using clutchcast::ui::TfrmCollection;
 
-namespace {
-
-QString ErrorText(const QDialog* dialog)
-{
-    const auto* label = In<QLabel>(dialog, QStringLiteral("lbError"));
-    return label->isVisible() ? label->text() : QString();
-}
-
-}  // namespace
-
 class TestCollectionDialogs : public QObject {
     Q_OBJECT
 

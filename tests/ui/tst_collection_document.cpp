@@ -61,14 +61,6 @@ TAnimal ProvenAmelHet(const char* name, TSex sex)
     return animal;
 }
 
-// The chances' worker done and its answer taken by the window.
-void FinishBackgroundWork()
-{
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
 QTableView* Animals(const TfrmCollection* window)
 {
     return In<QTableView>(window, QStringLiteral("tvAnimals"));

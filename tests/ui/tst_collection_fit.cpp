@@ -100,12 +100,6 @@ QStringList TabThrough(QDialog* dialog, QWidget* first)
     return fields;
 }
 
-QString ErrorText(const QDialog* dialog)
-{
-    const auto* label = In<QLabel>(dialog, QStringLiteral("lbError"));
-    return label->isVisible() ? label->text() : QString();
-}
-
 }  // namespace
 
 class TestCollectionFit : public QObject {
@@ -161,8 +155,10 @@ private:
     }
     QAction* Action(const char* name) const { return In<QAction>(window_.get(), QString::fromLatin1(name)); }
     // The Animals table's text of an animal's column.
+    // The cell as the table shows it, its chances reckoned.
     QString Cell(const QString& name, int column) const
     {
+        FinishBackgroundWork();
         const QAbstractItemModel* model = In<QTableView>(window_.get(), QStringLiteral("tvAnimals"))->model();
         for (int row = 0; row < model->rowCount(); ++row) {
             if (model->index(row, clutchcast::ui::TAnimalTableModel::Name).data().toString() == name) {

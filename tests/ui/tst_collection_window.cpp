@@ -121,16 +121,6 @@ void Fill(QDialog* dialog, const TEntry& entry)
     }
 }
 
-// Waits for the work in the background (the chances, planning, import) to
-// end, then lets what it sent reach the window: an answer that must not show
-// has then had every chance to.
-void FinishBackgroundWork()
-{
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
 // The row of the named animal as the table shows it, its chances reckoned.
 QStringList AnimalRow(const TfrmCollection* window, const QString& name)
 {
