@@ -20,10 +20,10 @@ namespace {
 class TColumnSharer : public QObject {
 public:
     TColumnSharer(QTableView* table, std::vector<TColumnShare> shares)
-        : QObject(table), table_(table), shares_(std::move(shares))
+        : QObject(table), table_(table), viewport_(table->viewport()), shares_(std::move(shares))
     {
         table_->horizontalHeader()->setStretchLastSection(false);
-        table_->viewport()->installEventFilter(this);
+        viewport_->installEventFilter(this);
         // A reset may give the sections back their default sizes, and a new
         // heading may be wider.
         if (QAbstractItemModel* model = table_->model()) {
@@ -33,9 +33,12 @@ public:
         Share();
     }
 
+    // The viewport is compared as it was when watched: a table being
+    // destroyed sends its viewport's last events from ~QWidget, when asking
+    // the table for its viewport is no longer allowed.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == table_->viewport() && event->type() == QEvent::Resize) {
+        if (event->type() == QEvent::Resize && watched == viewport_) {
             Share();
         }
         return QObject::eventFilter(watched, event);
@@ -76,19 +79,21 @@ private:
     }
 
     QTableView* table_;
+    QWidget* viewport_;
     std::vector<TColumnShare> shares_;
 };
 
 class TCutCellTips : public QObject {
 public:
-    explicit TCutCellTips(QTableView* table) : QObject(table), table_(table)
+    explicit TCutCellTips(QTableView* table) : QObject(table), table_(table), viewport_(table->viewport())
     {
-        table_->viewport()->installEventFilter(this);
+        viewport_->installEventFilter(this);
     }
 
+    // As the column sharer's: the viewport as it was when watched.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != table_->viewport() || event->type() != QEvent::ToolTip) {
+        if (event->type() != QEvent::ToolTip || watched != viewport_) {
             return QObject::eventFilter(watched, event);
         }
         const auto* help = static_cast<QHelpEvent*>(event);
@@ -102,7 +107,7 @@ public:
         const int margins = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1);
         const int icon = index.data(Qt::DecorationRole).isValid() ? table_->iconSize().width() + margins : 0;
         if (!text.isEmpty() && table_->fontMetrics().horizontalAdvance(text) + margins + icon > cell.width()) {
-            QToolTip::showText(help->globalPos(), text, table_->viewport(), cell);
+            QToolTip::showText(help->globalPos(), text, viewport_, cell);
         } else {
             QToolTip::hideText();
         }
@@ -111,6 +116,7 @@ public:
 
 private:
     QTableView* table_;
+    QWidget* viewport_;
 };
 
 // Every delegate draws its cell through the view's style, so one proxy on the
