@@ -172,6 +172,7 @@ std::vector<TAnimal> ReadAllAnimals(TDatabase& db)
         const std::optional<TSex> sex = SexOfWord(rows.Text(2));
         const std::optional<TStatus> status = StatusOfWord(rows.Text(3));
         if (!sex || !status) {
+            // cppcheck-suppress invalidContainerReference ; nothing is added to damages in between
             NoteDamage(damage, "an unknown sex or status for " + owner);
         } else {
             animal.Sex = *sex;
@@ -244,6 +245,7 @@ std::vector<TClutch> ReadAllClutches(TDatabase& db)
         }
         if (const std::optional<std::int64_t> eggs = rows.OptionalInt(4)) {
             if (*eggs < INT_MIN || *eggs > INT_MAX) {
+                // cppcheck-suppress invalidContainerReference ; nothing is added to damages in between
                 NoteDamage(damage, "a number out of range in clutch " + std::to_string(clutch.Id));
             } else {
                 clutch.Eggs = static_cast<int>(*eggs);

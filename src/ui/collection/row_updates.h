@@ -54,6 +54,7 @@ void UpdateRowsById(TModel& model, std::vector<TRow>& rows, std::vector<TRow>&& 
             --i;
         }
         model.beginRemoveRows({}, i + 1, last);
+        // cppcheck-suppress derefInvalidIteratorRedundantCheck ; i + 1 is at least 0 here
         rows.erase(rows.begin() + i + 1, rows.begin() + last + 1);
         model.endRemoveRows();
     }
