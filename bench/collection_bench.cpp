@@ -14,9 +14,9 @@
 
 #include "breeding_program.h"
 #include "cli.h"
-#include "engine/family_chances.h"
-#include "engine/family_pair_odds.h"
-#include "engine/odds.h"
+#include "engine/family/family_chances.h"
+#include "engine/family/family_pair_odds.h"
+#include "engine/odds/odds.h"
 #include "store/collection_file.h"
 #include "store/collection_store.h"
 

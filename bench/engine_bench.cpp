@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/cross.h"
-#include "engine/result_list.h"
+#include "engine/cross/cross.h"
+#include "engine/cross/result_list.h"
 
 namespace {
 

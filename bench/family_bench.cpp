@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "breeding_program.h"
-#include "engine/family_chances.h"
+#include "engine/family/family_chances.h"
 
 namespace {
 

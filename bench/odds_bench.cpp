@@ -2,7 +2,7 @@
 // 512 looks, a clutch of 100) and a small everyday pairing.
 #include <benchmark/benchmark.h>
 
-#include "engine/odds.h"
+#include "engine/odds/odds.h"
 
 namespace {
 

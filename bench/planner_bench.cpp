@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "breeding_program.h"
-#include "engine/family_chances.h"
-#include "engine/pairing_planner.h"
+#include "engine/family/family_chances.h"
+#include "engine/planner/pairing_planner.h"
 
 namespace {
 

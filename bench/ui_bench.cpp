@@ -29,7 +29,7 @@
 #include <string>
 
 #include "breeding_program.h"
-#include "engine/cross.h"
+#include "engine/cross/cross.h"
 #include "store/collection_store.h"
 #include "ui/collection/collection_document.h"
 #include "ui/collection/collection_window.h"

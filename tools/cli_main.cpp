@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "cli.h"
-#include "engine/decimal_separator.h"
+#include "engine/cross/decimal_separator.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "collection_text.h"
-#include "engine/trait_words.h"
+#include "engine/words/trait_words.h"
 #include "record_marks.h"
 #include "store/collection_store.h"
 #include "store/impossible_records.h"

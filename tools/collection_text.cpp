@@ -4,7 +4,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "engine/trait_words.h"
+#include "engine/words/trait_words.h"
 #include "store/collection_store.h"
 #include "store/trait_text.h"
 

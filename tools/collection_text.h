@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "command_line.h"
-#include "engine/collection.h"
-#include "engine/family_chances.h"
+#include "engine/family/collection.h"
+#include "engine/family/family_chances.h"
 #include "text_output.h"
 
 namespace clutchcast {

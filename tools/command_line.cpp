@@ -4,7 +4,7 @@
 
 #include "collection_cli.h"
 #include "command_table.h"
-#include "engine/trait_words.h"
+#include "engine/words/trait_words.h"
 
 namespace clutchcast::cli {
 

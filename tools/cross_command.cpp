@@ -8,11 +8,11 @@
 
 #include "cli.h"
 #include "command_table.h"
-#include "engine/cross.h"
-#include "engine/grid_text.h"
-#include "engine/odds.h"
-#include "engine/trait_boxes.h"
-#include "engine/trait_words.h"
+#include "engine/cross/cross.h"
+#include "engine/cross/grid_text.h"
+#include "engine/cross/trait_boxes.h"
+#include "engine/odds/odds.h"
+#include "engine/words/trait_words.h"
 #include "odds_output.h"
 #include "text_output.h"
 

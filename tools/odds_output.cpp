@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/catalogue.h"
-#include "engine/odds_columns.h"
+#include "engine/cross/catalogue.h"
+#include "engine/odds/odds_columns.h"
 
 namespace clutchcast::cli {
 

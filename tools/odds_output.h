@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/odds.h"
+#include "engine/odds/odds.h"
 
 namespace clutchcast::cli {
 

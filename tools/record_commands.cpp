@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "collection_text.h"
-#include "engine/family_chances.h"
-#include "engine/family_texts.h"
-#include "engine/trait_words.h"
+#include "engine/family/family_chances.h"
+#include "engine/words/family_texts.h"
+#include "engine/words/trait_words.h"
 #include "record_marks.h"
 #include "store/collection_rules.h"
 #include "store/collection_store.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/collection.h"
+#include "engine/family/collection.h"
 #include "store/impossible_records.h"
 
 namespace clutchcast::cli {

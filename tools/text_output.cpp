@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "cli.h"
-#include "engine/trait_words.h"
+#include "engine/words/trait_words.h"
 
 namespace clutchcast::cli {
 

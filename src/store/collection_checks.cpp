@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ancestry.h"
+#include "engine/family/ancestry.h"
 #include "store/collection_rules.h"
 #include "store/record_reads.h"
 #include "store/record_words.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/collection.h"
+#include "engine/family/collection.h"
 #include "store/collection_store.h"
 #include "store/impossible_records.h"
 

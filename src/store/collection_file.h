@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/collection.h"
+#include "engine/family/collection.h"
 #include "store/store_error.h"
 
 namespace clutchcast {

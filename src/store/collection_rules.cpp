@@ -16,9 +16,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "engine/ancestry.h"
-#include "engine/trait_words.h"
-#include "engine/utf8.h"
+#include "engine/family/ancestry.h"
+#include "engine/words/trait_words.h"
+#include "engine/words/utf8.h"
 #include "store/record_words.h"
 #include "store/trait_text.h"
 

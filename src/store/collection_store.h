@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/collection.h"
+#include "engine/family/collection.h"
 #include "store/store_error.h"
 
 namespace clutchcast {

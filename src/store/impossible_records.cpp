@@ -7,7 +7,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "engine/utf8.h"
+#include "engine/words/utf8.h"
 #include "store/collection_rules.h"
 
 namespace clutchcast {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/collection.h"
+#include "engine/family/collection.h"
 
 namespace clutchcast {
 

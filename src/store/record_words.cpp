@@ -1,6 +1,6 @@
 #include "store/record_words.h"
 
-#include "engine/het_certainty.h"
+#include "engine/words/het_certainty.h"
 
 #include <array>
 #include <cstddef>

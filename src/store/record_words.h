@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/collection.h"
+#include "engine/family/collection.h"
 
 namespace clutchcast {
 

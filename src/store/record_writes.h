@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "engine/collection.h"
+#include "engine/family/collection.h"
 
 namespace clutchcast {
 

@@ -3,7 +3,7 @@
 // compared with it inside the command's transaction, so that a record another
 // program changed since is never written over unseen.
 
-#include "engine/collection.h"
+#include "engine/family/collection.h"
 
 namespace clutchcast {
 

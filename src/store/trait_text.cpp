@@ -4,11 +4,11 @@
 #include <array>
 #include <optional>
 
-#include "engine/cross.h"
-#include "engine/het_certainty.h"
-#include "engine/odds.h"
-#include "engine/trait_boxes.h"
-#include "engine/trait_words.h"
+#include "engine/cross/cross.h"
+#include "engine/cross/trait_boxes.h"
+#include "engine/odds/odds.h"
+#include "engine/words/het_certainty.h"
+#include "engine/words/trait_words.h"
 #include "store/record_words.h"
 
 namespace clutchcast {

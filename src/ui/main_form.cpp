@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/catalogue.h"
-#include "engine/decimal_separator.h"
-#include "engine/trait_boxes.h"
+#include "engine/cross/catalogue.h"
+#include "engine/cross/decimal_separator.h"
+#include "engine/cross/trait_boxes.h"
 #include "ui/about_form.h"
 #include "ui/collection/collection_window.h"
 #include "ui/disclaimer_form.h"

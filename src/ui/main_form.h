@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/cross.h"
-#include "engine/decimal_separator.h"
-#include "engine/genotype.h"
-#include "engine/trait_boxes.h"
+#include "engine/cross/cross.h"
+#include "engine/cross/decimal_separator.h"
+#include "engine/cross/genotype.h"
+#include "engine/cross/trait_boxes.h"
 #include "ui/collection/calculator_pair.h"
 #include "ui/controls.h"
 

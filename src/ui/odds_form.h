@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/catalogue.h"
-#include "engine/cross.h"
-#include "engine/odds.h"
-#include "engine/trait_boxes.h"
+#include "engine/cross/catalogue.h"
+#include "engine/cross/cross.h"
+#include "engine/cross/trait_boxes.h"
+#include "engine/odds/odds.h"
 #include "ui/controls.h"
 
 class QGridLayout;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/odds.h"
-#include "engine/odds_columns.h"
+#include "engine/odds/odds.h"
+#include "engine/odds/odds_columns.h"
 
 namespace clutchcast::ui {
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "engine/odds.h"
+#include "engine/odds/odds.h"
 
 namespace clutchcast::ui {
 

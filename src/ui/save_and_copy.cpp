@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
-#include "engine/grid_text.h"
+#include "engine/cross/grid_text.h"
 #include "ui/controls.h"
 #include "ui/file_saving.h"
 

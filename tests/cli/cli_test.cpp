@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "cli.h"
-#include "engine/fraction.h"
-#include "engine/odds.h"
+#include "engine/odds/fraction.h"
+#include "engine/odds/odds.h"
 #include "locales.h"
 #include "run_process.h"
 #include "sanitizers.h"

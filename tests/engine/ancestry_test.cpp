@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/ancestry.h"
-#include "engine/collection.h"
-#include "engine/family_chances.h"
-#include "engine/odds.h"
+#include "engine/family/ancestry.h"
+#include "engine/family/collection.h"
+#include "engine/family/family_chances.h"
+#include "engine/odds/odds.h"
 
 namespace clutchcast {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "breeding_program.h"
-#include "engine/family_chances.h"
+#include "engine/family/family_chances.h"
 
 namespace clutchcast {
 namespace {

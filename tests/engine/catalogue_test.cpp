@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/catalogue.h"
-#include "engine/genotype.h"
+#include "engine/cross/catalogue.h"
+#include "engine/cross/genotype.h"
 #include "test_support.h"
 
 namespace clutchcast {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/cross.h"
+#include "engine/cross/cross.h"
 #include "test_support.h"
 
 namespace clutchcast {

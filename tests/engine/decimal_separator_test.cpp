@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/decimal_separator.h"
-#include "engine/utf8.h"
+#include "engine/cross/decimal_separator.h"
+#include "engine/words/utf8.h"
 #include "locales.h"
 
 namespace clutchcast {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/family_chances.h"
-#include "engine/family_pair_odds.h"
-#include "engine/family_texts.h"
+#include "engine/family/family_chances.h"
+#include "engine/family/family_pair_odds.h"
+#include "engine/words/family_texts.h"
 
 namespace clutchcast {
 namespace {

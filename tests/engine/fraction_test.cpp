@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/fraction.h"
+#include "engine/odds/fraction.h"
 #include "sanitizers.h"
 
 namespace clutchcast {

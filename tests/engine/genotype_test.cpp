@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/genotype.h"
-#include "engine/grid_store.h"
-#include "engine/result_list.h"
+#include "engine/cross/genotype.h"
+#include "engine/cross/grid_store.h"
+#include "engine/cross/result_list.h"
 #include "test_support.h"
 
 namespace clutchcast {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/grid_store.h"
+#include "engine/cross/grid_store.h"
 #include "test_support.h"
 
 namespace clutchcast {

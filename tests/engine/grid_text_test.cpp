@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/grid_store.h"
-#include "engine/grid_text.h"
+#include "engine/cross/grid_store.h"
+#include "engine/cross/grid_text.h"
 
 namespace clutchcast {
 namespace {

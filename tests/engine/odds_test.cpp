@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/cross.h"
-#include "engine/odds.h"
-#include "engine/result_list.h"
+#include "engine/cross/cross.h"
+#include "engine/cross/result_list.h"
+#include "engine/odds/odds.h"
 #include "test_support.h"
 
 namespace clutchcast {

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/odds.h"
+#include "engine/odds/odds.h"
 
 namespace clutchcast {
 namespace {

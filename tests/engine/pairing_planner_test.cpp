@@ -12,10 +12,10 @@
 #include <utility>
 
 #include "breeding_program.h"
-#include "engine/family_chances.h"
-#include "engine/odds.h"
-#include "engine/pairing_planner.h"
-#include "engine/trait_words.h"
+#include "engine/family/family_chances.h"
+#include "engine/odds/odds.h"
+#include "engine/planner/pairing_planner.h"
+#include "engine/words/trait_words.h"
 
 namespace clutchcast {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/pedigree_peeling.h"
+#include "engine/family/pedigree_peeling.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/readable_chance.h"
+#include "engine/words/readable_chance.h"
 
 namespace clutchcast {
 namespace {

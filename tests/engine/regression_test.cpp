@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "engine/cross.h"
-#include "engine/grid_store.h"
-#include "engine/result_list.h"
+#include "engine/cross/cross.h"
+#include "engine/cross/grid_store.h"
+#include "engine/cross/result_list.h"
 #include "test_support.h"
 
 namespace clutchcast {

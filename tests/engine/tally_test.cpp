@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/cross.h"
-#include "engine/genotype.h"
-#include "engine/result_list.h"
+#include "engine/cross/cross.h"
+#include "engine/cross/genotype.h"
+#include "engine/cross/result_list.h"
 #include "test_support.h"
 
 namespace clutchcast {

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/cross.h"
-#include "engine/grid_store.h"
-#include "engine/result_list.h"
-#include "engine/string_list.h"
+#include "engine/cross/cross.h"
+#include "engine/cross/grid_store.h"
+#include "engine/cross/result_list.h"
+#include "engine/cross/string_list.h"
 
 namespace clutchcast::test {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/trait_boxes.h"
+#include "engine/cross/trait_boxes.h"
 #include "test_support.h"
 
 namespace clutchcast {

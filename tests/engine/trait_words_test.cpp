@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/trait_words.h"
+#include "engine/words/trait_words.h"
 #include "test_support.h"
 
 namespace clutchcast {

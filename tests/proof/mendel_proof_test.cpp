@@ -8,8 +8,8 @@
 #include <random>
 #include <set>
 
-#include "engine/cross.h"
-#include "engine/result_list.h"
+#include "engine/cross/cross.h"
+#include "engine/cross/result_list.h"
 #include "mendel_oracle.h"
 
 namespace clutchcast::proof {

@@ -13,7 +13,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/collection.h"
+#include "engine/family/collection.h"
 #include "store/collection_store.h"
 
 namespace clutchcast::test {

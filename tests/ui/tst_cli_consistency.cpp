@@ -5,8 +5,8 @@
 #include <QLocale>
 
 #include "cli_runner.h"
-#include "engine/trait_boxes.h"
-#include "engine/trait_words.h"
+#include "engine/cross/trait_boxes.h"
+#include "engine/words/trait_words.h"
 #include "locales.h"
 #include "window_driver.h"
 

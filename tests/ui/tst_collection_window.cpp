@@ -40,11 +40,11 @@
 #include <vector>
 
 #include "collection_driver.h"
-#include "engine/catalogue.h"
-#include "engine/family_chances.h"
-#include "engine/family_texts.h"
-#include "engine/fraction.h"
-#include "engine/pairing_planner.h"
+#include "engine/cross/catalogue.h"
+#include "engine/family/family_chances.h"
+#include "engine/odds/fraction.h"
+#include "engine/planner/pairing_planner.h"
+#include "engine/words/family_texts.h"
 #include "store/collection_file.h"
 #include "store/collection_store.h"
 #include "ui/collection/animal_filter_model.h"

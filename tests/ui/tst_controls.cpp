@@ -11,8 +11,8 @@
 
 #include <stdexcept>
 
-#include "engine/grid_store.h"
-#include "engine/string_list.h"
+#include "engine/cross/grid_store.h"
+#include "engine/cross/string_list.h"
 #include "ui/controls.h"
 
 using namespace clutchcast;

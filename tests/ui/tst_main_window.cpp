@@ -13,9 +13,9 @@
 
 #include <stdexcept>
 
-#include "engine/catalogue.h"
-#include "engine/cross.h"
-#include "engine/trait_boxes.h"
+#include "engine/cross/catalogue.h"
+#include "engine/cross/cross.h"
+#include "engine/cross/trait_boxes.h"
 #include "window_driver.h"
 
 using namespace clutchcast;

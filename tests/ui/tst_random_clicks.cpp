@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "cli_runner.h"
-#include "engine/catalogue.h"
-#include "engine/cross.h"
-#include "engine/trait_boxes.h"
+#include "engine/cross/catalogue.h"
+#include "engine/cross/cross.h"
+#include "engine/cross/trait_boxes.h"
 #include "window_driver.h"
 
 using namespace clutchcast;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/catalogue.h"
+#include "engine/cross/catalogue.h"
 
 namespace clutchcast {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/collection.h"
+#include "engine/family/collection.h"
 
 namespace clutchcast {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/family_chances.h"
-#include "engine/family_texts.h"
+#include "engine/family/family_chances.h"
+#include "engine/words/family_texts.h"
 #include "store/record_words.h"
 #include "store/trait_text.h"
 

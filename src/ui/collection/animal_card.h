@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/collection.h"
+#include "engine/family/collection.h"
 
 class QUrl;
 

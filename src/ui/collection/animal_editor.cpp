@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/het_certainty.h"
+#include "engine/words/het_certainty.h"
 #include "store/collection_rules.h"
 #include "store/collection_store.h"
 #include "store/record_words.h"

@@ -8,8 +8,8 @@
 #include <array>
 #include <optional>
 
-#include "engine/catalogue.h"
-#include "engine/collection.h"
+#include "engine/cross/catalogue.h"
+#include "engine/family/collection.h"
 
 class QCheckBox;
 class QComboBox;

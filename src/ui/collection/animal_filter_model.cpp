@@ -1,6 +1,6 @@
 #include "ui/collection/animal_filter_model.h"
 
-#include "engine/collection.h"
+#include "engine/family/collection.h"
 #include "ui/collection/animal_table_model.h"
 
 namespace clutchcast::ui {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/family_chances.h"
-#include "engine/family_texts.h"
+#include "engine/family/family_chances.h"
+#include "engine/words/family_texts.h"
 #include "store/impossible_records.h"
 #include "store/record_words.h"
 #include "store/trait_text.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/collection.h"
+#include "engine/family/collection.h"
 #include "ui/collection/row_updates.h"
 
 namespace clutchcast {

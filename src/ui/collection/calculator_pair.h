@@ -6,8 +6,8 @@
 
 #include <QString>
 
-#include "engine/cross.h"
-#include "engine/odds.h"
+#include "engine/cross/cross.h"
+#include "engine/odds/odds.h"
 
 namespace clutchcast::ui {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/collection.h"
-#include "engine/family_chances.h"
+#include "engine/family/collection.h"
+#include "engine/family/family_chances.h"
 #include "ui/collection/animal_table_model.h"
 
 namespace clutchcast::ui {

@@ -13,7 +13,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/collection.h"
+#include "engine/family/collection.h"
 
 class QComboBox;
 class QDialogButtonBox;

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/collection.h"
+#include "engine/family/collection.h"
 #include "ui/collection/row_updates.h"
 
 namespace clutchcast::ui {

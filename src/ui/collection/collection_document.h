@@ -20,7 +20,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/collection.h"
+#include "engine/family/collection.h"
 #include "store/collection_store.h"
 #include "ui/collection/background_work.h"
 #include "ui/collection/chance_snapshot.h"

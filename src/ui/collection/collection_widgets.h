@@ -12,7 +12,7 @@
 #include <initializer_list>
 #include <optional>
 
-#include "engine/collection.h"
+#include "engine/family/collection.h"
 
 class QComboBox;
 class QPushButton;

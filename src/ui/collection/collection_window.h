@@ -21,8 +21,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/collection.h"
-#include "engine/cross.h"
+#include "engine/cross/cross.h"
+#include "engine/family/collection.h"
 #include "store/collection_store.h"
 #include "ui/collection/background_work.h"
 #include "ui/collection/calculator_pair.h"

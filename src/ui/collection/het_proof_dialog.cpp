@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/family_chances.h"
-#include "engine/family_texts.h"
-#include "engine/odds.h"
-#include "engine/pairing_planner.h"
-#include "engine/readable_chance.h"
+#include "engine/family/family_chances.h"
+#include "engine/odds/odds.h"
+#include "engine/planner/pairing_planner.h"
+#include "engine/words/family_texts.h"
+#include "engine/words/readable_chance.h"
 #include "ui/collection/chance_snapshot.h"
 #include "ui/collection/collection_widgets.h"
 #include "ui/collection/planner_models.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/collection.h"
+#include "engine/family/collection.h"
 
 class QComboBox;
 class QLabel;

@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "engine/collection.h"
+#include "engine/family/collection.h"
 
 class QComboBox;
 class QLabel;

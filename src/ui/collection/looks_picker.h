@@ -10,8 +10,8 @@
 
 #include <array>
 
-#include "engine/catalogue.h"
-#include "engine/collection.h"
+#include "engine/cross/catalogue.h"
+#include "engine/family/collection.h"
 
 class QCheckBox;
 

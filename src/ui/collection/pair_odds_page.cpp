@@ -12,9 +12,9 @@
 #include <exception>
 #include <utility>
 
-#include "engine/family_chances.h"
-#include "engine/family_pair_odds.h"
-#include "engine/odds.h"
+#include "engine/family/family_chances.h"
+#include "engine/family/family_pair_odds.h"
+#include "engine/odds/odds.h"
 #include "ui/collection/collection_widgets.h"
 #include "ui/odds_table.h"
 

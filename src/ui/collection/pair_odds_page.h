@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "engine/collection.h"
-#include "engine/cross.h"
+#include "engine/cross/cross.h"
+#include "engine/family/collection.h"
 #include "ui/collection/calculator_pair.h"
 
 class QComboBox;

@@ -3,9 +3,9 @@
 #include <array>
 #include <map>
 
-#include "engine/family_texts.h"
-#include "engine/odds.h"
-#include "engine/readable_chance.h"
+#include "engine/odds/odds.h"
+#include "engine/words/family_texts.h"
+#include "engine/words/readable_chance.h"
 #include "store/record_words.h"
 #include "ui/odds_model.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/collection.h"
-#include "engine/pairing_planner.h"
+#include "engine/family/collection.h"
+#include "engine/planner/pairing_planner.h"
 
 namespace clutchcast::ui {
 

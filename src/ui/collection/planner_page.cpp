@@ -16,8 +16,8 @@
 
 #include <exception>
 
-#include "engine/family_chances.h"
-#include "engine/odds.h"
+#include "engine/family/family_chances.h"
+#include "engine/odds/odds.h"
 #include "ui/collection/chance_snapshot.h"
 #include "ui/collection/collection_widgets.h"
 #include "ui/collection/looks_picker.h"

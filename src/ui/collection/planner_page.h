@@ -21,9 +21,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/catalogue.h"
-#include "engine/collection.h"
-#include "engine/pairing_planner.h"
+#include "engine/cross/catalogue.h"
+#include "engine/family/collection.h"
+#include "engine/planner/pairing_planner.h"
 #include "ui/collection/background_work.h"
 #include "ui/collection/planner_models.h"
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "engine/collection.h"
+#include "engine/family/collection.h"
 
 class QWidget;
 

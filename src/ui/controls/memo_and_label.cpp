@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/string_list.h"
+#include "engine/cross/string_list.h"
 
 namespace clutchcast::ui {
 

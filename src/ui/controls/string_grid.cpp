@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/grid_store.h"
+#include "engine/cross/grid_store.h"
 
 namespace clutchcast::ui {
 

@@ -1,0 +1,175 @@
+#pragma once
+// Planning pairings for a target and proving a possible het, on the family
+// chances: the same joint chances per gene as the pair odds, and the odds'
+// clutch reckoning (AtLeastOneInClutch) for every "at least one".
+//
+// A target is trait words: a visual word names genes the baby must show, a
+// "het X" word a gene it must carry (het or visual). Genes are unlinked, so
+// the chance that a baby meets the target is the product over the target's
+// genes of the chance per gene, from the parents' joint law P(f, m) of copies:
+//   must show:  sum P * (f/2)(m/2),   must carry: sum P * (1 - (1 - f/2)(1 - m/2)).
+// Genes outside the target never enter.
+//
+// Two generations: a holdback H of a look (as far as the target's genes go)
+// from A x B, paired with an animal C of the other sex (A and B included) or
+// with a sibling holdback. Given A's and B's genotypes, H is independent of
+// the rest of the family, and its look is evidence on them, so per gene
+//   chance = sum J(a, b, c) T(a, b, h)[h fits the look] crit(h, c)
+//          / sum J(a, b, c) T(a, b, h)[h fits the look],
+// J the joint of A, B and C from the calibrated family (TFamilyChances::Joint;
+// C = A or B: the pair joint; a sibling: two babies of the pair joint). This
+// is H added to the family as a hypothetical baby, without reckoning the
+// family again.
+//
+// How the search is bounded: per target gene every family is reckoned once
+// (TFamilyChances keeps its calibrated tree), every pair joint of A x B is
+// had once and gives the direct chance, the holdbacks' looks and chances
+// and all sibling plans. A pair none of whose animals can carry a gene the
+// baby must show is dropped before anything is asked. An animal whose
+// copies are certain (shows, cannot carry, proven het) is independent of the
+// rest, so its joints are products of own chances; the other pair joints
+// come from one joint of an animal with up to four full sibs of the other
+// sex (they share their parents' place in the tree, so it costs about one
+// pair), or pair by pair. Plan chances are screened as doubles first; only
+// those that can enter are made exact. For a partner C the triple joint is
+// the only costly step (none for a certain C); before it, each (A, B, C)
+// gets an upper bound from cheap numbers: per gene, must show:
+// (c_max/2) E[h/2 | look] and (h_max/2) min(c_max/2, E[c/2] r), must carry:
+// min(1, E[h/2 | look] + min(c_max/2, E[c/2] r)), with c_max the most copies
+// C can have, E[c/2] its own chance, and r = max P(look | a, b) / P(look) how
+// far H's look can raise it. A plan's chance of a target baby is at most
+// holdback chance x (1 - (1 - per egg)^N), the clutch chance being concave in
+// the per-egg chance; so a per-egg bound is also a bound on the plan's rank.
+// The triples are taken by falling bound and the search stops where the
+// bound falls below the 20th plan found; a plan whose per-egg chance does not
+// beat the best direct pairing is not offered, and a partner that cannot
+// carry a gene the holdback lacks bounds to zero.
+//
+// Families are independent, so a pairing across families needs no family
+// reckoned: its joint is the product of the two animals' own laws. Animals
+// of one sex, look and own chances for the target (a kind) are alike there,
+// so the pairs across families of a female kind and a male kind are one
+// class, reckoned once; pairs within a family are each their own class. The
+// bounds above are per class and kind of partner. The pairs (and partners)
+// of one class with the same numbers differ only in their names, and are
+// offered in the order of their names, so the first that ranks too low ends
+// them; direct pairings are kept in a bounded heap of the best and the rest
+// only counted. The work grows with the pairs within families and the
+// classes, not with the square of the collection.
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/family/collection.h"
+#include "engine/family/family_chances.h"
+#include "engine/odds/fraction.h"
+#include "engine/odds/odds.h"
+
+namespace clutchcast {
+
+// A planning question the collection cannot answer: one line for the keeper.
+class TPlanningError : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A plan given up because its caller asked it to stop: no partial result,
+// since a list cut short would rank the wrong pairings first.
+class TPlanningStopped : public std::runtime_error {
+public:
+    TPlanningStopped() : std::runtime_error("planning stopped") { }
+};
+
+struct TTarget {
+    TTraitSet Shows;    // genes 0..8 the baby must show
+    TTraitSet Carries;  // genes it must carry, het or visual
+    std::string Words;  // as given, trimmed
+};
+
+// Reads the target with ReadTraitWords (a combination morph's word names
+// both its genes; a later word for a gene replaces an earlier one). Raises
+// TTraitWordError for a bad word, TPlanningError for a certainty ("66% het")
+// or a target that names no gene.
+[[nodiscard]] TTarget ReadTarget(std::string_view words);
+
+struct TDirectPairing {
+    TAnimalId Female = 0;
+    TAnimalId Male = 0;
+    TFraction Chance;       // per egg
+    double AtLeastOne = 0;  // in a clutch
+};
+
+struct THoldbackPlan {
+    TAnimalId Female = 0;  // the first pairing
+    TAnimalId Male = 0;
+    TSex HoldbackSex = TSex::Unknown;
+    TTraitSet HoldbackLooks;           // the target's genes it shows
+    std::optional<TAnimalId> Partner;  // none: a sibling holdback of the other sex
+    TTraitSet PartnerLooks;            // the sibling's look, as far as the target goes
+    TFraction Chance;                  // of the target per egg of the second generation
+    double HoldbackChance = 0;         // that one clutch of the first pairing holds the holdback(s)
+    // That the plan gives at least one target baby: HoldbackChance times the
+    // chance that one clutch of the second pairing holds one.
+    double PlanChance = 0;
+};
+
+inline constexpr std::size_t kMaxPlans = 20;
+
+struct TPlanResult {
+    // Every pairing of an active (or holdback) female and male whose babies
+    // can meet the target: by chance per egg, then at least one, then the
+    // female's and the male's names.
+    // Only the best pairingLimit when PlanPairings was given one.
+    std::vector<TDirectPairing> Pairings;
+    // How many pairings there are in all: Pairings and those not kept.
+    std::size_t PairingCount = 0;
+    // At most kMaxPlans two-generation plans whose chance per egg beats the
+    // best direct pairing, by the chance that the plan gives a target baby
+    // (PlanChance), then per egg, then the holdback's chance. A plan whose
+    // holdback (or either sibling) already shows every gene of the target is
+    // left out: the first clutch has met the target. A sibling plan is
+    // listed once, with the male as the holdback and the chance that the
+    // clutch holds both siblings.
+    std::vector<THoldbackPlan> Plans;
+    // One line per gene and family whose records clash or cannot be
+    // reckoned exactly; the pairings that need it are left out.
+    std::vector<std::string> NotReckoned;
+};
+
+// chances must be of collection. clutch as in CalcOdds (std::out_of_range).
+// A stop asked through stop is seen between pairs and between candidate
+// plans, and raises TPlanningStopped. pairingLimit: keep only the best that
+// many direct pairings (0: all), counting the rest in PairingCount.
+[[nodiscard]] TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& chances,
+                                       const TTarget& target, int clutch = kDefaultClutch,
+                                       const std::stop_token& stop = {}, std::size_t pairingLimit = 0);
+
+struct TProofMate {
+    TAnimalId Mate = 0;
+    double ProofChance = 0;     // one clutch holds a baby showing the gene
+    std::optional<int> Eggs95;  // eggs for 95 % certainty of one if the animal is het
+    std::optional<int> Eggs99;  // none: no number of eggs up to kMaxClutch gets there
+    TFraction AfterNone;        // its chance if a whole clutch shows none
+};
+
+struct TProofResult {
+    TAnimalId Animal = 0;
+    int Gene = kNoTrait;
+    TFraction Chance;  // that it is het now
+    int Clutch = kDefaultClutch;
+    // The active (or holdback) animals of the other sex that can show it
+    // carries the gene, likeliest proof first, then by name.
+    std::vector<TProofMate> Mates;
+};
+
+// Raises TPlanningError naming the animal when it shows the gene, has no sex
+// recorded, has no active animal of the other sex, or its family's records
+// for the gene clash; std::out_of_range for a clutch as in CalcOdds.
+[[nodiscard]] TProofResult ProveHet(const TCollection& collection, const TFamilyChances& chances, TAnimalId animal,
+                                    int gene, int clutch = kDefaultClutch);
+
+}  // namespace clutchcast

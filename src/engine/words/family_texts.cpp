@@ -1,0 +1,83 @@
+#include "engine/words/family_texts.h"
+
+#include <cstddef>
+
+#include "engine/cross/catalogue.h"
+#include "engine/odds/odds.h"
+#include "engine/words/het_certainty.h"
+#include "engine/words/readable_chance.h"
+
+namespace clutchcast {
+
+namespace {
+
+std::string GeneName(const TGeneAnswer& answer)
+{
+    return std::string(TraitName.at(static_cast<std::size_t>(answer.Gene)));
+}
+
+std::string ClaimedNote(const TGeneAnswer& answer)
+{
+    return answer.Claimed ? " (" + std::string(kClaimedWord) + ")" : std::string();
+}
+
+}  // namespace
+
+std::string ChanceText(const TFraction& chance, std::string_view decimalSeparator)
+{
+    return PercentText(chance, decimalSeparator) + "%";
+}
+
+std::string HetAnswerText(const TGeneAnswer& answer, std::string_view decimalSeparator)
+{
+    if (answer.Kind != TAnswerKind::Exact) {
+        return answer.Message;
+    }
+    if (answer.Chance.IsOne()) {
+        return "het " + GeneName(answer) + ClaimedNote(answer);
+    }
+    return ChanceText(answer.Chance, decimalSeparator) + " het " + GeneName(answer);
+}
+
+std::string HetAnswerShortText(const TGeneAnswer& answer, std::string_view decimalSeparator)
+{
+    switch (answer.Kind) {
+    case TAnswerKind::Clash:
+        return GeneName(answer) + ": records clash";
+    case TAnswerKind::TooTangled:
+        return GeneName(answer) + ": too tangled to reckon";
+    case TAnswerKind::Exact:
+        break;
+    }
+    return HetAnswerText(answer, decimalSeparator);
+}
+
+std::string MessageWithoutGene(const TGeneAnswer& answer)
+{
+    const std::string prefix = GeneName(answer) + ": ";
+    if (answer.Message.starts_with(prefix)) {
+        return answer.Message.substr(prefix.size());
+    }
+    return answer.Message;
+}
+
+std::string WhyChanceText(const TGeneAnswer& answer, std::string_view decimalSeparator)
+{
+    if (answer.Kind != TAnswerKind::Exact) {
+        return MessageWithoutGene(answer);
+    }
+    if (answer.Claimed) {
+        return ChanceText(answer.Chance, decimalSeparator) + ClaimedNote(answer);
+    }
+    return ChanceText(answer.Chance, decimalSeparator) + " (" + ReadableFraction(answer.Chance, decimalSeparator) + ")";
+}
+
+bool GeneInPlay(const TWhy& why)
+{
+    const auto open = [](const TGeneAnswer& answer) {
+        return answer.Kind != TAnswerKind::Exact || !answer.Chance.IsZero();
+    };
+    return open(why.Before) || open(why.Now);
+}
+
+}  // namespace clutchcast
