@@ -61,8 +61,11 @@ analysis_build() {
 }
 step "configure for analysis and generate (clang, window: $ui)" analysis_build
 
+# Line tables only: a crash's stack keeps its files and lines, and the
+# compiler writes no variable or type information nobody reads here.
 fuzz_build() {
   CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
     -DCLUTCHCAST_FUZZ=ON -DCLUTCHCAST_BUILD_UI=OFF -DCLUTCHCAST_BUILD_TESTS=OFF \
     -DCLUTCHCAST_BUILD_BENCH=OFF >/dev/null &&
     cmake --build "$fuzz_dir" -j "$jobs" --target cli_fuzzer collection_file_fuzzer
