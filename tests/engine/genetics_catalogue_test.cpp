@@ -3,7 +3,7 @@
 // malformed catalogue with the entry and the reason.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -92,6 +92,7 @@ TEST(ShippedCatalogue, CombinationsInTheirOrder)
     std::vector<std::pair<std::string, std::vector<std::string>>> combinations;
     for (const TCombination& combination : Shipped().Combinations) {
         std::vector<std::string> looks;
+        looks.reserve(combination.Looks.size());
         for (const int look : combination.Looks) {
             looks.push_back(Shipped().Looks.at(static_cast<std::size_t>(look)).Name);
         }
@@ -130,9 +131,26 @@ TEST(ShippedCatalogue, SaysWhichEntriesTheHobbyDisputes)
                                                             {"Palmetto"}}));
 }
 
-TEST(CatalogueFile, ReadsAKeepersFileAsTheBuiltInOne)
+// A keeper's catalogue file, in a folder of the test's own.
+class CatalogueFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string name = (std::filesystem::temp_directory_path() / "clutchcast-genetics-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(name.data()), nullptr);
+        folder = name;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(CatalogueFile, ReadsAKeepersFileAsTheBuiltInOne)
 {
-    const auto path = std::filesystem::temp_directory_path() / "clutchcast-genetics-test.json";
+    const auto path = folder / "genetics.json";
     {
         std::ofstream file(path, std::ios::binary);
         file << BuiltInGeneticsText();
@@ -150,6 +168,28 @@ TEST(CatalogueFile, ReadsAKeepersFileAsTheBuiltInOne)
         FAIL() << "a missing file read";
     } catch (const TCatalogueError& error) {
         EXPECT_EQ(error.what(), path.string() + ": cannot be read");
+    }
+}
+
+TEST_F(CatalogueFile, RefusalsNameTheFile)
+{
+    try {
+        (void)ReadGeneticsCatalogueFile(folder);
+        FAIL() << "a folder read";
+    } catch (const TCatalogueError& error) {
+        EXPECT_EQ(error.what(), folder.string() + ": a folder, not a catalogue");
+    }
+    const auto path = folder / "bad.json";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << R"({ "loci": [ { "name": "Hypo", "alleles": [ { "name": "Hypo", "mode": "sometimes" } ] } ] })";
+    }
+    try {
+        (void)ReadGeneticsCatalogueFile(path);
+        FAIL() << "a bad mode read";
+    } catch (const TCatalogueError& error) {
+        EXPECT_EQ(error.what(), path.string() + R"(: locus "Hypo", allele "Hypo": unknown mode "sometimes" )"
+                                                R"((recessive, dominant or incomplete-dominant))");
     }
 }
 

@@ -321,6 +321,7 @@ TEST(LocusModel, TheThreeAllelesLookAsTheCatalogueSays)
 {
     const TLocusModel model = BuildLocusModel(Trio(), 0);
     std::vector<std::string> looks;
+    looks.reserve(model.GenotypeLook.size());
     for (int g = 0; g < model.GenotypeCount(); ++g) {
         looks.push_back(model.Model.GenotypeNames[At(g)] + " " + LookName(Trio(), model.GenotypeLook[At(g)]));
     }

@@ -418,6 +418,10 @@ TGeneticsCatalogue ReadGeneticsCatalogue(std::string_view text, std::string_view
 
 TGeneticsCatalogue ReadGeneticsCatalogueFile(const std::filesystem::path& path)
 {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        throw TCatalogueError(Printable(path.string()) + ": a folder, not a catalogue");
+    }
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     if (file) {
@@ -435,7 +439,7 @@ const TGeneticsCatalogue& BuiltInGeneticsCatalogue()
     return catalogue;
 }
 
-std::string NameLooks(const TGeneticsCatalogue& catalogue, std::vector<int> looks)
+std::string NameLooks(const TGeneticsCatalogue& catalogue, const std::vector<int>& looks)
 {
     std::vector<bool> shown(catalogue.Looks.size(), false);
     for (const int look : looks) {

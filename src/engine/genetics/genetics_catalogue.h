@@ -94,7 +94,7 @@ class TCatalogueError : public std::runtime_error {
 };
 
 // The catalogue from JSON text; where names the source in messages.
-[[nodiscard]] TGeneticsCatalogue ReadGeneticsCatalogue(std::string_view json, std::string_view where);
+[[nodiscard]] TGeneticsCatalogue ReadGeneticsCatalogue(std::string_view text, std::string_view where);
 // The catalogue from a file (a keeper's own, or a test's).
 [[nodiscard]] TGeneticsCatalogue ReadGeneticsCatalogueFile(const std::filesystem::path& path);
 // The catalogue shipped in data/genetics.json, read once.
@@ -106,6 +106,6 @@ class TCatalogueError : public std::runtime_error {
 // combination with the most looks (ties by catalogue order) whose looks are
 // all shown and not yet named, again and again, then the remaining looks in
 // catalogue order, joined by ", "; "normal" when nothing shows.
-[[nodiscard]] std::string NameLooks(const TGeneticsCatalogue& catalogue, std::vector<int> looks);
+[[nodiscard]] std::string NameLooks(const TGeneticsCatalogue& catalogue, const std::vector<int>& looks);
 
 }  // namespace clutchcast

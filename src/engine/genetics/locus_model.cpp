@@ -1,7 +1,9 @@
 #include "engine/genetics/locus_model.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <numeric>
+#include <string_view>
 #include <utility>
 
 namespace clutchcast {
@@ -60,6 +62,16 @@ std::string GenotypeName(const TCatalogueLocus& locus, int a, int b)
     }
     const std::string first = a == 0 ? std::string("+") : locus.Alleles.at(At(a - 1)).Name;
     return first + "/" + locus.Alleles.at(At(b - 1)).Name;
+}
+
+// A message from its parts, built in one string.
+std::string Joined(std::initializer_list<std::string_view> parts)
+{
+    std::string text;
+    for (const std::string_view part : parts) {
+        text += part;
+    }
+    return text;
 }
 
 std::string HetWords(const std::string& allele, THetCertainty certainty)
@@ -165,10 +177,10 @@ std::vector<int> FounderPrior(const TGeneticsCatalogue& catalogue, const TLocusM
             throw TLocusClaimError("homozygous " + name + ": only a dominant allele's homozygote looks like one copy");
         }
         if (bareFirst != 0 || bareSecond != allele) {
-            throw TLocusClaimError("homozygous " + name + " on " + lookName + ": it would show " + name);
+            throw TLocusClaimError(Joined({"homozygous ", name, " on ", lookName, ": it would show ", name}));
         }
         if (claim.Homozygous.size() > 1 || !claim.Hets.empty()) {
-            throw TLocusClaimError("homozygous " + name + " leaves no room for another allele of " + locus.Name);
+            throw TLocusClaimError(Joined({"homozygous ", name, " leaves no room for another allele of ", locus.Name}));
         }
         prior[At(model.GenotypeOf(allele, allele))] = kPriorScale;
         return prior;
@@ -191,7 +203,7 @@ std::vector<int> FounderPrior(const TGeneticsCatalogue& catalogue, const TLocusM
             const std::string why = shown == claim.Look ? name + " shows already"
                                     : shown == kNoLook  ? std::string("it would look normal")
                                                         : "it would show " + catalogue.Looks.at(At(shown)).Name;
-            throw TLocusClaimError(words + " on " + lookName + ": " + why);
+            throw TLocusClaimError(Joined({words, " on ", lookName, ": ", why}));
         }
         const TCertaintyLabel& label = CertaintyLabel(het.Certainty);
         const auto weight = static_cast<int>(kPriorScale * label.Numerator / label.Denominator);
@@ -203,11 +215,12 @@ std::vector<int> FounderPrior(const TGeneticsCatalogue& catalogue, const TLocusM
             const bool bothSure =
                 het.Certainty == THetCertainty::Certain && claim.Hets.front().Certainty == THetCertainty::Certain;
             const std::string why = claim.Look == kNoLook && pairLook != kNoLook && bothSure
-                                        ? AlleleOf(catalogue, model, first).Name + " with " + name + " shows " +
-                                              catalogue.Looks.at(At(pairLook)).Name
-                                        : "the claims on " + locus.Name + " add up to more than one copy";
-            throw TLocusClaimError(HetWords(AlleleOf(catalogue, model, first).Name, claim.Hets.front().Certainty) +
-                                   " with " + words + " on " + lookName + ": " + why);
+                                        ? Joined({AlleleOf(catalogue, model, first).Name, " with ", name, " shows ",
+                                                  catalogue.Looks.at(At(pairLook)).Name})
+                                        : Joined({"the claims on ", locus.Name, " add up to more than one copy"});
+            throw TLocusClaimError(
+                Joined({HetWords(AlleleOf(catalogue, model, first).Name, claim.Hets.front().Certainty), " with ", words,
+                        " on ", lookName, ": ", why}));
         }
         left -= weight;
         prior[At(genotype)] += weight;
