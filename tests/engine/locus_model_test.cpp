@@ -1,7 +1,7 @@
-// The locus model against the examples of one pair of animals, a
-// brute force over allele pairs for every locus, the founders' priors and
-// their refusals, and the model of a one-allele recessive locus against the
-// family reckoning's own.
+// The locus model against worked examples of one pair of animals (Ultramel,
+// Motley over Stripe, Tessera), a brute force over allele pairs for every
+// locus, the founders' priors and their refusals, and the model of a
+// one-allele recessive locus against the family reckoning's own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
