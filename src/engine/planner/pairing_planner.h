@@ -58,6 +58,7 @@
 // classes, not with the square of the collection.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <stop_token>
@@ -140,13 +141,22 @@ struct TPlanResult {
     std::vector<std::string> NotReckoned;
 };
 
+// Told, on the planning thread, how many steps of the run are done out of
+// how many: one per first pairing scored (a pair of one family, or a class
+// of alike pairs across families), one per first pairing whose holdbacks
+// are planned, and one when the plans are ranked. The total is known from
+// the first call and never changes; done never falls; the last call has
+// done == total. About a thousand calls at most.
+using TPlanProgress = std::function<void(std::size_t done, std::size_t total)>;
+
 // chances must be of collection. clutch as in CalcOdds (std::out_of_range).
 // A stop asked through stop is seen between pairs and between candidate
 // plans, and raises TPlanningStopped. pairingLimit: keep only the best that
 // many direct pairings (0: all), counting the rest in PairingCount.
 [[nodiscard]] TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& chances,
                                        const TTarget& target, int clutch = kDefaultClutch,
-                                       const std::stop_token& stop = {}, std::size_t pairingLimit = 0);
+                                       const std::stop_token& stop = {}, std::size_t pairingLimit = 0,
+                                       const TPlanProgress& progress = {});
 
 struct TProofMate {
     TAnimalId Mate = 0;

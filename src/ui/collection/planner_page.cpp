@@ -32,8 +32,8 @@ namespace {
 constexpr int kPlanDelayMilliseconds = 250;
 
 // The worker's whole job: the plan on the snapshot's chances, and the rows
-// in the window's words.
-TPlanOutcome RunPlan(const TChanceSnapshot& snapshot, const TTarget& target, int clutch, const std::stop_token& stop,
+// in the window's words. The bar counts the planner's steps.
+TPlanOutcome RunPlan(const TChanceSnapshot& snapshot, const TTarget& target, int clutch, const TWorkControl& control,
                      const std::string& decimalSeparator)
 {
     TPlanOutcome outcome;
@@ -42,7 +42,9 @@ TPlanOutcome RunPlan(const TChanceSnapshot& snapshot, const TTarget& target, int
         return outcome;
     }
     try {
-        const TPlanResult plan = PlanPairings(*snapshot.Collection, *snapshot.Chances, target, clutch, stop);
+        const TPlanResult plan =
+            PlanPairings(*snapshot.Collection, *snapshot.Chances, target, clutch, control.StopToken(), 0,
+                         [&control](std::size_t done, std::size_t total) { control.Progress(done, total); });
         outcome.Rows = BuildPlannerRows(*snapshot.Collection, plan, decimalSeparator);
     } catch (const TPlanningStopped&) {
         outcome.Stopped = true;
@@ -296,7 +298,7 @@ void TPlannerPage::Plan()
     } else {
         plan_->Start([chances = chances_, target = std::move(target), clutch = seClutch->value(),
                       separator = decimalSeparator_](const TWorkControl& control) {
-            return RunPlan(*chances, target, clutch, control.StopToken(), separator);
+            return RunPlan(*chances, target, clutch, control, separator);
         });
     }
     ShowStatus(QStringLiteral("Planning\u2026"));
