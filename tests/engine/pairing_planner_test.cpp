@@ -14,8 +14,8 @@
 
 #include "breeding_program.h"
 #include "engine/family/family_chances.h"
-#include "engine/odds/odds.h"
 #include "engine/genetics/gene_model.h"
+#include "engine/odds/odds.h"
 #include "engine/planner/pairing_planner.h"
 #include "engine/planner/planner_laws.h"
 #include "engine/words/trait_words.h"
@@ -492,9 +492,9 @@ TEST(PairingPlanner, ProgressCountsToItsTotalAndAStopMidwayEndsTheRun)
     for (const char* words : {"Snow", "Amel, het Hypo"}) {
         const TTarget target = ReadTarget(words);
         std::vector<std::pair<std::size_t, std::size_t>> told;
-        const TPlanResult watched = PlanPairings(
-            collection, chances, target, 15, {}, 0,
-            [&told](std::size_t done, std::size_t total) { told.emplace_back(done, total); });
+        const TPlanResult watched =
+            PlanPairings(collection, chances, target, 15, {}, 0,
+                         [&told](std::size_t done, std::size_t total) { told.emplace_back(done, total); });
         ASSERT_GE(told.size(), 2U) << words;
         EXPECT_LE(told.size(), 1001U) << words;
         for (std::size_t i = 0; i < told.size(); ++i) {

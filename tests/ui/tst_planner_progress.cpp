@@ -26,9 +26,9 @@
 #include "window_driver.h"
 
 using namespace collection_driver;
-using window_driver::Click;
 using clutchcast::ui::TfrmCollection;
 using clutchcast::ui::TPlannerPage;
+using window_driver::Click;
 
 class TestPlannerProgress : public QObject {
     Q_OBJECT

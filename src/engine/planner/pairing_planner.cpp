@@ -35,7 +35,8 @@ bool PlanFirst(const TRankedPlan& x, const TRankedPlan& y)
 
 }  // namespace
 
-TTopPlans::TTopPlans(TFraction floor) : floor_(std::move(floor)), floorDouble_(floor_.ToDouble()) { }
+TTopPlans::TTopPlans(TFraction floor) : floor_(std::move(floor)), floorDouble_(floor_.ToDouble())
+{ }
 
 double TTopPlans::Threshold() const
 {
@@ -154,7 +155,8 @@ TTarget ReadTarget(std::string_view words)
 }
 
 TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& chances, const TTarget& target,
-                         int clutch, const std::stop_token& stop, std::size_t pairingLimit, const TPlanProgress& progress)
+                         int clutch, const std::stop_token& stop, std::size_t pairingLimit,
+                         const TPlanProgress& progress)
 {
     CheckClutchSize(clutch);
     return planning::TPlanWork(collection, chances, target, clutch, stop, progress).Run(pairingLimit);
