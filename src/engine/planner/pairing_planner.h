@@ -6,9 +6,12 @@
 // A target is trait words: a visual word names genes the baby must show, a
 // "het X" word a gene it must carry (het or visual). Genes are unlinked, so
 // the chance that a baby meets the target is the product over the target's
-// genes of the chance per gene, from the parents' joint law P(f, m) of copies:
-//   must show:  sum P * (f/2)(m/2),   must carry: sum P * (1 - (1 - f/2)(1 - m/2)).
-// Genes outside the target never enter.
+// genes of the chance per gene, from the parents' joint law P(f, m) of
+// genotypes and the gene's model (TGeneModel, read once per target gene in
+// planner_laws.h): sum P(f, m) T(f, m, h) over the baby's genotypes h that
+// show the gene (must show) or pass it on (must carry). For a simple
+// recessive gene, with f and m copies, that is sum P * (f/2)(m/2) and
+// sum P * (1 - (1 - f/2)(1 - m/2)). Genes outside the target never enter.
 //
 // Two generations: a holdback H of a look (as far as the target's genes go)
 // from A x B, paired with an animal C of the other sex (A and B included) or
