@@ -27,6 +27,7 @@ void TPlanWork::Batch(std::size_t one, const std::vector<std::size_t>& others, b
             for (std::size_t first = 0; first + 1 < sibship.size(); first += kBatch) {
                 const std::size_t count = std::min(kBatch, sibship.size() - first);
                 std::vector<TAnimalId> ids;
+                ids.reserve(count);
                 for (std::size_t b = 0; b < count; ++b) {
                     ids.push_back(animals_[sibship[first + b]].Id);
                 }
