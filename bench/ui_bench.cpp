@@ -294,7 +294,7 @@ void BM_EditOneAnimal(benchmark::State& state)
 BENCHMARK(BM_EditOneAnimal)->ArgName("animals")->Arg(150)->Arg(1000)->Apply(Measured);
 
 // The Planner tab, target Amel: from Plan to the ranked tables shown (the
-// planning runs in a worker; the window waits on its events meanwhile).
+// planning runs in a worker; the window blocks on its events meanwhile).
 void BM_PlanInTheWindow(benchmark::State& state)
 {
     const QString file = ProgramFile(static_cast<int>(state.range(0)));
@@ -306,7 +306,7 @@ void BM_PlanInTheWindow(benchmark::State& state)
     page->findChild<QCheckBox*>(QStringLiteral("cbShow1"))->click();
     const auto finish = [page] {
         while (page->Planning()) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         QCoreApplication::processEvents();
     };
@@ -321,7 +321,9 @@ void BM_PlanInTheWindow(benchmark::State& state)
 BENCHMARK(BM_PlanInTheWindow)->ArgName("animals")->Arg(150)->Arg(1000)->Apply(Measured);
 
 // The Planner tab as a keeper uses it: from a click on "Snow" (the page
-// plans after a short pause for more ticks) to the ranked tables shown.
+// plans once the click's event is done) to the ranked tables shown. The
+// wait blocks on the window's events, as its event loop would, rather than
+// polling: a poll takes a core from the planning.
 void BM_SnowClickInTheWindow(benchmark::State& state)
 {
     const QString file = ProgramFile(static_cast<int>(state.range(0)));
@@ -341,13 +343,13 @@ void BM_SnowClickInTheWindow(benchmark::State& state)
         state.PauseTiming();
         if (snow->isChecked()) {
             snow->click();
-            page->Plan();  // the empty target's answer at once, not after the pause
+            page->Plan();  // the empty target's answer at once
         }
         QCoreApplication::processEvents();
         state.ResumeTiming();
         snow->click();
         while (!shown()) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         collection.repaint();
     }

@@ -10,11 +10,14 @@
 #include <stop_token>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "breeding_program.h"
 #include "engine/family/family_chances.h"
+#include "engine/genetics/gene_model.h"
 #include "engine/odds/odds.h"
 #include "engine/planner/pairing_planner.h"
+#include "engine/planner/planner_laws.h"
 #include "engine/words/trait_words.h"
 
 namespace clutchcast {
@@ -438,6 +441,89 @@ TEST(PairingPlanner, PairingsAcrossFamiliesAgreeWithThePairOdds)
                 EXPECT_EQ(best.Plans[i].PlanChance, all.Plans[i].PlanChance) << words;
             }
         }
+    }
+}
+
+// The planner reads a baby's chances from the gene's model: for a simple
+// recessive gene, counted from the Punnett square of the parents' copies
+// (f and m of 2), the baby shows it in f * m of 4, carries it in
+// 4 - (2 - f)(2 - m), and a holdback shows it as often as a baby does.
+TEST(PairingPlanner, ATargetGeneReadsMendelFromItsModel)
+{
+    for (int gene = 0; gene < kGeneCount; ++gene) {
+        for (const bool show : {true, false}) {
+            const planning::TTargetGene target = planning::TargetGeneOf(gene, show);
+            ASSERT_EQ(target.Scale, 4);
+            EXPECT_EQ(target.Carrier, 1);
+            EXPECT_EQ(target.Showing, 2);
+            for (int f = 0; f < 3; ++f) {
+                EXPECT_EQ(target.Share.at(static_cast<std::size_t>(f)), f / 2.0);
+                for (int m = 0; m < 3; ++m) {
+                    // The square: each parent passes the gene with its copies / 2.
+                    int shows = 0;
+                    int carries = 0;
+                    for (int a = 0; a < 2; ++a) {
+                        for (int b = 0; b < 2; ++b) {
+                            const int copies = (a < f ? 1 : 0) + (b < m ? 1 : 0);
+                            shows += copies == 2 ? 1 : 0;
+                            carries += copies > 0 ? 1 : 0;
+                        }
+                    }
+                    EXPECT_EQ(target.MeetsWeight(f, m), show ? shows : carries) << f << " x " << m;
+                    EXPECT_EQ(target.MeetsWeight(f, m), show ? f * m : 4 - ((2 - f) * (2 - m)));
+                    EXPECT_EQ(target.LookWeight(f, m, true), shows);
+                    EXPECT_EQ(target.LookWeight(f, m, false), 4 - shows);
+                    EXPECT_EQ(LookWeight(ModelOfGene(gene), f, m, true), shows);
+                }
+            }
+        }
+    }
+}
+
+// The progress of a run: a constant total, done never falling and ending at
+// the total, the same answer as without; a stop asked from the progress
+// itself ends the run before its end.
+TEST(PairingPlanner, ProgressCountsToItsTotalAndAStopMidwayEndsTheRun)
+{
+    TBreedingOptions options = SmallProgram();
+    options.Seasons = 4;
+    const TCollection collection = MakeBreedingProgram(1, options);
+    const TFamilyChances chances(collection);
+    for (const char* words : {"Snow", "Amel, het Hypo"}) {
+        const TTarget target = ReadTarget(words);
+        std::vector<std::pair<std::size_t, std::size_t>> told;
+        const TPlanResult watched =
+            PlanPairings(collection, chances, target, 15, {}, 0,
+                         [&told](std::size_t done, std::size_t total) { told.emplace_back(done, total); });
+        ASSERT_GE(told.size(), 2U) << words;
+        EXPECT_LE(told.size(), 1001U) << words;
+        for (std::size_t i = 0; i < told.size(); ++i) {
+            EXPECT_EQ(told[i].second, told.front().second) << words;
+            EXPECT_LE(told[i].first, told[i].second) << words;
+            EXPECT_TRUE(i == 0 || told[i - 1].first <= told[i].first) << words;
+        }
+        EXPECT_EQ(told.back().first, told.back().second) << words;
+        const TPlanResult plain = PlanPairings(collection, chances, target, 15);
+        ASSERT_EQ(watched.Pairings.size(), plain.Pairings.size()) << words;
+        ASSERT_EQ(watched.Plans.size(), plain.Plans.size()) << words;
+        for (std::size_t i = 0; i < plain.Plans.size(); ++i) {
+            EXPECT_EQ(watched.Plans[i].Chance, plain.Plans[i].Chance) << words;
+        }
+
+        // Stopped at the first report: nothing is told after it.
+        std::stop_source stop;
+        std::size_t reports = 0;
+        std::size_t lastDone = 0;
+        EXPECT_THROW(static_cast<void>(PlanPairings(collection, chances, target, 15, stop.get_token(), 0,
+                                                    [&](std::size_t done, std::size_t) {
+                                                        ++reports;
+                                                        lastDone = done;
+                                                        stop.request_stop();
+                                                    })),
+                     TPlanningStopped)
+            << words;
+        EXPECT_EQ(reports, 1U) << words;
+        EXPECT_LT(lastDone, told.back().second) << words;
     }
 }
 

@@ -248,19 +248,6 @@ const std::vector<int>& FounderPrior(const TGeneModel& model, const TMember& mem
     return model.PriorUnclaimed;
 }
 
-// How often a baby of dam x sire shows the gene (or not), out of the model's
-// gamete scale squared.
-int LookWeight(const TGeneModel& model, int dam, int sire, bool shows)
-{
-    int weight = 0;
-    for (int child = 0; child < model.GenotypeCount(); ++child) {
-        if (model.Shows[static_cast<std::size_t>(child)] == shows) {
-            weight += model.Transmission(dam, sire, child);
-        }
-    }
-    return weight;
-}
-
 int LeafMessage(const TGeneModel& model, const std::vector<int>& evidence, int dam, int sire)
 {
     int weight = 0;

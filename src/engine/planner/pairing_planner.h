@@ -6,9 +6,12 @@
 // A target is trait words: a visual word names genes the baby must show, a
 // "het X" word a gene it must carry (het or visual). Genes are unlinked, so
 // the chance that a baby meets the target is the product over the target's
-// genes of the chance per gene, from the parents' joint law P(f, m) of copies:
-//   must show:  sum P * (f/2)(m/2),   must carry: sum P * (1 - (1 - f/2)(1 - m/2)).
-// Genes outside the target never enter.
+// genes of the chance per gene, from the parents' joint law P(f, m) of
+// genotypes and the gene's model (TGeneModel, read once per target gene in
+// planner_laws.h): sum P(f, m) T(f, m, h) over the baby's genotypes h that
+// show the gene (must show) or pass it on (must carry). For a simple
+// recessive gene, with f and m copies, that is sum P * (f/2)(m/2) and
+// sum P * (1 - (1 - f/2)(1 - m/2)). Genes outside the target never enter.
 //
 // Two generations: a holdback H of a look (as far as the target's genes go)
 // from A x B, paired with an animal C of the other sex (A and B included) or
@@ -58,6 +61,7 @@
 // classes, not with the square of the collection.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <stop_token>
@@ -140,13 +144,22 @@ struct TPlanResult {
     std::vector<std::string> NotReckoned;
 };
 
+// Told, on the planning thread, how many steps of the run are done out of
+// how many: one per first pairing scored (a pair of one family, or a class
+// of alike pairs across families), one per first pairing whose holdbacks
+// are planned, and one when the plans are ranked. The total is known from
+// the first call and never changes; done never falls; the last call has
+// done == total. About a thousand calls at most.
+using TPlanProgress = std::function<void(std::size_t done, std::size_t total)>;
+
 // chances must be of collection. clutch as in CalcOdds (std::out_of_range).
 // A stop asked through stop is seen between pairs and between candidate
 // plans, and raises TPlanningStopped. pairingLimit: keep only the best that
 // many direct pairings (0: all), counting the rest in PairingCount.
 [[nodiscard]] TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& chances,
                                        const TTarget& target, int clutch = kDefaultClutch,
-                                       const std::stop_token& stop = {}, std::size_t pairingLimit = 0);
+                                       const std::stop_token& stop = {}, std::size_t pairingLimit = 0,
+                                       const TPlanProgress& progress = {});
 
 struct TProofMate {
     TAnimalId Mate = 0;

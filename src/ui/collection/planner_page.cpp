@@ -28,12 +28,15 @@ namespace clutchcast::ui {
 
 namespace {
 
-// Ticks come in runs (a combination ticks two genes): one plan after they settle.
-constexpr int kPlanDelayMilliseconds = 250;
+// A run of ticks comes in one event (a combination ticks two genes), so a
+// plan waits only for that event to end; a clutch size typed digit by digit
+// waits a moment for the next digit.
+constexpr int kTickDelayMilliseconds = 0;
+constexpr int kClutchDelayMilliseconds = 250;
 
 // The worker's whole job: the plan on the snapshot's chances, and the rows
-// in the window's words.
-TPlanOutcome RunPlan(const TChanceSnapshot& snapshot, const TTarget& target, int clutch, const std::stop_token& stop,
+// in the window's words. The bar counts the planner's steps.
+TPlanOutcome RunPlan(const TChanceSnapshot& snapshot, const TTarget& target, int clutch, const TWorkControl& control,
                      const std::string& decimalSeparator)
 {
     TPlanOutcome outcome;
@@ -42,7 +45,9 @@ TPlanOutcome RunPlan(const TChanceSnapshot& snapshot, const TTarget& target, int
         return outcome;
     }
     try {
-        const TPlanResult plan = PlanPairings(*snapshot.Collection, *snapshot.Chances, target, clutch, stop);
+        const TPlanResult plan =
+            PlanPairings(*snapshot.Collection, *snapshot.Chances, target, clutch, control.StopToken(), 0,
+                         [&control](std::size_t done, std::size_t total) { control.Progress(done, total); });
         outcome.Rows = BuildPlannerRows(*snapshot.Collection, plan, decimalSeparator);
     } catch (const TPlanningStopped&) {
         outcome.Stopped = true;
@@ -61,7 +66,7 @@ TPlannerPage::TPlannerPage(std::string decimalSeparator, QWidget* parent)
     plans_ = new THoldbackPlanTableModel(this);
     delay_ = new QTimer(this);
     delay_->setSingleShot(true);
-    delay_->setInterval(kPlanDelayMilliseconds);
+    delay_->setInterval(kTickDelayMilliseconds);
     plan_ = std::make_unique<TBackgroundWork<TPlanOutcome>>(
         this, [this](TPlanOutcome outcome) { ShowOutcome(std::move(outcome)); });
 
@@ -179,7 +184,12 @@ TPlannerPage::TPlannerPage(std::string decimalSeparator, QWidget* parent)
     layout->addWidget(lbNotReckoned);
 
     connect(shows_, &TLooksPicker::looksChanged, this, &TPlannerPage::InputsChanged);
-    connect(seClutch, &QSpinBox::valueChanged, this, &TPlannerPage::InputsChanged);
+    connect(seClutch, &QSpinBox::valueChanged, this, [this] {
+        InputsChanged();
+        if (delay_->isActive()) {
+            delay_->start(kClutchDelayMilliseconds);
+        }
+    });
     connect(delay_, &QTimer::timeout, this, &TPlannerPage::Plan);
     connect(btnPlan, &QPushButton::clicked, this, &TPlannerPage::Plan);
     connect(btnCancelPlan, &QPushButton::clicked, this, &TPlannerPage::Cancel);
@@ -251,7 +261,7 @@ void TPlannerPage::InputsChanged()
     ++inputs_;
     plan_->Abandon();
     if (isVisible()) {
-        delay_->start();
+        delay_->start(kTickDelayMilliseconds);
     } else {
         stale_ = true;
     }
@@ -296,7 +306,7 @@ void TPlannerPage::Plan()
     } else {
         plan_->Start([chances = chances_, target = std::move(target), clutch = seClutch->value(),
                       separator = decimalSeparator_](const TWorkControl& control) {
-            return RunPlan(*chances, target, clutch, control.StopToken(), separator);
+            return RunPlan(*chances, target, clutch, control, separator);
         });
     }
     ShowStatus(QStringLiteral("Planning\u2026"));

@@ -1,0 +1,219 @@
+// The holdbacks' looks of every first pairing, and the plans of a male
+// holdback with a female sibling.
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/planner/plan_work.h"
+
+namespace clutchcast::planning {
+
+bool TPlanWork::ShowsIn(const TLook& look, std::size_t i) const
+{
+    return look.Shows.Contains(static_cast<unsigned>(genes_[i].Gene));
+}
+
+// A holdback that shows every gene of the target is itself a target baby:
+// no second generation is needed.
+bool TPlanWork::MeetsTarget(const TLook& look) const
+{
+    for (std::size_t i = 0; i < k_; ++i) {
+        if (!ShowsIn(look, i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A pair of which neither animal can carry a gene the baby must show cannot
+// give a holdback that helps.
+void TPlanWork::DropHopelessPairs()
+{
+    std::erase_if(pairs_, [&](const TPairClass& pair) {
+        for (std::size_t i = 0; i < k_; ++i) {
+            if (!genes_[i].Show) {
+                continue;
+            }
+            bool carrier = false;
+            for (std::size_t c = 1; c < kCells; ++c) {
+                carrier = carrier || pair.Work.Genes[i].Weight.at(c) > 0.0;
+            }
+            if (!carrier) {
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+void TPlanWork::FindLooks()
+{
+    const std::size_t lookCount = std::size_t{1} << k_;
+    for (TPairClass& cls : pairs_) {
+        CheckStop();
+        TPairWork& pair = cls.Work;
+        for (std::size_t mask = 0; mask < lookCount; ++mask) {
+            TLook look;
+            std::vector<TClutchLaw> laws;
+            bool possible = true;
+            for (std::size_t i = 0; i < k_ && possible; ++i) {
+                const TTargetGene& gene = genes_[i];
+                const auto scale = static_cast<double>(gene.Scale);
+                const bool shows = ((mask >> i) & 1U) != 0U;
+                if (shows) {
+                    look.Shows.Include(static_cast<unsigned>(gene.Gene));
+                }
+                // As doubles: only the bounds read these.
+                double chance = 0;
+                bool fitsAny = false;
+                double half = 0;
+                double most = 0;
+                double mostShare = 0;
+                std::array<double, kCells> factors{};
+                for (int d = 0; d < kCopies; ++d) {
+                    for (int s = 0; s < kCopies; ++s) {
+                        const auto c = (static_cast<std::size_t>(d) * kCopies) + static_cast<std::size_t>(s);
+                        const int fits = gene.LookWeight(d, s, shows);
+                        factors.at(c) = fits / scale;
+                        const TFraction& weight = pair.Genes[i].Joint.at(c);
+                        if (weight.IsZero() || fits == 0) {
+                            continue;
+                        }
+                        chance += pair.Genes[i].Weight.at(c) * fits / scale;
+                        fitsAny = true;
+                        most = std::max(most, fits / scale);
+                        for (int h = 0; h < kCopies; ++h) {
+                            const auto at = static_cast<std::size_t>(h);
+                            if (gene.Shows.at(at) == shows && gene.Mendel(d, s, h) > 0) {
+                                half += pair.Genes[i].Weight.at(c) * gene.Mendel(d, s, h) / scale * gene.Share.at(at);
+                                mostShare = std::max(mostShare, gene.Share.at(at));
+                            }
+                        }
+                    }
+                }
+                if (!fitsAny) {
+                    possible = false;
+                    break;
+                }
+                const double p = std::max(chance, std::numeric_limits<double>::min());
+                look.Half.push_back(half / p);
+                look.Most.push_back(mostShare);
+                look.Raise.push_back(most / p);
+                laws.push_back(LawOf(pair.Genes[i].Weight, factors));
+            }
+            if (!possible) {
+                continue;
+            }
+            laws.push_back({{1.0, 0.5}});  // the holdback's sex
+            look.HoldbackChance = AtLeastOneInClutch(laws, clutch_);
+            pair.Looks.push_back(std::move(look));
+        }
+    }
+}
+
+TRankedPlan TPlanWork::PlanOf(std::size_t f, std::size_t m, const TLook& look, TSex sex) const
+{
+    TRankedPlan ranked;
+    ranked.Plan.Female = animals_[f].Id;
+    ranked.Plan.Male = animals_[m].Id;
+    ranked.Plan.HoldbackSex = sex;
+    ranked.Plan.HoldbackLooks = look.Shows;
+    ranked.Plan.HoldbackChance = look.HoldbackChance;
+    ranked.FemaleName = animals_[f].Name;
+    ranked.MaleName = animals_[m].Name;
+    return ranked;
+}
+
+bool TPlanWork::Worth(double perEgg, double holdback, double slack) const
+{
+    return perEgg >= top_->PerEggFloor() * (1 - slack) &&
+           holdback * ClutchBound(perEgg, clutch_) >= top_->Threshold() * (1 - slack);
+}
+
+// A male holdback of one look with a female sibling of another, both babies
+// of the pair joint. A plain double screens out the plans that cannot enter;
+// only the rest are reckoned exactly.
+void TPlanWork::PlanSiblings(const TPairClass& cls, const TLook& male, const TLook& female)
+{
+    const TPairWork& pair = cls.Work;
+    std::vector<std::array<TSiblingCell, kCells>> cells(k_);
+    double estimate = 1;
+    for (std::size_t i = 0; i < k_; ++i) {
+        double num = 0;
+        double den = 0;
+        for (std::size_t c = 0; c < kCells; ++c) {
+            cells[i].at(c) = SiblingCell(genes_[i], static_cast<int>(c) / kCopies, static_cast<int>(c) % kCopies,
+                                         ShowsIn(male, i), ShowsIn(female, i));
+            num += pair.Genes[i].Weight.at(c) * cells[i].at(c).Meets;
+            den += pair.Genes[i].Weight.at(c) * cells[i].at(c).Both;
+        }
+        estimate *= den > 0 ? num / den : 0.0;
+    }
+    if (!Worth(estimate, std::min(male.HoldbackChance, female.HoldbackChance), 2 * kSlack)) {
+        return;
+    }
+    TFraction chance = 1;
+    for (std::size_t i = 0; i < k_ && !chance.IsZero(); ++i) {
+        TFraction num;
+        TFraction den;
+        for (std::size_t c = 0; c < kCells; ++c) {
+            const TFraction& weight = pair.Genes[i].Joint.at(c);
+            if (!weight.IsZero()) {
+                num += weight * TFraction(cells[i].at(c).Meets);
+                den += weight * TFraction(cells[i].at(c).Both);
+            }
+        }
+        chance *= den.IsZero() ? TFraction(0) : num / den;
+    }
+    if (chance.IsZero() || !Worth(chance.ToDouble(), std::min(male.HoldbackChance, female.HoldbackChance), kSlack)) {
+        return;
+    }
+    // Both siblings from one clutch, then a target baby from theirs.
+    std::vector<std::vector<TTwoKindsPoint>> both(k_);
+    std::vector<TClutchLaw> second;
+    for (std::size_t i = 0; i < k_; ++i) {
+        const TTargetGene& gene = genes_[i];
+        const auto scale = static_cast<double>(gene.Scale);
+        std::vector<TClutchPoint> points;
+        for (std::size_t c = 0; c < kCells; ++c) {
+            const double weight = pair.Genes[i].Weight.at(c);
+            if (weight <= 0.0) {
+                continue;
+            }
+            const int d = static_cast<int>(c) / kCopies;
+            const int s = static_cast<int>(c) % kCopies;
+            const double first = gene.LookWeight(d, s, ShowsIn(male, i)) / scale;
+            const double other = gene.LookWeight(d, s, ShowsIn(female, i)) / scale;
+            const auto same = std::find_if(both[i].begin(), both[i].end(), [&](const TTwoKindsPoint& point) {
+                return point.First == first && point.Second == other;
+            });
+            if (same != both[i].end()) {
+                same->Weight += weight;
+            } else {
+                both[i].push_back({weight, first, other});
+            }
+            for (int h = 0; h < kCopies; ++h) {
+                for (int h2 = 0; h2 < kCopies; ++h2) {
+                    if (gene.Shows.at(static_cast<std::size_t>(h)) == ShowsIn(male, i) &&
+                        gene.Shows.at(static_cast<std::size_t>(h2)) == ShowsIn(female, i)) {
+                        points.push_back(
+                            {weight * gene.Mendel(d, s, h) * gene.Mendel(d, s, h2), gene.MeetsChance(h, h2)});
+                    }
+                }
+            }
+        }
+        second.push_back(NormalisedLaw(points));
+    }
+    const double holdbackChance = BothInClutch(both, clutch_);
+    const double planChance = holdbackChance * AtLeastOneInClutch(second, clutch_);
+    ForPairs(cls, [&](std::size_t f, std::size_t m) {
+        TRankedPlan ranked = PlanOf(f, m, male, TSex::Male);
+        ranked.Plan.PartnerLooks = female.Shows;
+        ranked.Plan.Chance = chance;
+        ranked.Plan.HoldbackChance = holdbackChance;
+        ranked.Plan.PlanChance = planChance;
+        return top_->Offer(std::move(ranked));
+    });
+}
+
+}  // namespace clutchcast::planning
