@@ -45,6 +45,17 @@ void TGeneModel::Complete()
     Transmissions = std::move(table);
 }
 
+int LookWeight(const TGeneModel& model, int dam, int sire, bool shows)
+{
+    int weight = 0;
+    for (int child = 0; child < model.GenotypeCount(); ++child) {
+        if (model.Shows[static_cast<std::size_t>(child)] == shows) {
+            weight += model.Transmission(dam, sire, child);
+        }
+    }
+    return weight;
+}
+
 const TGeneModel& SimpleRecessiveModel()
 {
     static const TGeneModel model = [] {

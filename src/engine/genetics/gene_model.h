@@ -49,6 +49,10 @@ struct TGeneModel {
     [[nodiscard]] int Transmission(int dam, int sire, int child) const;
 };
 
+// How often a baby of a dam and a sire of these genotypes shows the gene
+// (or, with shows false, does not), out of the model's GameteScale squared.
+[[nodiscard]] int LookWeight(const TGeneModel& model, int dam, int sire, bool shows);
+
 // A simple recessive gene: genotypes 0, 1, 2 copies of the mutant allele;
 // shows with 2 copies; "het" is 1 copy; "66% het" is 1 copy with chance 2/3,
 // otherwise none.

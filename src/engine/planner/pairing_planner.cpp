@@ -11,6 +11,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/family/id_index.h"
 #include "engine/genetics/gene_model.h"
 #include "engine/words/trait_words.h"
 
@@ -500,7 +501,7 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                     for (std::size_t b = 0; b < count; ++b) {
                         ids.push_back(animals[sibship[first + b]].Id);
                     }
-                    const std::vector<TPairJoint> joints =
+                    const std::vector<TJoint> joints =
                         chances.PairJointsWith(animals[one].Id, {ids.begin() + 1, ids.end()}, genes[i].Gene);
                     for (std::size_t b = 0; b < count; ++b) {
                         if (joints[b].Kind != TAnswerKind::Exact) {
@@ -588,7 +589,7 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
             } else if (const auto known = batched.find({f, m, i}); known != batched.end()) {
                 pairGene.Joint = known->second;
             } else {
-                const TPairJoint joint = chances.PairJoint(animals[f].Id, animals[m].Id, genes[i].Gene);
+                const TJoint joint = chances.PairJoint(animals[f].Id, animals[m].Id, genes[i].Gene);
                 if (joint.Kind != TAnswerKind::Exact) {
                     notReckoned.insert(joint.Message);
                     return;
@@ -989,7 +990,7 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                 trioApart(pair, partner, i, trio);
                 continue;
             }
-            const TAnimalsJoint joint =
+            const TJoint joint =
                 chances.Joint({animals[pair.Female].Id, animals[pair.Male].Id, animals[partner].Id}, genes[i].Gene);
             if (joint.Kind != TAnswerKind::Exact) {
                 notReckoned.insert(joint.Message);
@@ -1013,8 +1014,7 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                     joint.at(c) = one.at(c / kCopies) * two.at(c % kCopies);
                 }
             } else {
-                const TPairJoint pairJoint =
-                    chances.PairJoint(animals[relative].Id, animals[partner].Id, genes[i].Gene);
+                const TJoint pairJoint = chances.PairJoint(animals[relative].Id, animals[partner].Id, genes[i].Gene);
                 if (pairJoint.Kind != TAnswerKind::Exact) {
                     notReckoned.insert(pairJoint.Message);
                     return std::nullopt;
@@ -1242,9 +1242,8 @@ TProofResult ProveHet(const TCollection& collection, const TFamilyChances& chanc
                       int clutch)
 {
     CheckClutchSize(clutch);
-    const auto found = std::find_if(collection.Animals.begin(), collection.Animals.end(),
-                                    [animalId](const TAnimal& a) { return a.Id == animalId; });
-    if (found == collection.Animals.end()) {
+    const TAnimal* found = FindAnimal(collection.Animals, animalId);
+    if (found == nullptr) {
         throw std::invalid_argument("No animal with the id " + std::to_string(animalId));
     }
     const TAnimal& animal = *found;
@@ -1272,7 +1271,7 @@ TProofResult ProveHet(const TCollection& collection, const TFamilyChances& chanc
             continue;
         }
         anyMate = true;
-        const TPairJoint joint = chances.PairJoint(animal.Id, mate.Id, gene);
+        const TJoint joint = chances.PairJoint(animal.Id, mate.Id, gene);
         if (joint.Kind != TAnswerKind::Exact) {
             continue;
         }
