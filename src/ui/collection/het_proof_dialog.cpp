@@ -38,7 +38,7 @@ THetProofDialog::THetProofDialog(std::shared_ptr<const TChanceSnapshot> snapshot
 
     cmbGene = new QComboBox(this);
     cmbGene->setObjectName(QStringLiteral("cmbGene"));
-    if (found != collection.Animals.end()) {
+    if (found != nullptr) {
         // A gene it shows has nothing to prove, nor one it cannot carry or
         // surely carries; a clash stays, for the engine to say why.
         for (int gene = 0; gene < kGeneCount; ++gene) {
