@@ -1,3 +1,5 @@
+// The family chances' own questions about one animal or every animal; each
+// holds the lock while it reckons or reads the cache.
 #include "engine/family/family_chances.h"
 
 #include <algorithm>

@@ -119,8 +119,8 @@ void CheckGene(int gene);
 [[nodiscard]] std::string ClaimWord(THetCertainty certainty);
 
 // The words of an answer past the exactness bound, said once: the family
-// (of first, when named) is too intertwined to reckon exactly, or a clash
-// too intertwined to say which records make it.
+// (of first, when named) cannot be reckoned exactly, or a clash cannot be
+// narrowed to the records that make it.
 [[nodiscard]] std::string TooIntertwinedMessage(int gene, std::string_view first = {});
 [[nodiscard]] std::string TooIntertwinedClashMessage(int gene);
 
