@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "engine/family/id_index.h"
 #include "engine/words/trait_words.h"
 #include "store/collection_store.h"
 #include "store/trait_text.h"
@@ -56,9 +57,7 @@ const TAnimal* ById(const TCollection& collection, std::optional<TAnimalId> id)
     if (!id) {
         return nullptr;
     }
-    const auto found = std::find_if(collection.Animals.begin(), collection.Animals.end(),
-                                    [id](const TAnimal& animal) { return animal.Id == *id; });
-    return found == collection.Animals.end() ? nullptr : &*found;
+    return FindAnimal(collection.Animals, *id);
 }
 
 std::string NameOf(const TCollection& collection, std::optional<TAnimalId> id)

@@ -1,10 +1,10 @@
 #include "store/collection_checks.h"
 
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/family/ancestry.h"
+#include "engine/family/id_index.h"
 #include "store/collection_rules.h"
 #include "store/record_reads.h"
 #include "store/record_words.h"
@@ -61,14 +61,13 @@ bool WouldBeOwnAncestor(TDatabase& db, TAnimalId self, std::optional<TAnimalId> 
             links.back() = {dam, sire};
         }
     }
-    std::unordered_map<TAnimalId, std::size_t> positions;
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        positions.emplace(ids[i], i);
+    TIdIndex positions;
+    for (const TAnimalId id : ids) {
+        positions.Add(id);
     }
     // A link to an animal that is not there leads nowhere, as a join would.
     const auto position = [&positions](std::optional<TAnimalId> parent) {
-        const auto found = parent ? positions.find(*parent) : positions.end();
-        return found == positions.end() ? kNoParent : found->second;
+        return parent ? positions.Find(*parent).value_or(kNoParent) : kNoParent;
     };
     std::vector<TParentPositions> parents;
     parents.reserve(links.size());

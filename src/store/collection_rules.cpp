@@ -13,10 +13,10 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 
 #include "engine/family/ancestry.h"
+#include "engine/family/id_index.h"
 #include "engine/words/trait_words.h"
 #include "engine/words/utf8.h"
 #include "store/record_words.h"
@@ -226,9 +226,9 @@ std::optional<std::string> BabiesBeyondEggs(const TClutch& clutch, int kept)
 
 std::vector<std::size_t> ParentsFirstOrder(const std::vector<TAnimal>& animals)
 {
-    std::unordered_map<TAnimalId, std::size_t> indexOf;
+    TIdIndex indexOf;
     for (std::size_t i = 0; i < animals.size(); ++i) {
-        if (!indexOf.emplace(animals[i].Id, i).second) {
+        if (!indexOf.Add(animals[i].Id)) {
             throw std::invalid_argument(AnimalAt(i, animals[i].Name) + ": its id " + std::to_string(animals[i].Id) +
                                         " is used twice");
         }
@@ -240,8 +240,7 @@ std::vector<std::size_t> ParentsFirstOrder(const std::vector<TAnimal>& animals)
             if (!parent) {
                 return kNoParent;
             }
-            const auto found = indexOf.find(*parent);
-            return found == indexOf.end() ? animals.size() : found->second;
+            return indexOf.Find(*parent).value_or(animals.size());
         };
         parents[i] = {position(animals[i].Dam), position(animals[i].Sire)};
     }

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/family/id_index.h"
 #include "engine/words/utf8.h"
 #include "store/collection_rules.h"
 
@@ -32,21 +33,14 @@ std::string Joined(const std::map<std::int64_t, std::vector<std::string>>& marks
 }
 
 struct TIndex {
-    explicit TIndex(const TCollection& collection)
-    {
-        for (const TAnimal& animal : collection.Animals) {
-            animals.emplace(animal.Id, &animal);
-        }
-    }
+    explicit TIndex(const TCollection& collection) : animals(collection.Animals), positions(collection.Animals) { }
     [[nodiscard]] const TAnimal* Find(std::optional<TAnimalId> id) const
     {
-        if (!id) {
-            return nullptr;
-        }
-        const auto found = animals.find(*id);
-        return found == animals.end() ? nullptr : found->second;
+        const std::optional<std::size_t> at = id ? positions.Find(*id) : std::nullopt;
+        return at ? &animals[*at] : nullptr;
     }
-    std::unordered_map<TAnimalId, const TAnimal*> animals;
+    const std::vector<TAnimal>& animals;
+    TIdIndex positions;
 };
 
 // (dam, sire, year) of a pair's clutch or its kept baby.
@@ -265,9 +259,8 @@ std::optional<std::string> NewImpossibility(const TImpossibleRecords& before, co
     for (const auto& marked : after.Clutches) {
         if (!selfIsClutch || marked.first != self) {
             if (auto reason = NewReason(before, after, marked.first, true)) {
-                const auto clutch = std::find_if(collection.Clutches.begin(), collection.Clutches.end(),
-                                                 [&marked](const TClutch& c) { return c.Id == marked.first; });
-                return (clutch != collection.Clutches.end() ? ClutchName(*clutch, collection) : "another clutch") +
+                const TClutch* clutch = FindClutch(collection.Clutches, marked.first);
+                return (clutch != nullptr ? ClutchName(*clutch, collection) : "another clutch") +
                        " would then be impossible: " + *reason;
             }
         }

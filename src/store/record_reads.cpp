@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/family/id_index.h"
 #include "store/collection_rules.h"
 #include "store/file_checks.h"
 #include "store/record_words.h"
@@ -133,18 +134,6 @@ void NoteDamage(std::optional<std::string>& damage, std::string what)
     }
 }
 
-// The positions of records by id.
-template <class TRecord>
-std::unordered_map<std::int64_t, std::size_t> PositionsById(const std::vector<TRecord>& records)
-{
-    std::unordered_map<std::int64_t, std::size_t> positions;
-    positions.reserve(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        positions.emplace(records[i].Id, i);
-    }
-    return positions;
-}
-
 void ThrowFirstDamage(const TDatabase& db, const std::vector<std::optional<std::string>>& damages)
 {
     for (const std::optional<std::string>& damage : damages) {
@@ -189,15 +178,15 @@ std::vector<TAnimal> ReadAllAnimals(TDatabase& db)
         animal.Dam = rows.OptionalInt(6);
         animal.Sire = rows.OptionalInt(7);
     }
-    const std::unordered_map<std::int64_t, std::size_t> positions = PositionsById(animals);
+    const TIdIndex positions(animals);
     // In the primary key's order, as the one-by-one reading meets them.
     TStatement& looks = db.Query("SELECT animal_id, gene FROM animal_look ORDER BY animal_id, gene");
     while (looks.Step()) {
-        const auto found = positions.find(looks.Int(0));
-        if (found == positions.end()) {
+        const std::optional<std::size_t> found = positions.Find(looks.Int(0));
+        if (!found) {
             continue;
         }
-        const std::size_t at = found->second;
+        const std::size_t at = *found;
         if (const std::optional<int> gene = GeneOfWord(looks.Text(1))) {
             animals[at].Looks.Include(static_cast<unsigned>(*gene));
         } else {
@@ -206,11 +195,11 @@ std::vector<TAnimal> ReadAllAnimals(TDatabase& db)
     }
     TStatement& hets = db.Query("SELECT animal_id, gene, certainty FROM animal_het ORDER BY animal_id, gene");
     while (hets.Step()) {
-        const auto found = positions.find(hets.Int(0));
-        if (found == positions.end()) {
+        const std::optional<std::size_t> found = positions.Find(hets.Int(0));
+        if (!found) {
             continue;
         }
-        const std::size_t at = found->second;
+        const std::size_t at = *found;
         const std::optional<THetCertainty> certainty = CertaintyOfWord(hets.Text(2));
         const std::optional<int> gene = GeneOfWord(hets.Text(1));
         if (!certainty) {
@@ -252,18 +241,18 @@ std::vector<TClutch> ReadAllClutches(TDatabase& db)
             }
         }
     }
-    const std::unordered_map<std::int64_t, std::size_t> positions = PositionsById(clutches);
+    const TIdIndex positions(clutches);
     // Each count's clutch and place among its clutch's babies, by baby id.
     std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>> babyAt;
     // A count's damage, then its looks', as the one-by-one reading meets them.
     std::vector<std::vector<std::optional<std::string>>> babyDamages(clutches.size());
     TStatement& babies = db.Query("SELECT id, clutch_id, count FROM clutch_baby ORDER BY id");
     while (babies.Step()) {
-        const auto found = positions.find(babies.Int(1));
-        if (found == positions.end()) {
+        const std::optional<std::size_t> found = positions.Find(babies.Int(1));
+        if (!found) {
             continue;
         }
-        const std::size_t at = found->second;
+        const std::size_t at = *found;
         TClutch& clutch = clutches[at];
         const std::int64_t count = babies.Int(2);
         std::optional<std::string>& damage = babyDamages[at].emplace_back();

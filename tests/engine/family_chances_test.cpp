@@ -77,7 +77,7 @@ TFraction Exact(const TGeneAnswer& answer)
 }
 
 // The chance that a baby of the pair shows a simple recessive gene.
-TFraction VisualBabyChance(const TPairJoint& joint)
+TFraction VisualBabyChance(const TJoint& joint)
 {
     TFraction chance;
     for (int f = 0; f < 3; ++f) {
@@ -413,6 +413,46 @@ TEST(FamilyChances, APlannedBabyAcrossFamiliesAgreesWithAView)
             ASSERT_EQ(joint.Kind, TAnswerKind::Exact) << joint.Message;
             EXPECT_EQ(joint.Chances, view.PairJoint(1000, partner, kAmel).Chances)
                 << partner << " " << shows.value_or(false);
+        }
+    }
+}
+
+// Animals of different families are independent: the joint of several,
+// asked in any order, is each family's joint times the other's, cell by cell
+// in the asked order (the last animal counting fastest).
+TEST(FamilyChances, AJointAcrossFamiliesIsTheProductInTheAskedOrder)
+{
+    TFamily family;
+    const auto mother = family.Founder("Peach", TSex::Female, {}, {{kAmel, THetCertainty::TwoThirds}});
+    const auto father = family.Founder("Bolt", TSex::Male, {}, {{kAmel, THetCertainty::Half}});
+    const auto son = family.Baby("Ember", TSex::Male, mother, father);
+    family.Clutch(mother, father, "2024-05-02", {{LooksOf({kAmel}), 1}, {{}, 3}});
+    const auto stranger = family.Founder("Jade", TSex::Female, {}, {{kAmel, THetCertainty::TwoThirds}});
+    const TFamilyChances chances(family.Collection());
+    ASSERT_NE(chances.FamilyOf(son), chances.FamilyOf(stranger));
+    const TJoint related = chances.PairJoint(son, mother, kAmel);
+    const TJoint alone = chances.PairJoint(stranger, stranger, kAmel);
+    const TJoint joint = chances.Joint({son, stranger, mother}, kAmel);
+    ASSERT_EQ(joint.Kind, TAnswerKind::Exact) << joint.Message;
+    ASSERT_EQ(joint.Chances.size(), 27U);
+    for (int gs = 0; gs < 3; ++gs) {
+        for (int gj = 0; gj < 3; ++gj) {
+            for (int gm = 0; gm < 3; ++gm) {
+                EXPECT_EQ(joint.Chances[static_cast<std::size_t>((gs * 3 + gj) * 3 + gm)],
+                          related.At(gs, gm) * alone.At(gj, gj))
+                    << gs << gj << gm;
+            }
+        }
+    }
+    // A pair across the families is the same product.
+    const TJoint pair = chances.PairJoint(stranger, son, kAmel);
+    for (int gj = 0; gj < 3; ++gj) {
+        for (int gs = 0; gs < 3; ++gs) {
+            TFraction sonAlone(0);
+            for (int gm = 0; gm < 3; ++gm) {
+                sonAlone += related.At(gs, gm);
+            }
+            EXPECT_EQ(pair.At(gj, gs), alone.At(gj, gj) * sonAlone) << gj << gs;
         }
     }
 }

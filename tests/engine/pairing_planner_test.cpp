@@ -282,7 +282,7 @@ TFraction FromPairOdds(const TFamilyChances& chances, TAnimalId female, TAnimalI
 {
     TPairGenotypes parents;
     for (int gene = 0; gene < kGeneCount; ++gene) {
-        const TPairJoint joint = chances.PairJoint(female, male, gene);
+        const TJoint joint = chances.PairJoint(female, male, gene);
         for (int f = 0; f < 3; ++f) {
             for (int m = 0; m < 3; ++m) {
                 parents.at(static_cast<std::size_t>(gene)).At(f, m) = joint.At(f, m);
@@ -339,7 +339,7 @@ void ExpectPlansFromFirstPrinciples(const TCollection& collection, const TTarget
                 continue;
             }
             const bool show = target.Shows.Contains(static_cast<unsigned>(g));
-            const TPairJoint joint = view.PairJoint(kHoldback, partner, g);
+            const TJoint joint = view.PairJoint(kHoldback, partner, g);
             TFraction perGene;
             for (int h = 0; h < 3; ++h) {
                 for (int p = 0; p < 3; ++p) {

@@ -109,31 +109,22 @@ struct THetChance {
     TGeneAnswer Answer;
 };
 
-// The joint chance of two animals' genotypes for one gene (genotype indexes
-// of the gene's model: copies of the mutant allele for today's genes).
-struct TPairJoint {
-    TAnswerKind Kind = TAnswerKind::Exact;
-    int Gene = kNoTrait;
-    int Genotypes = 0;
-    std::vector<TFraction> Chances;  // Exact only: [first * Genotypes + second]
-    std::vector<TRecordNote> ClashRecords;
-    std::string Message;
-    [[nodiscard]] const TFraction& At(int first, int second) const
-    {
-        return Chances.at((static_cast<std::size_t>(first) * static_cast<std::size_t>(Genotypes)) +
-                          static_cast<std::size_t>(second));
-    }
-};
-
-// The joint chance of several animals' genotypes for one gene: Chances over
+// The joint chance of some animals' genotypes for one gene (genotype indexes
+// of the gene's model: copies of the mutant allele for today's genes), over
 // [first][second]...[last], the last animal counting fastest.
-struct TAnimalsJoint {
+struct TJoint {
     TAnswerKind Kind = TAnswerKind::Exact;
     int Gene = kNoTrait;
     int Genotypes = 0;
     std::vector<TFraction> Chances;  // Exact only
     std::vector<TRecordNote> ClashRecords;
     std::string Message;
+    // Of two animals' joint: the chance of first's genotype with second's.
+    [[nodiscard]] const TFraction& At(int first, int second) const
+    {
+        return Chances.at((static_cast<std::size_t>(first) * static_cast<std::size_t>(Genotypes)) +
+                          static_cast<std::size_t>(second));
+    }
 };
 
 struct TWhyRecord {
@@ -183,22 +174,22 @@ public:
     // std::invalid_argument.
     [[nodiscard]] std::size_t FamilyOf(TAnimalId animal) const;
     // The joint chance of the two animals' genotypes for gene.
-    [[nodiscard]] TPairJoint PairJoint(TAnimalId first, TAnimalId second, int gene) const;
+    [[nodiscard]] TJoint PairJoint(TAnimalId first, TAnimalId second, int gene) const;
     // The pair joints of one animal with each of others, as PairJoint gives
     // them: for animals of one family from one joint of them all (full sibs
     // share their place in the tree, so that costs about one pair).
-    [[nodiscard]] std::vector<TPairJoint> PairJointsWith(TAnimalId one, const std::vector<TAnimalId>& others,
-                                                         int gene) const;
+    [[nodiscard]] std::vector<TJoint> PairJointsWith(TAnimalId one, const std::vector<TAnimalId>& others,
+                                                     int gene) const;
     // The joint of any animals' genotypes (an animal may be listed twice; it
     // then takes one genotype); animals of different families are
     // independent. From the calibrated families, as PairJoint.
-    [[nodiscard]] TAnimalsJoint Joint(const std::vector<TAnimalId>& animals, int gene) const;
+    [[nodiscard]] TJoint Joint(const std::vector<TAnimalId>& animals, int gene) const;
     // The joint of a baby of dam x sire not yet hatched (and not in the
     // family) with partner: what a planner pairs it with. When showsGene is
     // given, the baby is known to show the gene or not, and that evidence
     // counts for the whole family.
-    [[nodiscard]] TPairJoint ChildPartnerJoint(TAnimalId dam, TAnimalId sire, TAnimalId partner, int gene,
-                                               std::optional<bool> showsGene = std::nullopt) const;
+    [[nodiscard]] TJoint ChildPartnerJoint(TAnimalId dam, TAnimalId sire, TAnimalId partner, int gene,
+                                           std::optional<bool> showsGene = std::nullopt) const;
     [[nodiscard]] TWhy Why(TAnimalId animal, int gene) const;
 
 private:

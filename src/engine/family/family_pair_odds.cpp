@@ -11,7 +11,7 @@ TPairGenotypes FamilyPairGenotypes(const TFamilyChances& chances, TAnimalId fema
 {
     TPairGenotypes parents;
     for (int gene = 0; gene < kGeneCount; ++gene) {
-        const TPairJoint joint = chances.PairJoint(female, male, gene);
+        const TJoint joint = chances.PairJoint(female, male, gene);
         if (joint.Kind != TAnswerKind::Exact) {
             // The message begins with the gene it is about.
             throw TPairOddsError("the pair's odds cannot be reckoned: " + joint.Message);
@@ -28,6 +28,7 @@ TPairGenotypes FamilyPairGenotypes(const TFamilyChances& chances, TAnimalId fema
 
 TOddsResult CalcFamilyPairOdds(const TFamilyChances& chances, TAnimalId female, TAnimalId male, int clutch)
 {
+    CheckClutchSize(clutch);  // before every gene's joint is reckoned
     return CalcPairOdds(FamilyPairGenotypes(chances, female, male), clutch);
 }
 

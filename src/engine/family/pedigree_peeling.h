@@ -77,9 +77,6 @@ public:
     // The variables in the order they were eliminated: greedy min-fill, ties
     // to the smaller table, then to the smaller variable.
     [[nodiscard]] std::vector<int> EliminationOrder() const;
-    // The clique holding every variable of vars, if one does.
-    [[nodiscard]] std::optional<int> CliqueHolding(const std::vector<int>& vars) const;
-    [[nodiscard]] TTable CliqueBeliefOnto(int clique, const std::vector<int>& vars) const;
     // The joint of any variables (ascending) of one tree, peeled on the
     // subtree joining their cliques; variables in different trees are
     // independent and multiplied.
@@ -133,6 +130,9 @@ private:
     mutable std::vector<int> singles_;  // messages down sent alone from the clique
     mutable std::vector<TTable> rest_;
 
+    // The clique holding every variable of vars, if one does.
+    [[nodiscard]] std::optional<int> CliqueHolding(const std::vector<int>& vars) const;
+    [[nodiscard]] TTable CliqueBeliefOnto(int clique, const std::vector<int>& vars) const;
     void Calibrate();
     void SendUp(std::size_t i);
     void ForgetDown();

@@ -49,8 +49,8 @@ struct TGeneModel {
     [[nodiscard]] int Transmission(int dam, int sire, int child) const;
 };
 
-// How often a baby of dam x sire shows the gene (shows) or does not (!shows),
-// out of the model's GameteScale squared.
+// How often a baby of a dam and a sire of these genotypes shows the gene
+// (or, with shows false, does not), out of the model's GameteScale squared.
 [[nodiscard]] int LookWeight(const TGeneModel& model, int dam, int sire, bool shows);
 
 // A simple recessive gene: genotypes 0, 1, 2 copies of the mutant allele;

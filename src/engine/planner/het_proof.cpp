@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/family/id_index.h"
 #include "engine/planner/pairing_planner.h"
 #include "engine/planner/planner_laws.h"
 
@@ -13,9 +14,8 @@ TProofResult ProveHet(const TCollection& collection, const TFamilyChances& chanc
                       int clutch)
 {
     CheckClutchSize(clutch);
-    const auto found = std::find_if(collection.Animals.begin(), collection.Animals.end(),
-                                    [animalId](const TAnimal& a) { return a.Id == animalId; });
-    if (found == collection.Animals.end()) {
+    const TAnimal* found = FindAnimal(collection.Animals, animalId);
+    if (found == nullptr) {
         throw std::invalid_argument("No animal with the id " + std::to_string(animalId));
     }
     const TAnimal& animal = *found;
@@ -44,7 +44,7 @@ TProofResult ProveHet(const TCollection& collection, const TFamilyChances& chanc
             continue;
         }
         anyMate = true;
-        const TPairJoint joint = chances.PairJoint(animal.Id, mate.Id, gene);
+        const TJoint joint = chances.PairJoint(animal.Id, mate.Id, gene);
         if (joint.Kind != TAnswerKind::Exact) {
             continue;
         }

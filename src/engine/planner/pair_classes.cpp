@@ -31,7 +31,7 @@ void TPlanWork::Batch(std::size_t one, const std::vector<std::size_t>& others, b
                 for (std::size_t b = 0; b < count; ++b) {
                     ids.push_back(animals_[sibship[first + b]].Id);
                 }
-                const std::vector<TPairJoint> joints = chances_.PairJointsWith(animals_[one].Id, ids, genes_[i].Gene);
+                const std::vector<TJoint> joints = chances_.PairJointsWith(animals_[one].Id, ids, genes_[i].Gene);
                 for (std::size_t b = 0; b < count; ++b) {
                     if (joints[b].Kind != TAnswerKind::Exact) {
                         continue;
@@ -108,7 +108,7 @@ void TPlanWork::AddClass(std::size_t f, std::size_t m, std::ptrdiff_t kind, std:
         } else if (const auto known = batched_.find({f, m, i}); known != batched_.end()) {
             pairGene.Joint = known->second;
         } else {
-            const TPairJoint joint = chances_.PairJoint(animals_[f].Id, animals_[m].Id, genes_[i].Gene);
+            const TJoint joint = chances_.PairJoint(animals_[f].Id, animals_[m].Id, genes_[i].Gene);
             if (joint.Kind != TAnswerKind::Exact) {
                 notReckoned_.insert(joint.Message);
                 return;

@@ -76,7 +76,7 @@ std::optional<TTrio> TPlanWork::TrioInFamily(const TPairWork& pair, std::size_t 
             TrioApart(pair, partner, i, trio);
             continue;
         }
-        const TAnimalsJoint joint =
+        const TJoint joint =
             chances_.Joint({animals_[pair.Female].Id, animals_[pair.Male].Id, animals_[partner].Id}, genes_[i].Gene);
         if (joint.Kind != TAnswerKind::Exact) {
             notReckoned_.insert(joint.Message);
@@ -102,7 +102,7 @@ std::optional<TTrio> TPlanWork::TrioWithOne(std::size_t relative, bool relativeI
                 joint.at(c) = one.at(c / kCopies) * two.at(c % kCopies);
             }
         } else {
-            const TPairJoint pairJoint =
+            const TJoint pairJoint =
                 chances_.PairJoint(animals_[relative].Id, animals_[partner].Id, genes_[i].Gene);
             if (pairJoint.Kind != TAnswerKind::Exact) {
                 notReckoned_.insert(pairJoint.Message);

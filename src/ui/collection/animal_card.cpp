@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/family/family_chances.h"
+#include "engine/family/id_index.h"
 #include "engine/words/family_texts.h"
 #include "store/record_words.h"
 #include "store/trait_text.h"
@@ -21,9 +22,7 @@ QString Html(std::string_view text)
 
 const TAnimal* ById(const TCollection& collection, TAnimalId id)
 {
-    const auto found = std::find_if(collection.Animals.begin(), collection.Animals.end(),
-                                    [id](const TAnimal& animal) { return animal.Id == id; });
-    return found == collection.Animals.end() ? nullptr : &*found;
+    return FindAnimal(collection.Animals, id);
 }
 
 QString AnimalLink(const TCollection& collection, TAnimalId id)

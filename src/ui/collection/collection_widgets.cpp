@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/family/id_index.h"
 #include "ui/collection/table_fit.h"
 
 namespace clutchcast::ui {
@@ -72,9 +73,8 @@ QString AnimalName(const TCollection& collection, std::optional<TAnimalId> id)
     if (!id) {
         return {};
     }
-    const auto found = std::find_if(collection.Animals.begin(), collection.Animals.end(),
-                                    [id](const TAnimal& animal) { return animal.Id == *id; });
-    return found == collection.Animals.end() ? QString() : QString::fromStdString(found->Name);
+    const TAnimal* animal = FindAnimal(collection.Animals, *id);
+    return animal == nullptr ? QString() : QString::fromStdString(animal->Name);
 }
 
 std::optional<TAnimalId> AnimalOfName(const TCollection& collection, const QString& name, const QString& role)

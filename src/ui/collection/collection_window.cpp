@@ -27,6 +27,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/family/id_index.h"
 #include "store/collection_file.h"
 #include "ui/collection/animal_card.h"
 #include "ui/collection/animal_editor.h"
@@ -433,10 +434,7 @@ TClutchId TfrmCollection::CurrentClutch() const
 
 const TAnimal* TfrmCollection::FindAnimal(TAnimalId id) const
 {
-    const TCollection& collection = Collection();
-    const auto found = std::find_if(collection.Animals.begin(), collection.Animals.end(),
-                                    [id](const TAnimal& animal) { return animal.Id == id; });
-    return found == collection.Animals.end() ? nullptr : &*found;
+    return clutchcast::FindAnimal(Collection().Animals, id);
 }
 
 void TfrmCollection::SelectAnimal(TAnimalId id)
@@ -775,9 +773,8 @@ void TfrmCollection::RecordClutch()
 
 void TfrmCollection::EditClutch(TClutchId id)
 {
-    const auto found = std::find_if(Collection().Clutches.begin(), Collection().Clutches.end(),
-                                    [id](const TClutch& clutch) { return clutch.Id == id; });
-    if (found == Collection().Clutches.end()) {
+    const TClutch* found = FindClutch(Collection().Clutches, id);
+    if (found == nullptr) {
         return;
     }
     const std::shared_ptr<const TCollection> records = document_->Records();
@@ -789,10 +786,8 @@ void TfrmCollection::EditClutch(TClutchId id)
 
 void TfrmCollection::RemoveClutch()
 {
-    const TClutchId id = CurrentClutch();
-    const auto found = std::find_if(Collection().Clutches.begin(), Collection().Clutches.end(),
-                                    [id](const TClutch& clutch) { return clutch.Id == id; });
-    if (found == Collection().Clutches.end()) {
+    const TClutch* found = FindClutch(Collection().Clutches, CurrentClutch());
+    if (found == nullptr) {
         return;
     }
     // A copy: a reload while the question is asked lets go of the records.

@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "engine/family/family_chances.h"
+#include "engine/family/id_index.h"
 #include "engine/odds/odds.h"
 #include "engine/planner/pairing_planner.h"
 #include "engine/words/family_texts.h"
@@ -31,14 +32,13 @@ THetProofDialog::THetProofDialog(std::shared_ptr<const TChanceSnapshot> snapshot
 {
     setObjectName(QStringLiteral("dlgProveHet"));
     const TCollection& collection = *snapshot_->Collection;
-    const auto found = std::find_if(collection.Animals.begin(), collection.Animals.end(),
-                                    [animal](const TAnimal& each) { return each.Id == animal; });
-    name_ = found == collection.Animals.end() ? QString() : QString::fromStdString(found->Name);
+    const TAnimal* found = FindAnimal(collection.Animals, animal);
+    name_ = found == nullptr ? QString() : QString::fromStdString(found->Name);
     setWindowTitle(QStringLiteral("Prove het \u2014 ") + name_);
 
     cmbGene = new QComboBox(this);
     cmbGene->setObjectName(QStringLiteral("cmbGene"));
-    if (found != collection.Animals.end()) {
+    if (found != nullptr) {
         // A gene it shows has nothing to prove, nor one it cannot carry or
         // surely carries; a clash stays, for the engine to say why.
         for (int gene = 0; gene < kGeneCount; ++gene) {

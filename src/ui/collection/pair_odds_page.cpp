@@ -14,6 +14,7 @@
 
 #include "engine/family/family_chances.h"
 #include "engine/family/family_pair_odds.h"
+#include "engine/family/id_index.h"
 #include "engine/odds/odds.h"
 #include "ui/collection/collection_widgets.h"
 #include "ui/odds_table.h"
@@ -176,12 +177,7 @@ void TPairOddsPage::ShowInCalculator()
     // ones it surely carries. A possible het is no box: its chance stays in
     // the joint law, for the odds window.
     const auto boxes = [this, &pair](TAnimalId id, TTraitSet& visual, TTraitSet& het) {
-        const TAnimal* animal = nullptr;
-        for (const TAnimal& candidate : collection_->Animals) {
-            if (candidate.Id == id) {
-                animal = &candidate;
-            }
-        }
+        const TAnimal* animal = FindAnimal(collection_->Animals, id);
         for (int gene = 0; gene < kGeneCount; ++gene) {
             const auto element = static_cast<unsigned>(gene);
             if (animal != nullptr && animal->Looks.Contains(element)) {

@@ -1,0 +1,184 @@
+// Why an animal's chance is what it is: the chance before any breeding was
+// seen, and the records whose removal would move it, weighed from one
+// calibrated tree with each record's table left out.
+#include <algorithm>
+#include <map>
+
+#include "engine/family/family_chances_internals.h"
+
+namespace clutchcast {
+
+using namespace family_detail;
+
+TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
+{
+    const std::scoped_lock lock(impl_->Lock);
+    CheckGene(gene);
+    const int member = impl_->MemberOf(animal);
+    TWhy why;
+    why.Now = impl_->Answer(member, gene);
+    const int familyIndex = impl_->FamilyOf[static_cast<std::size_t>(member)];
+    const auto& family = impl_->Family(gene, familyIndex);
+    TBuildOptions before;
+    before.Forced = {member};
+    before.EvidenceOnlyOf = member;
+    why.Before = impl_->Query(member, gene, before, family.Records);
+    impl_->MarkClaimed(member, gene, why.Before);
+    if (why.Before.Kind == TAnswerKind::Clash) {
+        why.Before.Message = std::string(TraitName[static_cast<std::size_t>(gene)]) + ": " +
+                             std::string(impl_->Members[static_cast<std::size_t>(member)].Name) +
+                             "'s own records cannot be true with its parents'";
+    }
+    if (why.Now.Kind != TAnswerKind::Exact) {
+        return why;
+    }
+    const TGeneModel& model = ModelOfGene(gene);
+    const TNetwork& net = family.Network;
+    // A record that allows everything its animal (or pair) could be changes
+    // nothing; one of several hung siblings alike moves the chance as any
+    // other of them does.
+    const auto vacuous = [&](const TRecord& record) {
+        if (record.Kind == TRecordNote::TKind::BabyCount) {
+            const auto& clutch = impl_->Clutches[static_cast<std::size_t>(record.Clutch)];
+            const bool shows = clutch.Record->Babies[static_cast<std::size_t>(record.Entry)].Looks.Contains(
+                static_cast<unsigned>(gene));
+            std::optional<int> seen;
+            bool same = true;
+            ForEachGenotype(net.Support[static_cast<std::size_t>(clutch.Dam)], [&](int d) {
+                ForEachGenotype(net.Support[static_cast<std::size_t>(clutch.Sire)], [&](int s) {
+                    const int weight = LookWeight(model, d, s, shows);
+                    same = same && (!seen || *seen == weight);
+                    seen = weight;
+                });
+            });
+            return same;
+        }
+        const auto& subject = impl_->Members[static_cast<std::size_t>(record.Member)];
+        const TGenotypeSet allowed =
+            EvidenceSet(model, record.Kind, subject.Looks.Contains(static_cast<unsigned>(gene)));
+        const TGenotypeSet possible = net.ParentSupport[static_cast<std::size_t>(record.Member)];
+        return (possible & ~allowed) == 0;
+    };
+    // One reckoning with every look and proven het as a table of its own:
+    // the chance without a record is then peeled from the calibrated tree
+    // with that table left out. Should that reckoning pass the bound, each
+    // record's absence is reckoned afresh instead.
+    TBuildOptions wide;
+    wide.Forced = {member};
+    wide.EvidenceAsTables = true;
+    TNetwork open = impl_->Build(gene, familyIndex, family.Records, wide);
+    std::size_t largest = 0;
+    const auto tree = open.Impossible
+                          ? std::nullopt
+                          : peeling::TCliqueTree::Build(open.Domains, std::move(open.Tables), kMaxTableCells, largest);
+    const int var = open.VarOf[static_cast<std::size_t>(member)];
+    if (tree && var < 0) {
+        return why;  // its ancestors' claims alone settle it
+    }
+    // The weight of every state together is the tree's own; the carrier's
+    // comes from the tree held at that state. Nothing held when the animal
+    // cannot be a carrier.
+    std::optional<peeling::TCliqueTree> held;
+    if (tree) {
+        const auto& values = open.Values[static_cast<std::size_t>(var)];
+        const auto carrierAt = std::find(values.begin(), values.end(), model.Carrier);
+        if (carrierAt != values.end()) {
+            held = tree->HeldAt(var, static_cast<int>(carrierAt - values.begin()));
+        }
+    }
+    const auto chanceWithout = [&](int table, const peeling::TTable* replacement) -> std::optional<TFraction> {
+        if (!tree->SameTree(var, table)) {
+            return why.Now.Chance;
+        }
+        const auto [total, carrier] = tree->TotalsReplacing(table, replacement, held ? &*held : nullptr);
+        if (sgn(total) == 0) {
+            return std::nullopt;
+        }
+        return held ? Ratio(carrier, total) : TFraction(0);
+    };
+    std::map<std::pair<int, int>, std::optional<TFraction>> byGroup;
+    std::size_t work = 0;
+    for (std::size_t r = 0; r < family.Records.size(); ++r) {
+        if (work > kMaxRecordsWork) {
+            // Weighing each record afresh would take too long: none is
+            // listed rather than some.
+            why.Moves.clear();
+            return why;
+        }
+        const auto& record = family.Records[r];
+        if (record.Kind == TRecordNote::TKind::FounderClaim || record.Member == member || vacuous(record)) {
+            continue;
+        }
+        std::optional<TFraction> without;
+        const int group = record.Member >= 0 ? net.GroupOf[static_cast<std::size_t>(record.Member)] : -1;
+        const auto key = std::make_pair(group, static_cast<int>(record.Kind));
+        if (group >= 0 && byGroup.contains(key)) {
+            without = byGroup[key];
+        } else if (tree && open.GroupOfRecord[r] >= 0) {
+            // One animal fewer in its group: Message^(Count-1) instead.
+            const auto& hung = open.Groups[static_cast<std::size_t>(open.GroupOfRecord[r])];
+            if (hung.Table < 0) {
+                continue;
+            }
+            // The animal keeps its other evidence.
+            std::vector<int> rest(static_cast<std::size_t>(model.GenotypeCount()), 1);
+            const auto& subject = impl_->Members[static_cast<std::size_t>(record.Member)];
+            for (const auto other : {TRecordNote::TKind::Look, TRecordNote::TKind::ProvenHet}) {
+                const bool has = other == TRecordNote::TKind::Look
+                                     ? subject.Known.Contains(static_cast<unsigned>(gene))
+                                     : subject.Claims[static_cast<std::size_t>(gene)].has_value();
+                if (other != record.Kind && has) {
+                    rest = EvidenceOf(model, other, subject.Looks.Contains(static_cast<unsigned>(gene)));
+                }
+            }
+            const auto count = static_cast<unsigned long>(hung.Members.size());
+            const peeling::TTable fewer = FactorTable(open, {hung.Dam, hung.Sire}, [&](const int* g) -> mpz_class {
+                mpz_class weight;
+                mpz_ui_pow_ui(weight.get_mpz_t(),
+                              static_cast<unsigned long>(LeafMessage(model, hung.Evidence, g[0], g[1])), count - 1);
+                return weight * LeafMessage(model, rest, g[0], g[1]);
+            });
+            without = chanceWithout(hung.Table, &fewer);
+        } else if (tree) {
+            if (open.TableOfRecord[r] < 0) {
+                continue;
+            }
+            without = chanceWithout(open.TableOfRecord[r], nullptr);
+        } else {
+            TBuildOptions options;
+            options.Removed = static_cast<int>(r);
+            options.Forced = {member};
+            // Unknown when it cannot be reckoned or cannot be true without it.
+            if (const auto answer = impl_->Query(member, gene, options, family.Records, &work);
+                answer.Kind == TAnswerKind::Exact) {
+                without = answer.Chance;
+            }
+        }
+        if (group >= 0) {
+            byGroup[key] = without;
+        }
+        if (without && *without != why.Now.Chance) {
+            why.Moves.push_back({impl_->Note(record, gene), *without});
+        }
+    }
+    // Biggest change first; each change reckoned once, as the fractions
+    // can run to hundreds of digits.
+    std::vector<std::pair<TFraction, std::size_t>> effects;
+    for (std::size_t k = 0; k < why.Moves.size(); ++k) {
+        const TFraction change = why.Moves[k].Without - why.Now.Chance;
+        effects.emplace_back(change < TFraction(0) ? TFraction(0) - change : change, k);
+    }
+    std::stable_sort(effects.begin(), effects.end(), [](const auto& a, const auto& b) { return b.first < a.first; });
+    std::vector<TWhyRecord> sorted;
+    sorted.reserve(effects.size());
+    for (const auto& [change, k] : effects) {
+        sorted.push_back(std::move(why.Moves[k]));
+    }
+    why.Moves = std::move(sorted);
+    if (why.Moves.size() > kMaxWhyRecords) {
+        why.Moves.resize(kMaxWhyRecords);
+    }
+    return why;
+}
+
+}  // namespace clutchcast

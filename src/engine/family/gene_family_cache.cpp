@@ -1,0 +1,357 @@
+// Per gene and family, reckoned when first asked and kept: the calibrated
+// clique tree, or the clash with the records that make it, or the bound's
+// answer; and the chances read from it.
+#include <algorithm>
+
+#include "engine/family/family_chances_internals.h"
+
+namespace clutchcast {
+
+namespace family_detail {
+
+namespace {
+
+// Every answer past the exactness bound says it in these words.
+constexpr std::string_view kTooIntertwined = "is too intertwined to ";
+
+}  // namespace
+
+std::string TooIntertwinedMessage(int gene, std::string_view first)
+{
+    std::string message(TraitName[static_cast<std::size_t>(gene)]);
+    message += ": the family ";
+    if (!first.empty()) {
+        message += "of ";
+        message += first;
+        message += " ";
+    }
+    message += kTooIntertwined;
+    message += "reckon exactly";
+    if (!first.empty()) {
+        message += " (past the work budget of one answer)";
+    }
+    return message;
+}
+
+std::string TooIntertwinedClashMessage(int gene)
+{
+    std::string message(TraitName[static_cast<std::size_t>(gene)]);
+    message += ": the records of this family cannot all be true; it ";
+    message += kTooIntertwined;
+    message += "say which";
+    return message;
+}
+
+}  // namespace family_detail
+
+using namespace family_detail;
+
+TFamilyChances::TImpl::TGeneFamily& TFamilyChances::TImpl::Family(int gene, int family) const
+{
+    auto& slot = Cache[{gene, family}];
+    if (slot) {
+        return *slot;
+    }
+    slot = std::make_unique<TGeneFamily>();
+    auto& result = *slot;
+    result.Records = RecordsOf(gene, family);
+    result.Network = Build(gene, family, result.Records, {});
+    const std::string trait(TraitName[static_cast<std::size_t>(gene)]);
+    bool impossible = result.Network.Impossible;
+    if (!impossible) {
+        std::size_t largest = 0;
+        result.Tree = peeling::TCliqueTree::Build(result.Network.Domains, std::move(result.Network.Tables),
+                                                  kMaxTableCells, largest);
+        if (!result.Tree) {
+            result.Kind = TAnswerKind::TooTangled;
+            result.Message = BoundMessage(gene, family);
+            return result;
+        }
+        impossible = result.Tree->AnyTreeImpossible();
+    }
+    if (!impossible) {
+        return result;
+    }
+    // The clash: each record whose removal alone makes the rest possible.
+    result.Kind = TAnswerKind::Clash;
+    std::size_t work = 0;
+    bool weighed = true;
+    for (std::size_t r = 0; r < result.Records.size(); ++r) {
+        if (work > kMaxRecordsWork) {
+            weighed = false;
+            result.ClashRecords.clear();
+            break;
+        }
+        TBuildOptions options;
+        options.Removed = static_cast<int>(r);
+        TNetwork without = Build(gene, family, result.Records, options);
+        if (without.Impossible) {
+            continue;
+        }
+        const auto total = peeling::Eliminate(std::move(without.Tables), {}, without.Domains, kMaxTableCells, &work);
+        if (total && sgn(total->Cells.front()) != 0) {
+            result.ClashRecords.push_back(Note(result.Records[r], gene));
+        }
+    }
+    // A silent founder that alone ends the clash: say what the records
+    // prove of it rather than that its silence clashes.
+    std::string proofs;
+    for (std::size_t r = 0; r < result.Records.size(); ++r) {
+        const TRecord& record = result.Records[r];
+        if (record.Kind != TRecordNote::TKind::FounderClaim) {
+            continue;
+        }
+        const auto& member = Members[static_cast<std::size_t>(record.Member)];
+        if (member.Looks.Contains(static_cast<unsigned>(gene)) || member.Claims[static_cast<std::size_t>(gene)]) {
+            continue;
+        }
+        for (TRecordNote& note : result.ClashRecords) {
+            if (note.Kind == record.Kind && note.Animal == member.Id) {
+                note.MustCarry = true;
+                note.Phrase = MustCarryPhrase(record.Member, gene, family);
+                proofs += (proofs.empty() ? "" : "; ") + note.Phrase;
+            }
+        }
+    }
+    if (!weighed) {
+        result.Message = TooIntertwinedClashMessage(gene);
+    } else if (!proofs.empty()) {
+        result.Message = trait + ": " + proofs;
+    } else if (result.ClashRecords.empty()) {
+        result.Message = trait + ": the records of this family cannot all be true, and no single record explains it";
+    } else {
+        result.Message = trait + ": these records cannot all be true: ";
+        for (std::size_t i = 0; i < result.ClashRecords.size(); ++i) {
+            result.Message += (i == 0 ? "" : "; ") + result.ClashRecords[i].Phrase;
+        }
+    }
+    return result;
+}
+
+TGeneAnswer TFamilyChances::TImpl::NotExact(const TGeneFamily& family, int gene) const
+{
+    TGeneAnswer answer;
+    answer.Kind = family.Kind;
+    answer.Gene = gene;
+    answer.ClashRecords = family.ClashRecords;
+    answer.Message = family.Message;
+    return answer;
+}
+
+std::optional<std::vector<mpz_class>> TFamilyChances::TImpl::JointCells(const TGeneFamily& family, int gene,
+                                                                        const std::vector<int>& members) const
+{
+    const TGeneModel& model = ModelOfGene(gene);
+    const auto genotypes = static_cast<std::size_t>(model.GenotypeCount());
+    const TNetwork& net = family.Network;
+    // The open variables the answer depends on: the members' own, or their
+    // parents' for a member hung off its parents.
+    std::vector<int> vars;
+    std::vector<int> leafCount(net.Groups.size(), 0);
+    std::vector<int> distinct = members;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    for (const int m : distinct) {
+        const int group = net.GroupOf[static_cast<std::size_t>(m)];
+        if (net.VarOf[static_cast<std::size_t>(m)] >= 0) {
+            vars.push_back(net.VarOf[static_cast<std::size_t>(m)]);
+        } else if (group >= 0) {
+            const auto& parents = net.Groups[static_cast<std::size_t>(group)].ParentVars;
+            vars.insert(vars.end(), parents.begin(), parents.end());
+            ++leafCount[static_cast<std::size_t>(group)];
+        }
+    }
+    std::sort(vars.begin(), vars.end());
+    vars.erase(std::unique(vars.begin(), vars.end()), vars.end());
+    auto joint = family.Tree->Joint(vars, kMaxTableCells);
+    if (!joint) {
+        return std::nullopt;
+    }
+    // Each hung member's group table is Message^Count over its parents;
+    // taking out one Message per asked member leaves a whole number, and the
+    // member's own Transmission x Evidence goes in instead.
+    std::size_t cellCount = 1;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        cellCount *= genotypes;
+    }
+    std::vector<mpz_class> cells(cellCount, 0);
+    std::vector<int> digit(vars.size(), 0);
+    std::vector<int> genotypeOfVar(net.Domains.size(), -1);
+    for (const auto& weight : joint->Cells) {
+        for (std::size_t i = 0; i < vars.size(); ++i) {
+            genotypeOfVar[static_cast<std::size_t>(vars[i])] =
+                net.Values[static_cast<std::size_t>(vars[i])][static_cast<std::size_t>(digit[i])];
+        }
+        const auto genotypeOf = [&](int m) {
+            const int var = net.VarOf[static_cast<std::size_t>(m)];
+            return var >= 0 ? genotypeOfVar[static_cast<std::size_t>(var)] : net.FixedOf[static_cast<std::size_t>(m)];
+        };
+        mpz_class rest = weight;
+        bool zero = sgn(rest) == 0;
+        for (std::size_t g = 0; g < net.Groups.size() && !zero; ++g) {
+            const auto& group = net.Groups[g];
+            if (leafCount[g] == 0 || group.ParentVars.empty()) {
+                continue;
+            }
+            const int message = LeafMessage(model, group.Evidence, genotypeOf(group.Dam), genotypeOf(group.Sire));
+            if (message == 0) {
+                zero = true;
+                break;
+            }
+            mpz_class divisor;
+            mpz_ui_pow_ui(divisor.get_mpz_t(), static_cast<unsigned long>(message),
+                          static_cast<unsigned long>(leafCount[g]));
+            mpz_divexact(rest.get_mpz_t(), rest.get_mpz_t(), divisor.get_mpz_t());
+        }
+        if (!zero) {
+            // Every combination of the members' genotypes; a member listed
+            // twice takes one genotype.
+            std::vector<std::size_t> choice(members.size(), 0);
+            while (true) {
+                mpz_class term = rest;
+                std::size_t index = 0;
+                for (std::size_t i = 0; i < members.size() && sgn(term) != 0; ++i) {
+                    const int m = members[i];
+                    const auto g = static_cast<int>(choice[i]);
+                    index = index * genotypes + choice[i];
+                    for (std::size_t j = 0; j < i; ++j) {
+                        if (members[j] == m && choice[j] != choice[i]) {
+                            term = 0;
+                        }
+                    }
+                    const int group = net.GroupOf[static_cast<std::size_t>(m)];
+                    if (group >= 0) {
+                        bool first = true;
+                        for (std::size_t j = 0; j < i; ++j) {
+                            first = first && members[j] != m;
+                        }
+                        if (first) {
+                            const auto& leaf = net.Groups[static_cast<std::size_t>(group)];
+                            term *= model.Transmission(genotypeOf(leaf.Dam), genotypeOf(leaf.Sire), g) *
+                                    leaf.Evidence[static_cast<std::size_t>(g)];
+                        }
+                    } else if (genotypeOf(m) != g) {
+                        term = 0;
+                    }
+                }
+                if (sgn(term) != 0) {
+                    cells[index] += term;
+                }
+                std::size_t i = members.size();
+                while (i > 0 && ++choice[i - 1] == genotypes) {
+                    choice[--i] = 0;
+                }
+                if (i == 0) {
+                    break;
+                }
+            }
+        }
+        for (std::size_t i = vars.size(); i-- > 0;) {
+            if (++digit[i] < net.Domains[static_cast<std::size_t>(vars[i])]) {
+                break;
+            }
+            digit[i] = 0;
+        }
+    }
+    return cells;
+}
+
+TGeneAnswer TFamilyChances::TImpl::Answer(int member, int gene) const
+{
+    TGeneAnswer answer = Reckoned(member, gene);
+    MarkClaimed(member, gene, answer);
+    return answer;
+}
+
+void TFamilyChances::TImpl::MarkClaimed(int member, int gene, TGeneAnswer& answer) const
+{
+    const auto& animal = Members[static_cast<std::size_t>(member)];
+    answer.Claimed = answer.Kind == TAnswerKind::Exact && answer.Chance.IsOne() && animal.Founder() &&
+                     animal.Claims[static_cast<std::size_t>(gene)] == THetCertainty::Certain;
+}
+
+TGeneAnswer TFamilyChances::TImpl::Reckoned(int member, int gene) const
+{
+    auto& family = Family(gene, FamilyOf[static_cast<std::size_t>(member)]);
+    if (family.Kind != TAnswerKind::Exact) {
+        return NotExact(family, gene);
+    }
+    TGeneAnswer answer;
+    answer.Gene = gene;
+    if (const auto known = family.Chances.find(member); known != family.Chances.end()) {
+        answer.Chance = known->second;
+        return answer;
+    }
+    const TGeneModel& model = ModelOfGene(gene);
+    const TNetwork& net = family.Network;
+    const int group = net.GroupOf[static_cast<std::size_t>(member)];
+    if (group >= 0) {
+        if (const auto known = family.GroupChances.find(group); known != family.GroupChances.end()) {
+            answer.Chance = known->second;
+            return answer;
+        }
+    }
+    const auto cells = JointCells(family, gene, {member});
+    if (!cells) {
+        answer.Kind = TAnswerKind::TooTangled;
+        answer.Message = TooIntertwinedMessage(gene);
+        return answer;
+    }
+    mpz_class total = 0;
+    for (const auto& cell : *cells) {
+        total += cell;
+    }
+    answer.Chance = Ratio((*cells)[static_cast<std::size_t>(model.Carrier)], total);
+    family.Chances.emplace(member, answer.Chance);
+    if (group >= 0) {
+        family.GroupChances.emplace(group, answer.Chance);
+    }
+    return answer;
+}
+
+TGeneAnswer TFamilyChances::TImpl::Query(int member, int gene, const TBuildOptions& options,
+                                         const std::vector<TRecord>& records, std::size_t* work) const
+{
+    const TGeneModel& model = ModelOfGene(gene);
+    const int familyIndex = FamilyOf[static_cast<std::size_t>(member)];
+    TGeneAnswer answer;
+    answer.Gene = gene;
+    TNetwork net = Build(gene, familyIndex, records, options);
+    if (net.Impossible) {
+        answer.Kind = TAnswerKind::Clash;
+        return answer;
+    }
+    const int var = net.VarOf[static_cast<std::size_t>(member)];
+    std::vector<int> keep;
+    if (var >= 0) {
+        keep.push_back(var);
+    }
+    const auto table = peeling::Eliminate(std::move(net.Tables), keep, net.Domains, kMaxTableCells, work);
+    if (!table) {
+        answer.Kind = TAnswerKind::TooTangled;
+        answer.Message = BoundMessage(gene, familyIndex);
+        return answer;
+    }
+    const mpz_class total = peeling::Total(*table);
+    if (sgn(total) == 0) {
+        answer.Kind = TAnswerKind::Clash;
+        return answer;
+    }
+    if (var < 0) {
+        answer.Chance = TFraction(net.FixedOf[static_cast<std::size_t>(member)] == model.Carrier ? 1 : 0);
+        return answer;
+    }
+    const auto& values = net.Values[static_cast<std::size_t>(var)];
+    const auto at = std::find(values.begin(), values.end(), model.Carrier);
+    answer.Chance =
+        at == values.end() ? TFraction(0) : Ratio(table->Cells[static_cast<std::size_t>(at - values.begin())], total);
+    return answer;
+}
+
+std::string TFamilyChances::TImpl::BoundMessage(int gene, int family) const
+{
+    const auto first = FamilyMembers[static_cast<std::size_t>(family)].front();
+    return TooIntertwinedMessage(gene, Members[static_cast<std::size_t>(first)].Name);
+}
+
+}  // namespace clutchcast
