@@ -1,7 +1,9 @@
 #pragma once
-// Drives the collection window's dialogs as a keeper would: finds controls by
-// name, types into pickers, presses OK and runs a modal dialog's steps.
+// Drives the collection window and its dialogs as a keeper would: finds
+// controls and actions by name, reads the tables' rows, types into pickers,
+// presses OK and runs a modal dialog's steps.
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -11,12 +13,23 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QStringList>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+
+#include "ui/collection/animal_table_model.h"
+#include "ui/collection/collection_window.h"
+#include "window_driver.h"
 
 namespace collection_driver {
 
@@ -31,6 +44,59 @@ T* In(const QWidget* parent, const QString& name)
     return child;
 }
 
+// An animal record as a test writes it to the file.
+inline clutchcast::TAnimal Animal(const char* name, clutchcast::TSex sex,
+                                  std::optional<clutchcast::TAnimalId> dam = std::nullopt,
+                                  std::optional<clutchcast::TAnimalId> sire = std::nullopt)
+{
+    clutchcast::TAnimal animal;
+    animal.Name = name;
+    animal.Sex = sex;
+    animal.Dam = dam;
+    animal.Sire = sire;
+    return animal;
+}
+
+// The window's action of that name (actNewAnimal, actImport…).
+inline QAction* Action(const QWidget* window, const char* name)
+{
+    return In<QAction>(window, QString::fromLatin1(name));
+}
+
+// The id of the animal of that name in the window's records.
+inline clutchcast::TAnimalId IdOf(const clutchcast::ui::TfrmCollection* window, const QString& name)
+{
+    for (const clutchcast::TAnimal& animal : window->Collection().Animals) {
+        if (QString::fromStdString(animal.Name) == name) {
+            return animal.Id;
+        }
+    }
+    qFatal("no animal %s", qPrintable(name));
+}
+
+// Every cell of a row as the model shows it.
+inline QStringList RowTexts(const QAbstractItemModel* model, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        cells << model->index(row, column).data().toString();
+    }
+    return cells;
+}
+
+// The row of the named animal as the Animals table shows it now, without
+// waiting for the chances; none when it is not shown.
+inline QStringList AnimalRowNow(const clutchcast::ui::TfrmCollection* window, const QString& name)
+{
+    const QAbstractItemModel* model = In<QTableView>(window, QStringLiteral("tvAnimals"))->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, clutchcast::ui::TAnimalTableModel::Name).data().toString() == name) {
+            return RowTexts(model, row);
+        }
+    }
+    return {};
+}
+
 // Waits for the work in the background (the chances, planning, import) to
 // end, then lets what it sent reach the window: an answer that must not show
 // has then had every chance to.
@@ -39,6 +105,36 @@ inline void FinishBackgroundWork()
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+// The row of the named animal as the table shows it, its chances reckoned.
+inline QStringList AnimalRow(const clutchcast::ui::TfrmCollection* window, const QString& name)
+{
+    FinishBackgroundWork();
+    return AnimalRowNow(window, name);
+}
+
+// Presses Tab from the focused first until the focus comes back to it, at
+// most presses times; the names of the controls reached on the way.
+inline QStringList TabRound(const QWidget* first, int presses)
+{
+    QStringList reached;
+    for (int i = 0; i < presses && (reached.isEmpty() || QApplication::focusWidget() != first); ++i) {
+        reached << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return reached;
+}
+
+// The test's own settings and data home (where the default collection file
+// is) in folder, while the answer lives.
+[[nodiscard]] inline std::unique_ptr<window_driver::TEnvironmentOverride> UseFolder(const QTemporaryDir& folder)
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.filePath(QStringLiteral("config")));
+    QSettings().clear();
+    return std::make_unique<window_driver::TEnvironmentOverride>(
+        std::initializer_list<std::pair<const char*, const char*>>{
+            {"XDG_DATA_HOME", qPrintable(folder.filePath(QStringLiteral("data")))}});
 }
 
 // The refusal a dialog shows beside its fields, or nothing.

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
@@ -45,6 +44,7 @@ class TestCollectionDialogs : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<window_driver::TEnvironmentOverride> dataHome_;
     std::unique_ptr<TfrmCollection> window_;
     QString file_;
     QStringList questions_;
@@ -54,33 +54,16 @@ private:
     void AddFamily()
     {
         TCollectionStore store(file_.toStdString());
-        TAnimal peach;
-        peach.Name = "Peach";
-        peach.Sex = TSex::Female;
+        TAnimal peach = Animal("Peach", TSex::Female);
         peach.Hatched = 2019;
         peach.Id = store.AddAnimal(peach);
         TAnimal bolt = peach;
         bolt.Name = "Bolt";
         bolt.Sex = TSex::Male;
         bolt.Id = store.AddAnimal(bolt);
-        TAnimal pip;
-        pip.Name = "Pip2";
-        pip.Sex = TSex::Female;
-        pip.Dam = peach.Id;
-        pip.Sire = bolt.Id;
-        store.AddAnimal(pip);
+        store.AddAnimal(Animal("Pip2", TSex::Female, peach.Id, bolt.Id));
         window_->Reload();
     }
-    clutchcast::TAnimalId IdOf(const std::string& name) const
-    {
-        for (const TAnimal& animal : window_->Collection().Animals) {
-            if (animal.Name == name) {
-                return animal.Id;
-            }
-        }
-        qFatal("no animal %s", name.c_str());
-    }
-    QAction* Action(const char* name) const { return In<QAction>(window_.get(), QString::fromLatin1(name)); }
     // The clutch dialog, for Peach × Bolt, with the laid date typed.
     void TypeClutch(QDialog* dialog, const QString& laid)
     {
@@ -107,8 +90,7 @@ private slots:
     {
         folder_ = std::make_unique<QTemporaryDir>();
         QVERIFY(folder_->isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_->filePath(QStringLiteral("config")));
-        QSettings().clear();
+        dataHome_ = UseFolder(*folder_);
         file_ = folder_->filePath(QStringLiteral("collection.sqlite"));
         questions_.clear();
         answer_ = true;
@@ -121,13 +103,14 @@ private slots:
     void cleanup()
     {
         window_.reset();
+        dataHome_.reset();
         folder_.reset();
     }
 
     void anEditAnotherProgramOvertookIsNotWrittenOver()
     {
-        window_->SelectAnimal(IdOf("Pip2"));
-        WithDialog([this] { Action("actEditAnimal")->trigger(); },
+        window_->SelectAnimal(IdOf(window_.get(), "Pip2"));
+        WithDialog([this] { Action(window_.get(), "actEditAnimal")->trigger(); },
                    [this](QDialog* dialog) {
                        // Meanwhile the companion renames and sells her.
                        TCollectionStore companion(file_.toStdString());
@@ -170,8 +153,8 @@ private slots:
     {
         TCollectionStore companion(file_.toStdString());
         TClutch clutch;
-        clutch.Dam = IdOf("Peach");
-        clutch.Sire = IdOf("Bolt");
+        clutch.Dam = IdOf(window_.get(), "Peach");
+        clutch.Sire = IdOf(window_.get(), "Bolt");
         clutch.Eggs = 10;
         const clutchcast::TClutchId id = companion.RecordClutch(clutch);
         window_->Reload();
@@ -200,8 +183,43 @@ private slots:
         clutches->selectRow(0);
         TClutch shown = window_->Collection().Clutches.at(0);
         QCOMPARE(shown.Eggs, std::optional<int>(12));
-        Action("actRemoveClutch")->trigger();
+        Action(window_.get(), "actRemoveClutch")->trigger();
         QCOMPARE(companion.Load().Clutches.size(), std::size_t{1});
+    }
+
+    // Records another program removed while their dialogs were open: nothing
+    // is written, each dialog says so and has no stored values to offer.
+    void anEditOfARemovedRecordWritesNothingAndSaysSo()
+    {
+        TCollectionStore companion(file_.toStdString());
+        TClutch clutch;
+        clutch.Dam = IdOf(window_.get(), "Peach");
+        clutch.Sire = IdOf(window_.get(), "Bolt");
+        const clutchcast::TClutchId id = companion.RecordClutch(clutch);
+        window_->Reload();
+        window_->SelectAnimal(IdOf(window_.get(), "Pip2"));
+        WithDialog(Action(window_.get(), "actEditAnimal"), [&](QDialog* dialog) {
+            companion.RemoveAnimal(*companion.FindAnimal("Pip2"));
+            In<QSpinBox>(dialog, QStringLiteral("seHatched"))->setValue(2023);
+            PressOk(dialog);
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(ErrorText(dialog), QStringLiteral("Pip2 was removed by another program since this dialog opened; "
+                                                       "nothing was written."));
+            QVERIFY(In<QPushButton>(dialog, QStringLiteral("btnUseStored"))->isHidden());
+        });
+        QVERIFY(!companion.FindAnimal("Pip2").has_value());
+        WithDialog([this, id] { window_->EditClutch(id); },
+                   [&](QDialog* dialog) {
+                       companion.RemoveClutch(companion.Clutch(id));
+                       In<QSpinBox>(dialog, QStringLiteral("seEggs"))->setValue(8);
+                       PressOk(dialog);
+                       QVERIFY(dialog->isVisible());
+                       QCOMPARE(ErrorText(dialog),
+                                QStringLiteral("The clutch of Peach and Bolt was removed by another program since this "
+                                               "dialog opened; nothing was written."));
+                       QVERIFY(In<QPushButton>(dialog, QStringLiteral("btnUseStored"))->isHidden());
+                   });
+        QVERIFY(companion.Load().Clutches.empty());
     }
 
     void theLaidDateIsKeptAsTyped_data()
@@ -228,7 +246,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, stored);
-        WithDialog([this] { Action("actRecordClutch")->trigger(); },
+        WithDialog([this] { Action(window_.get(), "actRecordClutch")->trigger(); },
                    [&](QDialog* dialog) {
                        TypeClutch(dialog, typed);
                        PressOk(dialog);
@@ -248,7 +266,7 @@ private slots:
     void namedBabiesAreStoredWithTheirClutch()
     {
         WithDialog(
-            [this] { Action("actRecordClutch")->trigger(); },
+            [this] { Action(window_.get(), "actRecordClutch")->trigger(); },
             [&](QDialog* dialog) {
                 TypeClutch(dialog, QStringLiteral("2024-05-10"));
                 In<QSpinBox>(dialog, QStringLiteral("seEggs"))->setValue(4);
@@ -276,8 +294,8 @@ private slots:
         QCOMPARE(stored.Animals.size(), std::size_t{5});
         for (const std::size_t i : {3U, 4U}) {
             const TAnimal& baby = stored.Animals.at(i);
-            QCOMPARE(baby.Dam, std::optional(IdOf("Peach")));
-            QCOMPARE(baby.Sire, std::optional(IdOf("Bolt")));
+            QCOMPARE(baby.Dam, std::optional(IdOf(window_.get(), "Peach")));
+            QCOMPARE(baby.Sire, std::optional(IdOf(window_.get(), "Bolt")));
             QCOMPARE(baby.Hatched, std::optional<int>(2024));
             QCOMPARE(baby.Sex, TSex::Female);
             QVERIFY(baby.Looks.Contains(0));
@@ -287,7 +305,7 @@ private slots:
 
     void aClutchWithMoreBabiesThanEggsIsRefusedWithNothingStored()
     {
-        WithDialog([this] { Action("actRecordClutch")->trigger(); },
+        WithDialog([this] { Action(window_.get(), "actRecordClutch")->trigger(); },
                    [&](QDialog* dialog) {
                        TypeClutch(dialog, QStringLiteral("2024-05-10"));
                        In<QSpinBox>(dialog, QStringLiteral("seEggs"))->setValue(5);
@@ -317,7 +335,7 @@ private slots:
     {
         QFETCH(QString, action);
         QFETCH(QString, field);
-        window_->SelectAnimal(IdOf("Pip2"));
+        window_->SelectAnimal(IdOf(window_.get(), "Pip2"));
         // Untouched, Escape closes without a word.
         WithDialog([&] { In<QAction>(window_.get(), action)->trigger(); },
                    [&](QDialog* dialog) {
@@ -346,7 +364,7 @@ private slots:
 
     void theCountLabelIsNoLiteralAmpersand()
     {
-        WithDialog([this] { Action("actRecordClutch")->trigger(); },
+        WithDialog([this] { Action(window_.get(), "actRecordClutch")->trigger(); },
                    [&](QDialog* dialog) {
                        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
                            if (label->text().contains(QLatin1Char('&'))) {

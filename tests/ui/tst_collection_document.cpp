@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QSemaphore>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
@@ -44,16 +43,6 @@ namespace {
 
 constexpr int kAmel = 0;
 
-TAnimal Animal(const char* name, TSex sex, std::optional<TAnimalId> dam = {}, std::optional<TAnimalId> sire = {})
-{
-    TAnimal animal;
-    animal.Name = name;
-    animal.Sex = sex;
-    animal.Dam = dam;
-    animal.Sire = sire;
-    return animal;
-}
-
 TAnimal ProvenAmelHet(const char* name, TSex sex)
 {
     TAnimal animal = Animal(name, sex);
@@ -69,13 +58,8 @@ QTableView* Animals(const TfrmCollection* window)
 // The named animal's cell as the table shows it now, without waiting.
 QString Cell(const TfrmCollection* window, const QString& name, int column)
 {
-    const QAbstractItemModel* model = Animals(window)->model();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->index(row, TAnimalTableModel::Name).data().toString() == name) {
-            return model->index(row, column).data().toString();
-        }
-    }
-    return QStringLiteral("(no row)");
+    const QStringList row = AnimalRowNow(window, name);
+    return row.isEmpty() ? QStringLiteral("(no row)") : row.value(column);
 }
 
 QStringList Names(const TfrmCollection* window)
@@ -122,11 +106,7 @@ private slots:
     {
         folder_ = std::make_unique<QTemporaryDir>();
         QVERIFY(folder_->isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_->filePath(QStringLiteral("config")));
-        QSettings().clear();
-        dataHome_ = std::make_unique<window_driver::TEnvironmentOverride>(
-            std::initializer_list<std::pair<const char*, const char*>>{
-                {"XDG_DATA_HOME", qPrintable(folder_->filePath(QStringLiteral("data")))}});
+        dataHome_ = UseFolder(*folder_);
         file_ = folder_->filePath(QStringLiteral("family.sqlite"));
         TCollectionStore store(file_.toStdString());
         rose_ = store.AddAnimal(ProvenAmelHet("Rose", TSex::Female));

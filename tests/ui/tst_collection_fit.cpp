@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -107,6 +106,7 @@ class TestCollectionFit : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<window_driver::TEnvironmentOverride> dataHome_;
     std::unique_ptr<TfrmCollection> window_;
     QString file_;
     QStringList questions_;
@@ -118,23 +118,15 @@ private:
     void AddFamily()
     {
         TCollectionStore store(file_.toStdString());
-        TAnimal peach;
-        peach.Name = "Peach";
-        peach.Sex = TSex::Female;
+        TAnimal peach = Animal("Peach", TSex::Female);
         peach.Hatched = 2019;
         peach.Hets = {{kAmel, clutchcast::THetCertainty::Certain}};
         peach.Id = store.AddAnimal(peach);
-        TAnimal bolt;
-        bolt.Name = "Bolt";
-        bolt.Sex = TSex::Male;
+        TAnimal bolt = Animal("Bolt", TSex::Male);
         bolt.Hatched = 2019;
         bolt.Hets = {{kHypo, clutchcast::THetCertainty::Certain}};
         bolt.Id = store.AddAnimal(bolt);
-        TAnimal pip;
-        pip.Name = "Pip2";
-        pip.Sex = TSex::Female;
-        pip.Dam = peach.Id;
-        pip.Sire = bolt.Id;
+        TAnimal pip = Animal("Pip2", TSex::Female, peach.Id, bolt.Id);
         pip.Hets = {{kHypo, clutchcast::THetCertainty::Certain}};
         store.AddAnimal(pip);
         TClutch clutch;
@@ -144,29 +136,8 @@ private:
         store.RecordClutch(clutch);
         window_->Reload();
     }
-    clutchcast::TAnimalId IdOf(const std::string& name) const
-    {
-        for (const TAnimal& animal : window_->Collection().Animals) {
-            if (animal.Name == name) {
-                return animal.Id;
-            }
-        }
-        qFatal("no animal %s", name.c_str());
-    }
-    QAction* Action(const char* name) const { return In<QAction>(window_.get(), QString::fromLatin1(name)); }
-    // The Animals table's text of an animal's column.
-    // The cell as the table shows it, its chances reckoned.
-    QString Cell(const QString& name, int column) const
-    {
-        FinishBackgroundWork();
-        const QAbstractItemModel* model = In<QTableView>(window_.get(), QStringLiteral("tvAnimals"))->model();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            if (model->index(row, clutchcast::ui::TAnimalTableModel::Name).data().toString() == name) {
-                return model->index(row, column).data().toString();
-            }
-        }
-        return {};
-    }
+    // The Animals table's text of an animal's column, its chances reckoned.
+    QString Cell(const QString& name, int column) const { return AnimalRow(window_.get(), name).value(column); }
 
 private slots:
     void initTestCase()
@@ -188,8 +159,7 @@ private slots:
     {
         folder_ = std::make_unique<QTemporaryDir>();
         QVERIFY(folder_->isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_->filePath(QStringLiteral("config")));
-        QSettings().clear();
+        dataHome_ = UseFolder(*folder_);
         file_ = folder_->filePath(QStringLiteral("collection.sqlite"));
         questions_.clear();
         choices_.clear();
@@ -203,24 +173,25 @@ private slots:
     void cleanup()
     {
         window_.reset();
+        dataHome_.reset();
         folder_.reset();
     }
 
     void tabGoesThroughTheFieldsInTheOrderAKeeperFillsThem()
     {
-        WithDialog(Action("actNewAnimal"), [](QDialog* dialog) {
+        WithDialog(Action(window_.get(), "actNewAnimal"), [](QDialog* dialog) {
             const QStringList fields = TabThrough(dialog, In<QWidget>(dialog, QStringLiteral("edName")));
             QCOMPARE(fields, QStringList({"edName", "cmbSex", "cbLook…", "cmbHet…", "cmbDam", "cmbSire", "seHatched",
                                           "cmbStatus", "mmNotes", "OK", "Cancel"}));
         });
         // An animal with parents: its proven-het boxes stand where the claims did.
-        window_->SelectAnimal(IdOf("Pip2"));
-        WithDialog(Action("actEditAnimal"), [](QDialog* dialog) {
+        window_->SelectAnimal(IdOf(window_.get(), "Pip2"));
+        WithDialog(Action(window_.get(), "actEditAnimal"), [](QDialog* dialog) {
             const QStringList fields = TabThrough(dialog, In<QWidget>(dialog, QStringLiteral("edName")));
             QCOMPARE(fields, QStringList({"edName", "cmbSex", "cbLook…", "cbProven…", "cmbDam", "cmbSire", "seHatched",
                                           "cmbStatus", "mmNotes", "OK", "Cancel"}));
         });
-        WithDialog(Action("actRecordClutch"), [](QDialog* dialog) {
+        WithDialog(Action(window_.get(), "actRecordClutch"), [](QDialog* dialog) {
             const QStringList fields = TabThrough(dialog, In<QWidget>(dialog, QStringLiteral("cmbDam")));
             QCOMPARE(fields.mid(0, 7),
                      QStringList({"cmbDam", "cmbSire", "edLaid", "seEggs", "seCount", "cbBabyLook…", "btnAddBabies"}));
@@ -233,7 +204,7 @@ private slots:
 
     void aDamChosenFromItsListStaysAndTheKeysGoOnToTheSire()
     {
-        WithDialog(Action("actNewAnimal"), [](QDialog* dialog) {
+        WithDialog(Action(window_.get(), "actNewAnimal"), [](QDialog* dialog) {
             auto* dam = In<QComboBox>(dialog, QStringLiteral("cmbDam"));
             auto* sire = In<QComboBox>(dialog, QStringLiteral("cmbSire"));
             dialog->activateWindow();
@@ -257,7 +228,7 @@ private slots:
 
     void aRefusalStandsOutWithAWarningIcon()
     {
-        WithDialog(Action("actNewAnimal"), [](QDialog* dialog) {
+        WithDialog(Action(window_.get(), "actNewAnimal"), [](QDialog* dialog) {
             PressOk(dialog);
             QVERIFY(dialog->isVisible());
             QVERIFY(!ErrorText(dialog).isEmpty());
@@ -342,9 +313,9 @@ private slots:
     void removingAParentNamesItsRecordsAndOffersToMarkItInstead()
     {
         TCollectionStore store(file_.toStdString());
-        window_->SelectAnimal(IdOf("Peach"));
+        window_->SelectAnimal(IdOf(window_.get(), "Peach"));
         choice_ = -1;  // Cancel
-        Action("actRemoveAnimal")->trigger();
+        Action(window_.get(), "actRemoveAnimal")->trigger();
         QCOMPARE(questions_.size(), 1);
         QVERIFY2(questions_.last().contains(QStringLiteral("1 baby (Pip2)")), qPrintable(questions_.last()));
         QVERIFY2(questions_.last().contains(QStringLiteral("1 clutch (Peach \u00d7 Bolt, 2024-05-01)")),
@@ -353,19 +324,19 @@ private slots:
         QCOMPARE(store.FindAnimal("Peach")->Status, clutchcast::TStatus::Active);
 
         choice_ = 1;  // Mark deceased
-        window_->SelectAnimal(IdOf("Peach"));
-        Action("actRemoveAnimal")->trigger();
+        window_->SelectAnimal(IdOf(window_.get(), "Peach"));
+        Action(window_.get(), "actRemoveAnimal")->trigger();
         QCOMPARE(store.FindAnimal("Peach")->Status, clutchcast::TStatus::Deceased);
         // Once deceased, only the other mark is offered.
-        window_->SelectAnimal(IdOf("Peach"));
+        window_->SelectAnimal(IdOf(window_.get(), "Peach"));
         choice_ = 0;
-        Action("actRemoveAnimal")->trigger();
+        Action(window_.get(), "actRemoveAnimal")->trigger();
         QCOMPARE(choices_, QStringList({"Mark sold"}));
         QCOMPARE(store.FindAnimal("Peach")->Status, clutchcast::TStatus::Sold);
 
         // An animal that is nobody's parent is asked about and removed.
-        window_->SelectAnimal(IdOf("Pip2"));
-        Action("actRemoveAnimal")->trigger();
+        window_->SelectAnimal(IdOf(window_.get(), "Pip2"));
+        Action(window_.get(), "actRemoveAnimal")->trigger();
         QCOMPARE(questions_.last(), QStringLiteral("Remove \u201cPip2\u201d from the collection?"));
         QVERIFY(!store.FindAnimal("Pip2"));
     }
@@ -378,11 +349,11 @@ private slots:
         QCOMPARE(Cell(QStringLiteral("Pip2"), TAnimalTableModel::Hets), QStringLiteral("50.00% het Amel, het Hypo"));
         QVERIFY(!Cell(QStringLiteral("Pip2"), TAnimalTableModel::Hets).contains(QStringLiteral("claimed")));
 
-        window_->SelectAnimal(IdOf("Peach"));
+        window_->SelectAnimal(IdOf(window_.get(), "Peach"));
         const QString card = In<QTextBrowser>(window_.get(), QStringLiteral("card"))->toPlainText();
         QVERIFY2(card.contains(QStringLiteral("female, normal, het Amel (claimed), active")), qPrintable(card));
         QVERIFY2(card.contains(QStringLiteral("now 100.00% (claimed)")), qPrintable(card));
-        window_->SelectAnimal(IdOf("Pip2"));
+        window_->SelectAnimal(IdOf(window_.get(), "Pip2"));
         const QString pip = In<QTextBrowser>(window_.get(), QStringLiteral("card"))->toPlainText();
         QVERIFY2(!pip.contains(QStringLiteral("claimed")), qPrintable(pip));
     }

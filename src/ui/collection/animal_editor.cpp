@@ -37,14 +37,14 @@ constexpr int kNoClaim = -1;
 
 TAnimalEditor::TAnimalEditor(TCollectionStore& store, const TCollection& collection,
                              const std::optional<TAnimal>& animal, QWidget* parent)
-    : QDialog(parent), store_(store), collection_(collection), original_(animal.value_or(TAnimal{}))
+    : QDialog(parent), store_(store), collection_(collection), guard_(animal.value_or(TAnimal{}))
 {
     setObjectName(QStringLiteral("dlgAnimal"));
     setWindowTitle(animal ? QStringLiteral("Edit %1").arg(QString::fromStdString(animal->Name))
                           : QStringLiteral("New animal"));
     setWindowIcon(look::AppIcon());
     BuildLayout();
-    Fill(original_);
+    Fill(guard_.Original());
     filled_ = Typed();
 }
 
@@ -102,8 +102,8 @@ void TAnimalEditor::BuildLayout()
 
     // Dam and sire side by side: the dam's completion list opens below them
     // both and never covers the sire.
-    cmbDam = AnimalPicker(this, QStringLiteral("cmbDam"), collection_, TSex::Female, original_.Id);
-    cmbSire = AnimalPicker(this, QStringLiteral("cmbSire"), collection_, TSex::Male, original_.Id);
+    cmbDam = AnimalPicker(this, QStringLiteral("cmbDam"), collection_, TSex::Female, guard_.Original().Id);
+    cmbSire = AnimalPicker(this, QStringLiteral("cmbSire"), collection_, TSex::Male, guard_.Original().Id);
     auto* sireLabel = new QLabel(QStringLiteral("S&ire:"), this);
     sireLabel->setBuddy(cmbSire);
     auto* parentsRow = new QHBoxLayout;
@@ -194,7 +194,7 @@ void TAnimalEditor::UpdateHets()
 
 TAnimal TAnimalEditor::Record() const
 {
-    TAnimal animal = original_;
+    TAnimal animal = guard_.Original();
     animal.Name = edName->text().toStdString();
     animal.Sex = static_cast<TSex>(cmbSex->currentData().toInt());
     animal.Looks = looks_->Looks();
@@ -249,16 +249,9 @@ void TAnimalEditor::Save()
         const TAnimal animal = Record();
         if (animal.Id == 0) {
             savedId_ = store_.AddAnimal(animal);
-        } else {
-            try {
-                store_.EditAnimal(animal, original_);
-            } catch (const TStoreError& error) {
-                if (error.Kind() != TStoreErrorKind::Changed && error.Kind() != TStoreErrorKind::NotFound) {
-                    throw;
-                }
-                OfferStored();
-                return;
-            }
+        } else if (guard_.Edit([this, &animal] { store_.EditAnimal(animal, guard_.Original()); },
+                               [this] { return store_.Animal(guard_.Original().Id); }, lbError, btnUseStored,
+                               QString::fromStdString(guard_.Original().Name))) {
             savedId_ = animal.Id;
         }
     });
@@ -267,27 +260,12 @@ void TAnimalEditor::Save()
     }
 }
 
-void TAnimalEditor::OfferStored()
-{
-    stored_.reset();
-    try {
-        stored_ = store_.Animal(original_.Id);
-    } catch (const TStoreError& error) {
-        if (error.Kind() != TStoreErrorKind::NotFound) {
-            throw;
-        }
-    }
-    ShowStaleRecord(lbError, btnUseStored, QString::fromStdString(original_.Name), stored_.has_value());
-}
-
 void TAnimalEditor::UseStored()
 {
-    if (!stored_) {
+    if (!guard_.TakeStored()) {
         return;
     }
-    original_ = *stored_;
-    stored_.reset();
-    Fill(original_);
+    Fill(guard_.Original());
     filled_ = Typed();
     ShowStoredTaken(lbError, btnUseStored);
 }

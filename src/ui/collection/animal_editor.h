@@ -10,6 +10,7 @@
 
 #include "engine/cross/catalogue.h"
 #include "engine/family/collection.h"
+#include "ui/collection/stale_record.h"
 
 class QCheckBox;
 class QComboBox;
@@ -46,9 +47,6 @@ private:
     void BuildLayout();
     void Fill(const TAnimal& animal);
     void Save();
-    // Another program changed or removed the animal since the dialog opened:
-    // says so and offers the stored record instead of writing over it.
-    void OfferStored();
     void UseStored();
     // The record as the fields stand; std::runtime_error naming a parent the
     // collection does not hold.
@@ -60,9 +58,8 @@ private:
 
     TCollectionStore& store_;
     const TCollection& collection_;
-    TAnimal original_;               // as stored when the dialog opened, or as last taken with "Use stored values"
-    std::optional<TAnimal> stored_;  // what another program left, once offered
-    std::optional<TAnimal> filled_;  // the fields as the dialog filled them
+    TStaleRecordGuard<TAnimal> guard_;  // the record as opened, never written over unseen
+    std::optional<TAnimal> filled_;     // the fields as the dialog filled them
 
     QLineEdit* edName = nullptr;
     QComboBox* cmbSex = nullptr;

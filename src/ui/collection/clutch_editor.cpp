@@ -37,13 +37,13 @@ constexpr int kMaxCount = 1000;
 
 TClutchEditor::TClutchEditor(TCollectionStore& store, const TCollection& collection, const TClutch& clutch,
                              QWidget* parent)
-    : QDialog(parent), store_(store), collection_(collection), original_(clutch)
+    : QDialog(parent), store_(store), collection_(collection), guard_(clutch)
 {
     setObjectName(QStringLiteral("dlgClutch"));
     setWindowTitle(clutch.Id == 0 ? QStringLiteral("Record clutch") : QStringLiteral("Edit clutch"));
     setWindowIcon(look::AppIcon());
     BuildLayout();
-    Fill(original_);
+    Fill(guard_.Original());
     filled_ = Typed();
 }
 
@@ -218,7 +218,7 @@ void TClutchEditor::ShowBabies()
 
 TClutch TClutchEditor::Record() const
 {
-    TClutch clutch = original_;
+    TClutch clutch = guard_.Original();
     const auto dam = AnimalOfName(collection_, cmbDam->currentText(), QStringLiteral("dam"));
     const auto sire = AnimalOfName(collection_, cmbSire->currentText(), QStringLiteral("sire"));
     if (!dam || !sire) {
@@ -315,46 +315,26 @@ void TClutchEditor::Save()
             savedId_ = store_.RecordClutch(clutch, kept_);
             return;
         }
-        try {
-            store_.EditClutch(clutch, original_, kept_);
-        } catch (const TStoreError& error) {
-            if (error.Kind() != TStoreErrorKind::Changed && error.Kind() != TStoreErrorKind::NotFound) {
-                throw;
-            }
-            stale = true;
-            OfferStored();
-            return;
+        const QString record =
+            QStringLiteral("The clutch of %1 and %2")
+                .arg(AnimalName(collection_, guard_.Original().Dam), AnimalName(collection_, guard_.Original().Sire));
+        stale = !guard_.Edit([this, &clutch] { store_.EditClutch(clutch, guard_.Original(), kept_); },
+                             [this] { return store_.Clutch(guard_.Original().Id); }, lbError, btnUseStored, record);
+        if (!stale) {
+            savedId_ = clutch.Id;
         }
-        savedId_ = clutch.Id;
     });
     if (saved && !stale) {
         accept();
     }
 }
 
-void TClutchEditor::OfferStored()
-{
-    stored_.reset();
-    try {
-        stored_ = store_.Clutch(original_.Id);
-    } catch (const TStoreError& error) {
-        if (error.Kind() != TStoreErrorKind::NotFound) {
-            throw;
-        }
-    }
-    const QString record = QStringLiteral("The clutch of %1 and %2")
-                               .arg(AnimalName(collection_, original_.Dam), AnimalName(collection_, original_.Sire));
-    ShowStaleRecord(lbError, btnUseStored, record, stored_.has_value());
-}
-
 void TClutchEditor::UseStored()
 {
-    if (!stored_) {
+    if (!guard_.TakeStored()) {
         return;
     }
-    original_ = *stored_;
-    stored_.reset();
-    Fill(original_);
+    Fill(guard_.Original());
     filled_ = Typed();
     ShowStoredTaken(lbError, btnUseStored);
 }

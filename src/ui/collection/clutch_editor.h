@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/family/collection.h"
+#include "ui/collection/stale_record.h"
 
 class QComboBox;
 class QDialogButtonBox;
@@ -56,7 +57,6 @@ private:
     // Says why not beside the field.
     bool CheckLaid();
     void Save();
-    void OfferStored();
     void UseStored();
     [[nodiscard]] TClutch Record() const;
     // The fields as they stand, for telling whether anything was typed.
@@ -64,8 +64,7 @@ private:
 
     TCollectionStore& store_;
     const TCollection& collection_;
-    TClutch original_;               // as stored when the dialog opened, or as last taken with "Use stored values"
-    std::optional<TClutch> stored_;  // what another program left, once offered
+    TStaleRecordGuard<TClutch> guard_;  // the record as opened, never written over unseen
     std::vector<TBabyCount> babies_;
     std::vector<TAnimal> kept_;                                        // named babies to add with the clutch
     std::tuple<std::optional<TClutch>, QString, std::size_t> filled_;  // as the dialog filled them

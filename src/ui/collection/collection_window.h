@@ -15,10 +15,18 @@
 // the import of a large file, run in a TBackgroundWork (the import on its own
 // store on the same file); everything else is quick and stays on the GUI
 // thread.
+//
+// Its methods are in files by job: collection_window.cpp (the frame, the
+// document's records and chances shown, the selection),
+// collection_window_layout.cpp (actions, menus, tabs),
+// collection_window_files.cpp (new, open, import, export) and
+// collection_window_records.cpp (the record verbs and their editors).
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/cross/cross.h"
@@ -118,6 +126,14 @@ private:
     void UpdateActions();
     [[nodiscard]] TClutchId CurrentClutch() const;
     [[nodiscard]] const TAnimal* FindAnimal(TAnimalId id) const;
+    [[nodiscard]] const TClutch* FindClutch(TClutchId id) const;
+    // Runs one command of the store, then reads the file again; a refusal or
+    // a failing file is said in a message. True when it ran.
+    bool RunCommand(const std::function<void(TCollectionStore&)>& command);
+    // The editors, on the records as read when they open; an accepted one
+    // reads the file again.
+    void RunAnimalEditor(const std::optional<TAnimal>& animal);
+    void RunClutchEditor(const TClutch& clutch);
     void Warn(const QString& text);
     void ImportInWorker(const QString& path);
     void ImportFinished(const TImportOutcome& outcome);
