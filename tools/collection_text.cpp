@@ -61,21 +61,6 @@ const TAnimal* ById(const TCollection& collection, std::optional<TAnimalId> id)
     return found == collection.Animals.end() ? nullptr : &*found;
 }
 
-std::string NameOf(const TCollection& collection, std::optional<TAnimalId> id)
-{
-    const TAnimal* animal = ById(collection, id);
-    return animal == nullptr ? std::string() : animal->Name;
-}
-
-std::string ClutchTitle(const TCollection& collection, const TClutch& clutch)
-{
-    std::string text = NameOf(collection, clutch.Dam) + " \u00d7 " + NameOf(collection, clutch.Sire);
-    if (clutch.Laid) {
-        text += ", " + *clutch.Laid;
-    }
-    return text;
-}
-
 std::vector<std::string> MustCarryFixes(const std::optional<std::filesystem::path>& file, const TCollection& collection,
                                         const TGeneAnswer& answer)
 {
@@ -115,17 +100,6 @@ ordered_json AnswerJson(const TGeneAnswer& answer)
         break;
     }
     return het;
-}
-
-std::map<TAnimalId, std::vector<TGeneAnswer>> PossibleHets(const TFamilyChances& chances)
-{
-    std::map<TAnimalId, std::vector<TGeneAnswer>> hets;
-    chances.ForEachHetChance([&hets](const THetChance& het) {
-        if (het.Answer.Kind != TAnswerKind::Exact || !het.Answer.Chance.IsZero()) {
-            hets[het.Animal].push_back(het.Answer);
-        }
-    });
-    return hets;
 }
 
 }  // namespace clutchcast::cli

@@ -3,7 +3,6 @@
 // trait words off the command line, and naming records in their output.
 
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -44,7 +43,6 @@ auto ReadWords(TRead read, std::string_view words, std::string_view option)
 // --- Texts ---------------------------------------------------------------------
 
 [[nodiscard]] const TAnimal* ById(const TCollection& collection, std::optional<TAnimalId> id);
-[[nodiscard]] std::string NameOf(const TCollection& collection, std::optional<TAnimalId> id);
 
 // The names by id, for a command that names many animals.
 class TNameIndex {
@@ -66,17 +64,11 @@ private:
     std::unordered_map<TAnimalId, const std::string*> names_;
 };
 
-// "Dam × Sire, laid".
-[[nodiscard]] std::string ClutchTitle(const TCollection& collection, const TClutch& clutch);
-
 // The commands that record what a clash proves: a silent founder that must
 // carry the gene gets it as a claim beside its others.
 [[nodiscard]] std::vector<std::string> MustCarryFixes(const std::optional<std::filesystem::path>& file,
                                                       const TCollection& collection, const TGeneAnswer& answer);
 
 [[nodiscard]] ordered_json AnswerJson(const TGeneAnswer& answer);
-
-// Every animal's possible hets: the answers that are not a sure "no".
-[[nodiscard]] std::map<TAnimalId, std::vector<TGeneAnswer>> PossibleHets(const TFamilyChances& chances);
 
 }  // namespace clutchcast::cli

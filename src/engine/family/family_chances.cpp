@@ -17,6 +17,7 @@
 
 #include "engine/family/ancestry.h"
 #include "engine/family/pedigree_peeling.h"
+#include "engine/words/het_certainty.h"
 
 namespace clutchcast {
 
@@ -119,19 +120,6 @@ struct TNetwork {
     std::vector<int> TableOfRecord;
     std::vector<int> GroupOfRecord;
 };
-
-std::string ClaimWord(THetCertainty certainty)
-{
-    switch (certainty) {
-    case THetCertainty::TwoThirds:
-        return "66% het ";
-    case THetCertainty::Half:
-        return "50% het ";
-    case THetCertainty::Certain:
-        break;
-    }
-    return "het ";
-}
 
 }  // namespace
 
@@ -412,7 +400,7 @@ void TFamilyChances::TImpl::Index(const TCollection& collection)
                                             std::string(TraitName[static_cast<std::size_t>(claim.Gene)]));
             }
             if (animal.Dam && claim.Certainty != THetCertainty::Certain) {
-                throw std::invalid_argument(animal.Name + " has parents, so its " + ClaimWord(claim.Certainty) +
+                throw std::invalid_argument(animal.Name + " has parents, so its " + HetPrefix(claim.Certainty) +
                                             std::string(TraitName[static_cast<std::size_t>(claim.Gene)]) +
                                             " claim is reckoned from them");
             }
@@ -579,7 +567,7 @@ std::string TFamilyChances::TImpl::Phrase(const TRecord& record, int gene) const
             return name + " shows " + trait;
         }
         if (const auto claim = member.Claims[static_cast<std::size_t>(gene)]) {
-            return name + " is recorded as " + ClaimWord(*claim) + trait;
+            return name + " is recorded as " + HetPrefix(*claim) + trait;
         }
         return name + " is recorded as not carrying " + trait;
     }
