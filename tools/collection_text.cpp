@@ -82,6 +82,16 @@ std::vector<std::string> MustCarryFixes(const std::optional<std::filesystem::pat
     return commands;
 }
 
+ordered_json ClutchJson(const TClutch& clutch, const std::string& dam, const std::string& sire)
+{
+    ordered_json babies = ordered_json::array();
+    for (const TBabyCount& baby : clutch.Babies) {
+        babies.push_back({{"looks", LooksText(baby.Looks)}, {"count", baby.Count}});
+    }
+    return {
+        {"dam", dam}, {"sire", sire}, {"laid", NullOr(clutch.Laid)}, {"eggs", NullOr(clutch.Eggs)}, {"babies", babies}};
+}
+
 ordered_json AnswerJson(const TGeneAnswer& answer)
 {
     ordered_json het = {{"trait", TraitName.at(static_cast<std::size_t>(answer.Gene))}};

@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "command_line.h"
@@ -44,31 +43,14 @@ auto ReadWords(TRead read, std::string_view words, std::string_view option)
 
 [[nodiscard]] const TAnimal* ById(const TCollection& collection, std::optional<TAnimalId> id);
 
-// The names by id, for a command that names many animals.
-class TNameIndex {
-public:
-    explicit TNameIndex(const TCollection& collection)
-    {
-        names_.reserve(collection.Animals.size());
-        for (const TAnimal& animal : collection.Animals) {
-            names_.emplace(animal.Id, &animal.Name);
-        }
-    }
-    [[nodiscard]] std::string Of(std::optional<TAnimalId> id) const
-    {
-        const auto found = id ? names_.find(*id) : names_.end();
-        return found == names_.end() ? std::string() : *found->second;
-    }
-
-private:
-    std::unordered_map<TAnimalId, const std::string*> names_;
-};
-
 // The commands that record what a clash proves: a silent founder that must
 // carry the gene gets it as a claim beside its others.
 [[nodiscard]] std::vector<std::string> MustCarryFixes(const std::optional<std::filesystem::path>& file,
                                                       const TCollection& collection, const TGeneAnswer& answer);
 
 [[nodiscard]] ordered_json AnswerJson(const TGeneAnswer& answer);
+
+// A clutch as `clutches` and `show` give it, its parents named.
+[[nodiscard]] ordered_json ClutchJson(const TClutch& clutch, const std::string& dam, const std::string& sire);
 
 }  // namespace clutchcast::cli

@@ -179,15 +179,7 @@ ordered_json ShowJson(const TCollectionContext& context, const TCollection& coll
     const TAnimal& animal = *words.Animal;
     ordered_json clutchList = ordered_json::array();
     for (const TClutchWords& clutch : words.Clutches) {
-        ordered_json babies = ordered_json::array();
-        for (const TBabyCount& baby : clutch.Clutch->Babies) {
-            babies.push_back({{"looks", LooksText(baby.Looks)}, {"count", baby.Count}});
-        }
-        clutchList.push_back({{"dam", clutch.Dam->Name},
-                              {"sire", clutch.Sire->Name},
-                              {"laid", NullOr(clutch.Clutch->Laid)},
-                              {"eggs", NullOr(clutch.Clutch->Eggs)},
-                              {"babies", babies}});
+        clutchList.push_back(ClutchJson(*clutch.Clutch, clutch.Dam->Name, clutch.Sire->Name));
     }
     ordered_json geneList = ordered_json::array();
     for (const TGeneWords& gene : words.Genes) {

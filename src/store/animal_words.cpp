@@ -5,36 +5,13 @@
 #include <unordered_map>
 
 #include "engine/words/family_texts.h"
+#include "store/animal_index.h"
 #include "store/record_words.h"
 #include "store/trait_text.h"
 
 namespace clutchcast {
 
 namespace {
-
-class TAnimalIndex {
-public:
-    explicit TAnimalIndex(const TCollection& collection)
-    {
-        byId_.reserve(collection.Animals.size());
-        for (const TAnimal& animal : collection.Animals) {
-            byId_.emplace(animal.Id, &animal);
-        }
-    }
-    [[nodiscard]] const TAnimal* Of(std::optional<TAnimalId> id) const
-    {
-        const auto found = id ? byId_.find(*id) : byId_.end();
-        return found == byId_.end() ? nullptr : found->second;
-    }
-    [[nodiscard]] std::string NameOf(std::optional<TAnimalId> id) const
-    {
-        const TAnimal* animal = Of(id);
-        return animal == nullptr ? std::string() : animal->Name;
-    }
-
-private:
-    std::unordered_map<TAnimalId, const TAnimal*> byId_;
-};
 
 std::unordered_map<TAnimalId, THetListWords> HetLists(const std::vector<THetChance>& hetChances,
                                                       std::string_view decimalSeparator)

@@ -1,35 +1,16 @@
 #include "store/plan_rows.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/odds/odds.h"
 #include "engine/words/family_texts.h"
 #include "engine/words/readable_chance.h"
+#include "store/animal_index.h"
 #include "store/record_words.h"
 
 namespace clutchcast {
 
 namespace {
-
-class TNames {
-public:
-    explicit TNames(const TCollection& collection)
-    {
-        names_.reserve(collection.Animals.size());
-        for (const TAnimal& animal : collection.Animals) {
-            names_.emplace(animal.Id, &animal.Name);
-        }
-    }
-    [[nodiscard]] std::string Of(TAnimalId id) const
-    {
-        const auto found = names_.find(id);
-        return found == names_.end() ? std::string() : *found->second;
-    }
-
-private:
-    std::unordered_map<TAnimalId, const std::string*> names_;
-};
 
 // "33.33% (1/3)".
 std::string ChanceWithFraction(const TFraction& chance, std::string_view decimalSeparator)
@@ -48,15 +29,15 @@ std::string ClutchPercent(double chance, bool sure, std::string_view decimalSepa
 TPlanRowsWords PlanRows(const TCollection& collection, const TPlanResult& plan, std::string_view decimalSeparator,
                         std::size_t planLimit)
 {
-    const TNames names(collection);
+    const TAnimalIndex names(collection);
     TPlanRowsWords rows;
     rows.Pairings.reserve(plan.Pairings.size());
     for (const TDirectPairing& pairing : plan.Pairings) {
         TPairingWords row;
         row.Female = pairing.Female;
         row.Male = pairing.Male;
-        row.FemaleName = names.Of(pairing.Female);
-        row.MaleName = names.Of(pairing.Male);
+        row.FemaleName = names.NameOf(pairing.Female);
+        row.MaleName = names.NameOf(pairing.Male);
         row.Chance = ReadableFraction(pairing.Chance, decimalSeparator);
         row.ExactChance = pairing.Chance.Text();
         row.Percent = ChanceText(pairing.Chance, decimalSeparator);
@@ -70,8 +51,8 @@ TPlanRowsWords PlanRows(const TCollection& collection, const TPlanResult& plan, 
         TPlanWords row;
         row.Female = step.Female;
         row.Male = step.Male;
-        row.FemaleName = names.Of(step.Female);
-        row.MaleName = names.Of(step.Male);
+        row.FemaleName = names.NameOf(step.Female);
+        row.MaleName = names.NameOf(step.Male);
         row.PlanChance = ClutchPercent(step.PlanChance, false, decimalSeparator);
         row.Percent = ChanceText(step.Chance, decimalSeparator);
         row.Chance = ReadableFraction(step.Chance, decimalSeparator);
@@ -82,7 +63,7 @@ TPlanRowsWords PlanRows(const TCollection& collection, const TPlanResult& plan, 
         row.HoldbackLooks = LooksName(step.HoldbackLooks);
         row.Holdback = row.HoldbackSex + ", " + row.HoldbackLooks;
         if (step.Partner) {
-            row.PartnerName = names.Of(*step.Partner);
+            row.PartnerName = names.NameOf(*step.Partner);
             row.Partner = row.PartnerName;
         } else {
             row.PartnerName = "sibling holdback";
@@ -135,13 +116,13 @@ const std::string& PlanCellText(TPlanColumn column, const TPlanWords& row)
 std::vector<TProofMateWords> ProofMateRows(const TCollection& collection, const TProofResult& proof,
                                            std::string_view decimalSeparator)
 {
-    const TNames names(collection);
+    const TAnimalIndex names(collection);
     std::vector<TProofMateWords> rows;
     rows.reserve(proof.Mates.size());
     for (const TProofMate& mate : proof.Mates) {
         TProofMateWords row;
         row.Mate = mate.Mate;
-        row.Name = names.Of(mate.Mate);
+        row.Name = names.NameOf(mate.Mate);
         row.ProofChance = ClutchPercent(mate.ProofChance, false, decimalSeparator);
         row.AfterNone = ChanceWithFraction(mate.AfterNone, decimalSeparator);
         row.ExactAfterNone = mate.AfterNone.Text();
