@@ -10,6 +10,7 @@
 
 #include "collection_text.h"
 #include "engine/family/family_chances.h"
+#include "engine/words/family_texts.h"
 #include "engine/words/trait_words.h"
 #include "record_marks.h"
 #include "store/animal_words.h"
@@ -122,7 +123,12 @@ int List(const TCollectionContext& context)
     const TImpossibleRecords marks = ImpossibleRecords(collection);
     const TFamilyChances chances(collection);
     std::vector<THetChance> hetChances;
-    chances.ForEachHetChance([&hetChances](const THetChance& het) { hetChances.push_back(het); });
+    // Only what the list shows is kept: most answers of a large collection are a sure "no".
+    chances.ForEachHetChance([&hetChances](const THetChance& het) {
+        if (MayCarry(het.Answer)) {
+            hetChances.push_back(het);
+        }
+    });
     const std::vector<TAnimalRowWords> rows = AnimalRows(collection, marks, &hetChances, context.separator);
     if (context.line.Has("--json")) {
         ordered_json animals = ordered_json::array();

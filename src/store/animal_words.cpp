@@ -18,7 +18,7 @@ std::unordered_map<TAnimalId, THetListWords> HetLists(const std::vector<THetChan
 {
     std::unordered_map<TAnimalId, THetListWords> lists;
     for (const THetChance& het : hetChances) {
-        if (het.Answer.Kind == TAnswerKind::Exact && het.Answer.Chance.IsZero()) {
+        if (!MayCarry(het.Answer)) {
             continue;
         }
         THetListWords& list = lists[het.Animal];
