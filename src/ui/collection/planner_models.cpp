@@ -34,6 +34,18 @@ QVariant Heading(const std::array<std::string_view, N>& headings, int section)
     return Text(headings.at(static_cast<std::size_t>(section)));
 }
 
+// The pair and its chance per egg, which a pairing's row and a plan's share.
+template <class TRow, class TWords>
+void SetPerEgg(TRow& row, const TWords& words, const TFraction& chance)
+{
+    row.Female = words.Female;
+    row.Male = words.Male;
+    row.Chance = Text(words.Chance);
+    row.ExactChance = Text(words.ExactChance);
+    row.Percent = Text(words.Percent);
+    row.ChanceValue = chance.ToDouble();
+}
+
 }  // namespace
 
 TPlannerRows BuildPlannerRows(const TCollection& collection, const TPlanResult& plan,
@@ -46,14 +58,9 @@ TPlannerRows BuildPlannerRows(const TCollection& collection, const TPlanResult& 
         const TPairingWords& each = words.Pairings[at];
         const TDirectPairing& pairing = plan.Pairings[at];
         TPairingRow row;
-        row.Female = each.Female;
-        row.Male = each.Male;
+        SetPerEgg(row, each, pairing.Chance);
         row.FemaleName = Text(each.FemaleName);
         row.MaleName = Text(each.MaleName);
-        row.Chance = Text(each.Chance);
-        row.ExactChance = Text(each.ExactChance);
-        row.Percent = Text(each.Percent);
-        row.ChanceValue = pairing.Chance.ToDouble();
         row.AtLeastOne = Text(each.AtLeastOne);
         row.AtLeastOneValue = pairing.AtLeastOne;
         rows.Pairings.push_back(std::move(row));
@@ -63,15 +70,10 @@ TPlannerRows BuildPlannerRows(const TCollection& collection, const TPlanResult& 
         const TPlanWords& each = words.Plans[at];
         const THoldbackPlan& step = plan.Plans[at];
         TPlanRow row;
-        row.Female = each.Female;
-        row.Male = each.Male;
+        SetPerEgg(row, each, step.Chance);
         row.FirstPairing = Text(each.FirstPairing);
         row.Holdback = Text(each.Holdback);
         row.Partner = Text(each.Partner);
-        row.Chance = Text(each.Chance);
-        row.ExactChance = Text(each.ExactChance);
-        row.Percent = Text(each.Percent);
-        row.ChanceValue = step.Chance.ToDouble();
         row.HoldbackChance = Text(each.HoldbackChance);
         row.HoldbackChanceValue = step.HoldbackChance;
         row.PlanChance = Text(each.PlanChance);
