@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "collection_text.h"
+#include "engine/family/id_index.h"
 #include "engine/words/trait_words.h"
 #include "record_marks.h"
 #include "store/collection_store.h"
@@ -77,20 +78,12 @@ int RecordClutch(const TCollectionContext& context)
 int Clutches(const TCollectionContext& context)
 {
     const TCollection collection = context.store.Load();
-    const TNameIndex names(collection);
+    const TAnimalIndex names(collection);
     const TImpossibleRecords marks = ImpossibleRecords(collection);
     if (context.line.Has("--json")) {
         ordered_json clutches = ordered_json::array();
         for (const TClutch& clutch : collection.Clutches) {
-            ordered_json babies = ordered_json::array();
-            for (const TBabyCount& baby : clutch.Babies) {
-                babies.push_back({{"looks", LooksText(baby.Looks)}, {"count", baby.Count}});
-            }
-            clutches.push_back({{"dam", names.Of(clutch.Dam)},
-                                {"sire", names.Of(clutch.Sire)},
-                                {"laid", NullOr(clutch.Laid)},
-                                {"eggs", NullOr(clutch.Eggs)},
-                                {"babies", babies}});
+            clutches.push_back(ClutchJson(clutch, names.NameOf(clutch.Dam), names.NameOf(clutch.Sire)));
             if (const std::string reasons = marks.OfClutch(clutch.Id); !reasons.empty()) {
                 clutches.back()["cannot_be_true"] = reasons;
             }
@@ -99,7 +92,7 @@ int Clutches(const TCollectionContext& context)
     }
     std::vector<std::vector<std::string>> rows = {{"Dam", "Sire", "Laid", "Eggs", "Counted babies"}};
     for (const TClutch& clutch : collection.Clutches) {
-        rows.push_back({names.Of(clutch.Dam), names.Of(clutch.Sire), clutch.Laid.value_or(""),
+        rows.push_back({names.NameOf(clutch.Dam), names.NameOf(clutch.Sire), clutch.Laid.value_or(""),
                         clutch.Eggs ? std::to_string(*clutch.Eggs) : "", BabiesText(clutch.Babies)});
         if (!marks.OfClutch(clutch.Id).empty()) {
             rows.back().back() += kImpossibleMark;

@@ -60,21 +60,6 @@ const TAnimal* ById(const TCollection& collection, std::optional<TAnimalId> id)
     return FindAnimal(collection.Animals, *id);
 }
 
-std::string NameOf(const TCollection& collection, std::optional<TAnimalId> id)
-{
-    const TAnimal* animal = ById(collection, id);
-    return animal == nullptr ? std::string() : animal->Name;
-}
-
-std::string ClutchTitle(const TCollection& collection, const TClutch& clutch)
-{
-    std::string text = NameOf(collection, clutch.Dam) + " \u00d7 " + NameOf(collection, clutch.Sire);
-    if (clutch.Laid) {
-        text += ", " + *clutch.Laid;
-    }
-    return text;
-}
-
 std::vector<std::string> MustCarryFixes(const std::optional<std::filesystem::path>& file, const TCollection& collection,
                                         const TGeneAnswer& answer)
 {
@@ -96,6 +81,16 @@ std::vector<std::string> MustCarryFixes(const std::optional<std::filesystem::pat
     return commands;
 }
 
+ordered_json ClutchJson(const TClutch& clutch, const std::string& dam, const std::string& sire)
+{
+    ordered_json babies = ordered_json::array();
+    for (const TBabyCount& baby : clutch.Babies) {
+        babies.push_back({{"looks", LooksText(baby.Looks)}, {"count", baby.Count}});
+    }
+    return {
+        {"dam", dam}, {"sire", sire}, {"laid", NullOr(clutch.Laid)}, {"eggs", NullOr(clutch.Eggs)}, {"babies", babies}};
+}
+
 ordered_json AnswerJson(const TGeneAnswer& answer)
 {
     ordered_json het = {{"trait", TraitName.at(static_cast<std::size_t>(answer.Gene))}};
@@ -114,17 +109,6 @@ ordered_json AnswerJson(const TGeneAnswer& answer)
         break;
     }
     return het;
-}
-
-std::map<TAnimalId, std::vector<TGeneAnswer>> PossibleHets(const TFamilyChances& chances)
-{
-    std::map<TAnimalId, std::vector<TGeneAnswer>> hets;
-    chances.ForEachHetChance([&hets](const THetChance& het) {
-        if (het.Answer.Kind != TAnswerKind::Exact || !het.Answer.Chance.IsZero()) {
-            hets[het.Animal].push_back(het.Answer);
-        }
-    });
-    return hets;
 }
 
 }  // namespace clutchcast::cli

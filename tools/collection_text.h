@@ -3,12 +3,10 @@
 // trait words off the command line, and naming records in their output.
 
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "command_line.h"
@@ -44,30 +42,6 @@ auto ReadWords(TRead read, std::string_view words, std::string_view option)
 // --- Texts ---------------------------------------------------------------------
 
 [[nodiscard]] const TAnimal* ById(const TCollection& collection, std::optional<TAnimalId> id);
-[[nodiscard]] std::string NameOf(const TCollection& collection, std::optional<TAnimalId> id);
-
-// The names by id, for a command that names many animals.
-class TNameIndex {
-public:
-    explicit TNameIndex(const TCollection& collection)
-    {
-        names_.reserve(collection.Animals.size());
-        for (const TAnimal& animal : collection.Animals) {
-            names_.emplace(animal.Id, &animal.Name);
-        }
-    }
-    [[nodiscard]] std::string Of(std::optional<TAnimalId> id) const
-    {
-        const auto found = id ? names_.find(*id) : names_.end();
-        return found == names_.end() ? std::string() : *found->second;
-    }
-
-private:
-    std::unordered_map<TAnimalId, const std::string*> names_;
-};
-
-// "Dam × Sire, laid".
-[[nodiscard]] std::string ClutchTitle(const TCollection& collection, const TClutch& clutch);
 
 // The commands that record what a clash proves: a silent founder that must
 // carry the gene gets it as a claim beside its others.
@@ -76,7 +50,7 @@ private:
 
 [[nodiscard]] ordered_json AnswerJson(const TGeneAnswer& answer);
 
-// Every animal's possible hets: the answers that are not a sure "no".
-[[nodiscard]] std::map<TAnimalId, std::vector<TGeneAnswer>> PossibleHets(const TFamilyChances& chances);
+// A clutch as `clutches` and `show` give it, its parents named.
+[[nodiscard]] ordered_json ClutchJson(const TClutch& clutch, const std::string& dam, const std::string& sire);
 
 }  // namespace clutchcast::cli

@@ -4,7 +4,7 @@
 #include "collection_commands.h"
 
 #include <algorithm>
-#include <map>
+#include <array>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -14,13 +14,11 @@
 #include "collection_text.h"
 #include "engine/family/family_chances.h"
 #include "engine/family/family_pair_odds.h"
-#include "engine/odds/odds.h"
 #include "engine/planner/pairing_planner.h"
-#include "engine/words/family_texts.h"
-#include "engine/words/readable_chance.h"
 #include "engine/words/trait_words.h"
 #include "odds_output.h"
 #include "store/collection_store.h"
+#include "store/plan_rows.h"
 
 namespace clutchcast::cli {
 
@@ -30,11 +28,6 @@ int ClutchOption(const TCollectionContext& context)
 {
     const auto value = context.line.Value("--clutch");
     return value ? ParseWhole(*value, "clutch size", kMinClutch, kMaxClutch) : kDefaultClutch;
-}
-
-std::string SexText(TSex sex)
-{
-    return sex == TSex::Female ? "female" : "male";
 }
 
 // The line under a table cut to its best rows; nothing when none was cut.
@@ -104,92 +97,76 @@ int Plan(const TCollectionContext& context)
     const auto limitValue = context.line.Value("--limit");
     const int limit =
         limitValue ? ParseWhole(*limitValue, "row limit", 0, kMostRows) : (context.line.Has("--json") ? 0 : kPlanRows);
-    const auto shown = [limit](std::size_t rows) {
-        return limit == 0 ? rows : std::min(rows, static_cast<std::size_t>(limit));
-    };
     const TCollection collection = context.store.Load();
-    const TNameIndex names(collection);
     const TFamilyChances chances(collection);
     const TPlanResult plan = PlanPairings(collection, chances, target, clutch, {}, static_cast<std::size_t>(limit));
-    const std::size_t pairingRows = plan.Pairings.size();
-    const std::size_t planRows = shown(plan.Plans.size());
-    const auto partnerName = [&](const THoldbackPlan& step) {
-        return step.Partner ? names.Of(step.Partner) : std::string("sibling holdback");
-    };
+    const TPlanRowsWords rows = PlanRows(collection, plan, context.separator, static_cast<std::size_t>(limit));
     if (context.line.Has("--json")) {
         ordered_json pairings = ordered_json::array();
-        for (std::size_t row = 0; row < pairingRows; ++row) {
-            const TDirectPairing& pairing = plan.Pairings[row];
-            pairings.push_back({{"female", names.Of(pairing.Female)},
-                                {"male", names.Of(pairing.Male)},
-                                {"probability", pairing.Chance.Text()},
-                                {"at_least_one", pairing.AtLeastOne}});
+        for (std::size_t at = 0; at < rows.Pairings.size(); ++at) {
+            const TPairingWords& row = rows.Pairings[at];
+            pairings.push_back({{"female", row.FemaleName},
+                                {"male", row.MaleName},
+                                {"probability", row.ExactChance},
+                                {"at_least_one", plan.Pairings[at].AtLeastOne}});
         }
         ordered_json plans = ordered_json::array();
-        for (std::size_t row = 0; row < planRows; ++row) {
-            const THoldbackPlan& step = plan.Plans[row];
-            ordered_json item = {
-                {"female", names.Of(step.Female)},
-                {"male", names.Of(step.Male)},
-                {"holdback", {{"sex", SexText(step.HoldbackSex)}, {"looks", LooksName(step.HoldbackLooks)}}},
-                {"partner", partnerName(step)}};
+        for (std::size_t at = 0; at < rows.Plans.size(); ++at) {
+            const TPlanWords& row = rows.Plans[at];
+            const THoldbackPlan& step = plan.Plans[at];
+            ordered_json item = {{"female", row.FemaleName},
+                                 {"male", row.MaleName},
+                                 {"holdback", {{"sex", row.HoldbackSex}, {"looks", row.HoldbackLooks}}},
+                                 {"partner", row.PartnerName}};
             if (!step.Partner) {
-                item["partner_looks"] = LooksName(step.PartnerLooks);
+                item["partner_looks"] = row.PartnerLooks;
             }
             item["plan_chance"] = step.PlanChance;
-            item["probability"] = step.Chance.Text();
+            item["probability"] = row.ExactChance;
             item["holdback_chance"] = step.HoldbackChance;
             plans.push_back(item);
         }
         ordered_json document = {
             {"target", target.Words}, {"clutch", clutch}, {"pairings", pairings}, {"plans", plans}};
-        if (pairingRows < plan.PairingCount) {
-            document["pairings_not_shown"] = plan.PairingCount - pairingRows;
+        if (rows.Pairings.size() < plan.PairingCount) {
+            document["pairings_not_shown"] = plan.PairingCount - rows.Pairings.size();
         }
-        if (planRows < plan.Plans.size()) {
-            document["plans_not_shown"] = plan.Plans.size() - planRows;
+        if (rows.Plans.size() < plan.Plans.size()) {
+            document["plans_not_shown"] = plan.Plans.size() - rows.Plans.size();
         }
         if (!plan.NotReckoned.empty()) {
             document["not_reckoned"] = plan.NotReckoned;
         }
         return Write(context.out, JsonText(document));
     }
-    const auto atLeastOne = [&](double chance, bool sure) {
-        TPhenotypeOdds look;
-        look.Chance = sure ? TFraction(1) : TFraction(1, 2);
-        look.AtLeastOne = chance;
-        return AtLeastOneText(look, context.separator) + "%";
-    };
     std::string text;
     if (plan.Pairings.empty()) {
         text += "No pairing of the kept animals gives " + target.Words + " directly.\n";
     } else {
-        std::vector<std::vector<std::string>> rows = {{"%", "Chance", "At least one", "Female", "Male"}};
-        for (std::size_t row = 0; row < pairingRows; ++row) {
-            const TDirectPairing& pairing = plan.Pairings[row];
-            rows.push_back({ChanceText(pairing.Chance, context.separator),
-                            ReadableFraction(pairing.Chance, context.separator),
-                            atLeastOne(pairing.AtLeastOne, pairing.Chance.IsOne()), names.Of(pairing.Female),
-                            names.Of(pairing.Male)});
+        constexpr std::array kColumns = {TPairingColumn::Percent, TPairingColumn::Chance, TPairingColumn::AtLeastOne,
+                                         TPairingColumn::Female, TPairingColumn::Male};
+        std::vector<std::vector<std::string>> table(1);
+        for (const TPairingColumn column : kColumns) {
+            table.front().emplace_back(kPairingHeadings.at(static_cast<std::size_t>(column)));
         }
-        text += Table(rows) + MoreRows(plan.PairingCount - pairingRows, "pairing");
+        for (const TPairingWords& row : rows.Pairings) {
+            std::vector<std::string>& cells = table.emplace_back();
+            for (const TPairingColumn column : kColumns) {
+                cells.push_back(PairingCellText(column, row));
+            }
+        }
+        text += Table(table) + MoreRows(plan.PairingCount - rows.Pairings.size(), "pairing");
     }
     if (!plan.Plans.empty()) {
         text += "\nTwo generations (a holdback from the first pairing, clutch of " + std::to_string(clutch) + "):\n";
-        std::vector<std::vector<std::string>> rows = {
-            {"Plan gives one", "Per egg", "Chance", "Holdback chance", "First pairing", "Holdback", "Partner"}};
-        for (std::size_t row = 0; row < planRows; ++row) {
-            const THoldbackPlan& step = plan.Plans[row];
-            std::string partner = partnerName(step);
-            if (!step.Partner) {
-                partner += " (" + LooksName(step.PartnerLooks) + ")";
+        std::vector<std::vector<std::string>> table = {{kPlanHeadings.begin(), kPlanHeadings.end()}};
+        for (const TPlanWords& row : rows.Plans) {
+            std::vector<std::string>& cells = table.emplace_back();
+            for (std::size_t column = 0; column < kPlanHeadings.size(); ++column) {
+                cells.push_back(PlanCellText(static_cast<TPlanColumn>(column), row));
             }
-            rows.push_back({atLeastOne(step.PlanChance, false), ChanceText(step.Chance, context.separator),
-                            ReadableFraction(step.Chance, context.separator), atLeastOne(step.HoldbackChance, false),
-                            names.Of(step.Female) + " \u00d7 " + names.Of(step.Male),
-                            SexText(step.HoldbackSex) + ", " + LooksName(step.HoldbackLooks), partner});
         }
-        text += Table(rows) + MoreRows(plan.Plans.size() - planRows, "plan");
+        text += Table(table) + MoreRows(plan.Plans.size() - rows.Plans.size(), "plan");
     }
     for (const std::string& line : plan.NotReckoned) {
         text += "Not reckoned: " + line + "\n";
@@ -213,7 +190,6 @@ int Prove(const TCollectionContext& context)
     }
     const int gene = words[0].Trait;
     const TCollection collection = context.store.Load();
-    const TNameIndex names(collection);
     const TFamilyChances chances(collection);
     if (const TGeneAnswer own = chances.HetChance(animal.Id, gene); own.Kind != TAnswerKind::Exact) {
         std::string message = own.Message;
@@ -229,15 +205,17 @@ int Prove(const TCollectionContext& context)
         throw TCommandError{error.what()};
     }
     const std::string trait(TraitName.at(static_cast<std::size_t>(gene)));
+    const std::vector<TProofMateWords> rows = ProofMateRows(collection, proof, context.separator);
     const auto eggs = [](const std::optional<int>& count) { return count ? ordered_json(*count) : ordered_json(); };
     if (context.line.Has("--json")) {
         ordered_json mates = ordered_json::array();
-        for (const TProofMate& mate : proof.Mates) {
-            mates.push_back({{"mate", names.Of(mate.Mate)},
+        for (std::size_t at = 0; at < rows.size(); ++at) {
+            const TProofMate& mate = proof.Mates[at];
+            mates.push_back({{"mate", rows[at].Name},
                              {"proof_chance", mate.ProofChance},
                              {"eggs_95", eggs(mate.Eggs95)},
                              {"eggs_99", eggs(mate.Eggs99)},
-                             {"after_none", mate.AfterNone.Text()}});
+                             {"after_none", rows[at].ExactAfterNone}});
         }
         return Write(context.out, JsonText({{"animal", animal.Name},
                                             {"trait", trait},
@@ -245,27 +223,25 @@ int Prove(const TCollectionContext& context)
                                             {"clutch", clutch},
                                             {"mates", mates}}));
     }
-    std::string text = animal.Name + ": " + ChanceText(proof.Chance, context.separator) + " (" +
-                       ReadableFraction(proof.Chance, context.separator) + ") het " + trait + "\n";
+    std::string text = ProofHeadline(animal.Name, proof, trait, context.separator) + "\n";
     if (proof.Mates.empty()) {
-        text += "No kept mate can show whether " + animal.Name + " carries " + trait + ".\n";
+        text += NoProvingMate(animal.Name, trait) + "\n";
         return WriteText(context.out, text);
     }
     const auto eggText = [](const std::optional<int>& count) {
         return count ? std::to_string(*count) : std::string("-");
     };
-    std::vector<std::vector<std::string>> rows = {
-        {"Proof in " + std::to_string(clutch), "Eggs for 95%", "Eggs for 99%", "If none shows", "Mate"}};
-    for (const TProofMate& mate : proof.Mates) {
-        TPhenotypeOdds look;
-        look.Chance = TFraction(1, 2);
-        look.AtLeastOne = mate.ProofChance;
-        rows.push_back({AtLeastOneText(look, context.separator) + "%", eggText(mate.Eggs95), eggText(mate.Eggs99),
-                        ChanceText(mate.AfterNone, context.separator) + " (" +
-                            ReadableFraction(mate.AfterNone, context.separator) + ")",
-                        names.Of(mate.Mate)});
+    std::vector<std::vector<std::string>> table(1);
+    for (const TProofColumn column : {TProofColumn::ProofChance, TProofColumn::Eggs95, TProofColumn::Eggs99,
+                                      TProofColumn::AfterNone, TProofColumn::Mate}) {
+        table.front().push_back(ProofHeading(column, clutch));
     }
-    text += Table(rows);
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+        const TProofMate& mate = proof.Mates[at];
+        table.push_back(
+            {rows[at].ProofChance, eggText(mate.Eggs95), eggText(mate.Eggs99), rows[at].AfterNone, rows[at].Name});
+    }
+    text += Table(table);
     return WriteText(context.out, text);
 }
 

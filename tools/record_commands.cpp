@@ -3,7 +3,6 @@
 #include "collection_commands.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -14,6 +13,7 @@
 #include "engine/words/family_texts.h"
 #include "engine/words/trait_words.h"
 #include "record_marks.h"
+#include "store/animal_words.h"
 #include "store/collection_rules.h"
 #include "store/collection_store.h"
 #include "store/impossible_records.h"
@@ -120,165 +120,140 @@ int Remove(const TCollectionContext& context)
 int List(const TCollectionContext& context)
 {
     const TCollection collection = context.store.Load();
-    const TNameIndex names(collection);
     const TImpossibleRecords marks = ImpossibleRecords(collection);
     const TFamilyChances chances(collection);
-    const std::map<TAnimalId, std::vector<TGeneAnswer>> hets = PossibleHets(chances);
-    const auto hetsOf = [&hets](TAnimalId id) {
-        const auto found = hets.find(id);
-        return found == hets.end() ? std::vector<TGeneAnswer>{} : found->second;
-    };
+    std::vector<THetChance> hetChances;
+    // Only what the list shows is kept: most answers of a large collection are a sure "no".
+    chances.ForEachHetChance([&hetChances](const THetChance& het) {
+        if (MayCarry(het.Answer)) {
+            hetChances.push_back(het);
+        }
+    });
+    const std::vector<TAnimalRowWords> rows = AnimalRows(collection, marks, &hetChances, context.separator);
     if (context.line.Has("--json")) {
         ordered_json animals = ordered_json::array();
-        for (const TAnimal& animal : collection.Animals) {
+        for (std::size_t at = 0; at < rows.size(); ++at) {
+            const TAnimal& animal = collection.Animals[at];
+            const TAnimalRowWords& row = rows[at];
             ordered_json hetList = ordered_json::array();
-            for (const TGeneAnswer& answer : hetsOf(animal.Id)) {
+            for (const TGeneAnswer& answer : row.Hets->Answers) {
                 hetList.push_back(AnswerJson(answer));
             }
-            animals.push_back({{"name", animal.Name},
-                               {"sex", SexWord(animal.Sex)},
-                               {"looks", LooksText(animal.Looks)},
+            animals.push_back({{"name", row.Name},
+                               {"sex", row.Sex},
+                               {"looks", row.Looks},
                                {"hets", hetList},
                                {"claims", HetsText(animal.Hets)},
-                               {"dam", names.Of(animal.Dam)},
-                               {"sire", names.Of(animal.Sire)},
+                               {"dam", row.Dam},
+                               {"sire", row.Sire},
                                {"hatched", NullOr(animal.Hatched)},
-                               {"status", StatusWord(animal.Status)},
+                               {"status", row.Status},
                                {"notes", animal.Notes}});
-            if (const std::string reasons = marks.OfAnimal(animal.Id); !reasons.empty()) {
-                animals.back()["cannot_be_true"] = reasons;
+            if (!row.Impossible.empty()) {
+                animals.back()["cannot_be_true"] = row.Impossible;
             }
         }
         return Write(context.out, JsonText({{"animals", animals}}));
     }
-    std::vector<std::vector<std::string>> rows = {
-        {"Name", "Sex", "Looks", "Possible hets", "Hatched", "Status", "Dam", "Sire"}};
-    for (const TAnimal& animal : collection.Animals) {
-        std::string hetText;
-        for (const TGeneAnswer& answer : hetsOf(animal.Id)) {
-            hetText += (hetText.empty() ? "" : ", ") + HetAnswerText(answer, context.separator);
+    std::vector<std::vector<std::string>> table = {{kAnimalHeadings.begin(), kAnimalHeadings.end()}};
+    for (const TAnimalRowWords& row : rows) {
+        std::vector<std::string>& cells = table.emplace_back();
+        for (std::size_t column = 0; column < kAnimalHeadings.size(); ++column) {
+            cells.push_back(AnimalCellText(static_cast<TAnimalColumn>(column), row));
         }
-        const std::string mark(marks.OfAnimal(animal.Id).empty() ? "" : kImpossibleMark);
-        rows.push_back({animal.Name + mark, std::string(SexWord(animal.Sex)), LooksText(animal.Looks), hetText,
-                        animal.Hatched ? std::to_string(*animal.Hatched) : "", std::string(StatusWord(animal.Status)),
-                        names.Of(animal.Dam), names.Of(animal.Sire)});
+        if (!row.Impossible.empty()) {
+            cells.front() += kImpossibleMark;
+        }
     }
-    return Write(context.out, Table(std::move(rows)) + TerminalSafe(AnimalNotes(collection, marks), true));
+    return Write(context.out, Table(std::move(table)) + TerminalSafe(AnimalNotes(collection, marks), true));
 }
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<const TAnimal*>& animals)
+{
+    std::vector<std::string> names;
+    names.reserve(animals.size());
+    for (const TAnimal* animal : animals) {
+        names.push_back(animal->Name);
+    }
+    return names;
+}
+
+ordered_json ShowJson(const TCollectionContext& context, const TCollection& collection, const TAnimalWords& words)
+{
+    const TAnimal& animal = *words.Animal;
+    ordered_json clutchList = ordered_json::array();
+    for (const TClutchWords& clutch : words.Clutches) {
+        clutchList.push_back(ClutchJson(*clutch.Clutch, clutch.Dam->Name, clutch.Sire->Name));
+    }
+    ordered_json geneList = ordered_json::array();
+    for (const TGeneWords& gene : words.Genes) {
+        ordered_json moves = ordered_json::array();
+        for (const TWhyRecord& move : gene.Why.Moves) {
+            moves.push_back({{"record", move.Record.Phrase}, {"without", move.Without.Text()}});
+        }
+        ordered_json item = {{"trait", gene.Trait},
+                             {"before", WhyChanceJson(gene.Why.Before)},
+                             {"now", WhyChanceJson(gene.Why.Now)},
+                             {"moved_by", moves}};
+        if (const auto fixes = MustCarryFixes(context.line.file, collection, gene.Why.Now); !fixes.empty()) {
+            item["fix"] = fixes;
+        }
+        geneList.push_back(item);
+    }
+    return {{"name", animal.Name},
+            {"sex", SexWord(animal.Sex)},
+            {"looks", LooksText(animal.Looks)},
+            {"claims", HetsText(animal.Hets)},
+            {"dam", words.Dam != nullptr ? words.Dam->Name : std::string()},
+            {"sire", words.Sire != nullptr ? words.Sire->Name : std::string()},
+            {"hatched", NullOr(animal.Hatched)},
+            {"status", StatusWord(animal.Status)},
+            {"notes", animal.Notes},
+            {"mates", Names(words.Mates)},
+            {"offspring", Names(words.Offspring)},
+            {"clutches", clutchList},
+            {"genes", geneList}};
+}
+
+}  // namespace
 
 int Show(const TCollectionContext& context)
 {
     const TCollection collection = context.store.Load();
-    const TAnimal animal = FindAnimal(context.store, context.line.words[0]);
+    const TAnimal found = FindAnimal(context.store, context.line.words[0]);
     const TFamilyChances chances(collection);
-
-    std::vector<std::string> offspring;
-    std::vector<std::string> mates;
-    const auto addMate = [&](TAnimalId dam, TAnimalId sire) {
-        const std::string mate = NameOf(collection, dam == animal.Id ? sire : dam);
-        if (std::find(mates.begin(), mates.end(), mate) == mates.end()) {
-            mates.push_back(mate);
-        }
-    };
-    for (const TAnimal& other : collection.Animals) {
-        if (other.Dam == animal.Id || other.Sire == animal.Id) {
-            offspring.push_back(other.Name);
-            addMate(*other.Dam, *other.Sire);
-        }
+    const std::optional<TAnimalWords> card = AnimalCardWords(collection, &chances, found.Id, context.separator);
+    if (!card) {
+        throw TCommandError{"no animal named " + Quoted(found.Name) + " in the collection"};
     }
-    std::vector<const TClutch*> clutches;
-    for (const TClutch& clutch : collection.Clutches) {
-        if (clutch.Dam == animal.Id || clutch.Sire == animal.Id) {
-            clutches.push_back(&clutch);
-            addMate(clutch.Dam, clutch.Sire);
-        }
-    }
-    std::vector<TWhy> genes;
-    for (int gene = 0; gene < kGeneCount; ++gene) {
-        if (!animal.Looks.Contains(static_cast<unsigned>(gene))) {
-            TWhy why = chances.Why(animal.Id, gene);
-            if (GeneInPlay(why)) {
-                genes.push_back(std::move(why));
-            }
-        }
-    }
-
     if (context.line.Has("--json")) {
-        ordered_json clutchList = ordered_json::array();
-        for (const TClutch* clutch : clutches) {
-            ordered_json babies = ordered_json::array();
-            for (const TBabyCount& baby : clutch->Babies) {
-                babies.push_back({{"looks", LooksText(baby.Looks)}, {"count", baby.Count}});
-            }
-            clutchList.push_back({{"dam", NameOf(collection, clutch->Dam)},
-                                  {"sire", NameOf(collection, clutch->Sire)},
-                                  {"laid", NullOr(clutch->Laid)},
-                                  {"eggs", NullOr(clutch->Eggs)},
-                                  {"babies", babies}});
-        }
-        ordered_json geneList = ordered_json::array();
-        for (const TWhy& why : genes) {
-            ordered_json moves = ordered_json::array();
-            for (const TWhyRecord& move : why.Moves) {
-                moves.push_back({{"record", move.Record.Phrase}, {"without", move.Without.Text()}});
-            }
-            ordered_json gene = {{"trait", TraitName.at(static_cast<std::size_t>(why.Now.Gene))},
-                                 {"before", WhyChanceJson(why.Before)},
-                                 {"now", WhyChanceJson(why.Now)},
-                                 {"moved_by", moves}};
-            if (const auto fixes = MustCarryFixes(context.line.file, collection, why.Now); !fixes.empty()) {
-                gene["fix"] = fixes;
-            }
-            geneList.push_back(gene);
-        }
-        const ordered_json document = {{"name", animal.Name},
-                                       {"sex", SexWord(animal.Sex)},
-                                       {"looks", LooksText(animal.Looks)},
-                                       {"claims", HetsText(animal.Hets)},
-                                       {"dam", NameOf(collection, animal.Dam)},
-                                       {"sire", NameOf(collection, animal.Sire)},
-                                       {"hatched", NullOr(animal.Hatched)},
-                                       {"status", StatusWord(animal.Status)},
-                                       {"notes", animal.Notes},
-                                       {"mates", mates},
-                                       {"offspring", offspring},
-                                       {"clutches", clutchList},
-                                       {"genes", geneList}};
-        return Write(context.out, JsonText(document));
+        return Write(context.out, JsonText(ShowJson(context, collection, *card)));
     }
 
-    const auto joined = [](const std::vector<std::string>& names) {
+    const auto joined = [](const std::vector<const TAnimal*>& animals) {
         std::string text;
-        for (const std::string& name : names) {
-            text += (text.empty() ? "" : ", ") + name;
+        for (const TAnimal* animal : animals) {
+            text += (text.empty() ? "" : ", ") + animal->Name;
         }
         return text.empty() ? std::string("none") : text;
     };
-    std::string text = animal.Name + ": " + std::string(SexWord(animal.Sex)) + ", " + LooksText(animal.Looks);
-    if (!animal.Hets.empty()) {
-        text += ", " + ClaimsText(animal);
-    }
-    text += ", " + std::string(StatusWord(animal.Status));
-    if (animal.Hatched) {
-        text += ", hatched " + std::to_string(*animal.Hatched);
-    }
-    text += "\n";
-    if (animal.Dam) {
-        text += "Parents: " + NameOf(collection, animal.Dam) + " \u00d7 " + NameOf(collection, animal.Sire) + "\n";
+    const TAnimal& animal = *card->Animal;
+    std::string text = animal.Name + ": " + card->Summary + "\n";
+    if (card->Dam != nullptr) {
+        text += "Parents: " + card->Dam->Name + " \u00d7 " + card->Sire->Name + "\n";
     } else {
-        text += "Parents: none recorded (a founder)\n";
+        text += "Parents: " + std::string(kFounderParents) + "\n";
     }
-    text += "Mates: " + joined(mates) + "\n";
-    text += "Offspring: " + joined(offspring) + "\n";
-    for (const TClutch* clutch : clutches) {
-        text += "Clutch: " + ClutchTitle(collection, *clutch);
-        if (clutch->Eggs) {
-            text += ", " + std::to_string(*clutch->Eggs) + " eggs";
+    text += "Mates: " + joined(card->Mates) + "\n";
+    text += "Offspring: " + joined(card->Offspring) + "\n";
+    for (const TClutchWords& clutch : card->Clutches) {
+        text += "Clutch: " + clutch.Dam->Name + " \u00d7 " + clutch.Sire->Name;
+        if (clutch.Clutch->Laid) {
+            text += ", " + *clutch.Clutch->Laid;
         }
-        if (!clutch->Babies.empty()) {
-            text += ", counted " + BabiesText(clutch->Babies);
-        }
-        text += "\n";
+        text += clutch.Details + "\n";
     }
     if (!animal.Notes.empty()) {
         // Each line of the notes under the first, indented, so that no
@@ -289,14 +264,12 @@ int Show(const TCollectionContext& context)
         }
         text += "Notes: " + notes + "\n";
     }
-    for (const TWhy& why : genes) {
-        text += "het " + std::string(TraitName.at(static_cast<std::size_t>(why.Now.Gene))) + ": " +
-                WhyChanceText(why.Before, context.separator) + " from its claims or parents alone, now " +
-                WhyChanceText(why.Now, context.separator) + "\n";
-        for (const TWhyRecord& move : why.Moves) {
-            text += "  " + move.Record.Phrase + " (without it " + ChanceText(move.Without, context.separator) + ")\n";
+    for (const TGeneWords& gene : card->Genes) {
+        text += gene.Head + gene.Now + "\n";
+        for (const TWhyMoveWords& move : gene.Moves) {
+            text += "  " + move.Line + "\n";
         }
-        for (const std::string& fix : MustCarryFixes(context.line.file, collection, why.Now)) {
+        for (const std::string& fix : MustCarryFixes(context.line.file, collection, gene.Why.Now)) {
             text += "  to record it: " + fix + "\n";
         }
     }

@@ -61,11 +61,7 @@ std::string HetsText(const std::vector<THetClaim>& hets, bool claimed)
         if (!text.empty()) {
             text += ", ";
         }
-        if (het.Certainty != THetCertainty::Certain) {
-            text += CertaintyWord(het.Certainty);
-            text += ' ';
-        }
-        text += "het ";
+        text += HetPrefix(het.Certainty);
         text += GeneWord(het.Gene);
         if (claimed && het.Certainty == THetCertainty::Certain) {
             text += " (";

@@ -256,15 +256,15 @@ TEST(OddsText, ClutchNumbers)
     look.Expected = 11.25;
     look.AtLeastOne = 0.99999999906;
     EXPECT_EQ(ExpectedText(look, ","), "11,25");
-    EXPECT_EQ(AtLeastOneText(look, ","), ">99,99");
+    EXPECT_EQ(AtLeastOneText(look.AtLeastOne, look.Chance.IsOne(), ","), ">99,99");
     look.AtLeastOne = 0.9666;
-    EXPECT_EQ(AtLeastOneText(look, "."), "96.66");
+    EXPECT_EQ(AtLeastOneText(look.AtLeastOne, look.Chance.IsOne(), "."), "96.66");
     look.Chance = TFraction(1, 1000000);
     look.AtLeastOne = 0.000015;
-    EXPECT_EQ(AtLeastOneText(look, "."), "<0.01");
+    EXPECT_EQ(AtLeastOneText(look.AtLeastOne, look.Chance.IsOne(), "."), "<0.01");
     look.Chance = 1;
     look.AtLeastOne = 1.0;
-    EXPECT_EQ(AtLeastOneText(look, "."), "100.00");
+    EXPECT_EQ(AtLeastOneText(look.AtLeastOne, look.Chance.IsOne(), "."), "100.00");
 }
 
 TEST(OddsInput, RejectsWhatNoBoxCanSay)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/words/trait_words.h"
@@ -136,6 +137,20 @@ TEST(CertaintyLabels, ChancesAndLabelsReadBack)
     EXPECT_EQ(CertaintyChance(k50), TFraction(1, 2));
     EXPECT_EQ(CertaintyOfPercent("70"), std::nullopt);
     EXPECT_EQ(CertaintyOfPercent(""), std::nullopt);
+}
+
+// Every claim the program words begins so, and reads back as the same claim.
+TEST(CertaintyLabels, HetPrefixReadsBack)
+{
+    const std::vector<std::pair<THetCertainty, std::string>> cases = {
+        {kSure, "het "}, {k66, "66% het "}, {k50, "50% het "}};
+    for (const auto& [certainty, prefix] : cases) {
+        EXPECT_EQ(HetPrefix(certainty), prefix);
+        const std::vector<TTraitWord> read = ReadTraitWords(HetPrefix(certainty) + "Hypo", "--female");
+        ASSERT_EQ(read.size(), 1U) << prefix;
+        EXPECT_EQ(read[0].Kind, TBoxKind::Het) << prefix;
+        EXPECT_EQ(read[0].Certainty, certainty) << prefix;
+    }
 }
 
 }  // namespace

@@ -115,9 +115,6 @@ inline constexpr std::size_t kMaxRecordsWork = 4 * peeling::kMaxWorkWords;
 // Raises std::invalid_argument for a gene out of range.
 void CheckGene(int gene);
 
-// "het ", "66% het ", "50% het ": a claim as the records say it.
-[[nodiscard]] std::string ClaimWord(THetCertainty certainty);
-
 // The words of an answer past the exactness bound, said once: the family
 // (of first, when named) cannot be reckoned exactly, or a clash cannot be
 // narrowed to the records that make it.

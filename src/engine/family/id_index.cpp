@@ -18,6 +18,18 @@ std::optional<std::size_t> TIdIndex::Find(std::int64_t id) const
     return found->second;
 }
 
+const TAnimal* TAnimalIndex::Of(std::optional<TAnimalId> id) const
+{
+    const std::optional<std::size_t> at = id ? positions_.Find(*id) : std::nullopt;
+    return at ? &(*animals_)[*at] : nullptr;
+}
+
+std::string TAnimalIndex::NameOf(std::optional<TAnimalId> id) const
+{
+    const TAnimal* animal = Of(id);
+    return animal == nullptr ? std::string() : animal->Name;
+}
+
 namespace {
 
 template <class TRecord>

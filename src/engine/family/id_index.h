@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -36,6 +37,23 @@ public:
 private:
     std::unordered_map<std::int64_t, std::size_t> positions_;
     std::size_t next_ = 0;
+};
+
+// The animals of a collection by id, for whatever names or follows many
+// links at once: a hash lookup instead of a scan per link.
+class TAnimalIndex {
+public:
+    // The collection must outlive the index.
+    explicit TAnimalIndex(const TCollection& collection) : animals_(&collection.Animals), positions_(collection.Animals)
+    { }
+    // Null for none or an id the collection lacks.
+    [[nodiscard]] const TAnimal* Of(std::optional<TAnimalId> id) const;
+    // Empty for none.
+    [[nodiscard]] std::string NameOf(std::optional<TAnimalId> id) const;
+
+private:
+    const std::vector<TAnimal>* animals_;
+    TIdIndex positions_;
 };
 
 // The animal or clutch with the id, or null.

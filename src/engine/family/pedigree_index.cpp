@@ -6,6 +6,7 @@
 
 #include "engine/family/ancestry.h"
 #include "engine/family/family_chances_internals.h"
+#include "engine/words/het_certainty.h"
 
 namespace clutchcast {
 
@@ -79,7 +80,7 @@ void TFamilyChances::TImpl::Index(const TCollection& collection)
                                             std::string(TraitName[static_cast<std::size_t>(claim.Gene)]));
             }
             if (animal.Dam && claim.Certainty != THetCertainty::Certain) {
-                throw std::invalid_argument(animal.Name + " has parents, so its " + ClaimWord(claim.Certainty) +
+                throw std::invalid_argument(animal.Name + " has parents, so its " + HetPrefix(claim.Certainty) +
                                             std::string(TraitName[static_cast<std::size_t>(claim.Gene)]) +
                                             " claim is reckoned from them");
             }

@@ -5,18 +5,6 @@
 
 namespace clutchcast {
 
-namespace family_detail {
-
-std::string ClaimWord(THetCertainty certainty)
-{
-    if (certainty == THetCertainty::Certain) {
-        return "het ";
-    }
-    return std::string(CertaintyLabel(certainty).Label) + " het ";
-}
-
-}  // namespace family_detail
-
 using namespace family_detail;
 
 std::vector<TRecord> TFamilyChances::TImpl::RecordsOf(int gene, int family) const
@@ -67,7 +55,7 @@ std::string TFamilyChances::TImpl::Phrase(const TRecord& record, int gene) const
             return name + " shows " + trait;
         }
         if (const auto claim = member.Claims[static_cast<std::size_t>(gene)]) {
-            return name + " is recorded as " + ClaimWord(*claim) + trait;
+            return name + " is recorded as " + HetPrefix(*claim) + trait;
         }
         return name + " is recorded as not carrying " + trait;
     }

@@ -395,10 +395,9 @@ std::string ExpectedText(const TPhenotypeOdds& look, std::string_view decimalSep
     return TwoDecimals(look.Expected, decimalSeparator);
 }
 
-std::string AtLeastOneText(const TPhenotypeOdds& look, std::string_view decimalSeparator)
+std::string AtLeastOneText(double atLeastOne, bool sure, std::string_view decimalSeparator)
 {
-    return BoundedPercent(TwoDecimals(look.AtLeastOne * 100.0, decimalSeparator), look.AtLeastOne > 0.0,
-                          !look.Chance.IsOne(), decimalSeparator);
+    return BoundedPercent(TwoDecimals(atLeastOne * 100.0, decimalSeparator), atLeastOne > 0.0, !sure, decimalSeparator);
 }
 
 }  // namespace clutchcast

@@ -155,8 +155,9 @@ using TPairGenotypes = std::array<TGeneJoint, kGeneCount>;
 // The expected number of babies of a look with two decimals: "11.25".
 [[nodiscard]] std::string ExpectedText(const TPhenotypeOdds& look, std::string_view decimalSeparator);
 // The chance of at least one such baby in the clutch as a percentage with two
-// decimals: "96.66". A chance short of certainty never reads "100.00" (">99.99"
-// instead), and one above zero never "0.00" ("<0.01").
-[[nodiscard]] std::string AtLeastOneText(const TPhenotypeOdds& look, std::string_view decimalSeparator);
+// decimals: "96.66". Unless every baby is sure to be one (sure), it never
+// reads "100.00" (">99.99" instead), and a chance above zero never "0.00"
+// ("<0.01"). The same for any chance over a clutch (a plan's, a proof's).
+[[nodiscard]] std::string AtLeastOneText(double atLeastOne, bool sure, std::string_view decimalSeparator);
 
 }  // namespace clutchcast

@@ -39,7 +39,7 @@ std::string OddsCellText(TOddsColumn column, const TPhenotypeOdds& look, std::st
     case TOddsColumn::Expected:
         return ExpectedText(look, decimalSeparator);
     case TOddsColumn::AtLeastOne:
-        return AtLeastOneText(look, decimalSeparator) + "%";
+        return AtLeastOneText(look.AtLeastOne, look.Chance.IsOne(), decimalSeparator) + "%";
     }
     return {};
 }

@@ -72,12 +72,14 @@ std::string WhyChanceText(const TGeneAnswer& answer, std::string_view decimalSep
     return ChanceText(answer.Chance, decimalSeparator) + " (" + ReadableFraction(answer.Chance, decimalSeparator) + ")";
 }
 
+bool MayCarry(const TGeneAnswer& answer)
+{
+    return answer.Kind != TAnswerKind::Exact || !answer.Chance.IsZero();
+}
+
 bool GeneInPlay(const TWhy& why)
 {
-    const auto open = [](const TGeneAnswer& answer) {
-        return answer.Kind != TAnswerKind::Exact || !answer.Chance.IsZero();
-    };
-    return open(why.Before) || open(why.Now);
+    return MayCarry(why.Before) || MayCarry(why.Now);
 }
 
 }  // namespace clutchcast

@@ -26,6 +26,9 @@ namespace clutchcast {
 // (claimed)" for a founder's claim, or the message of a clash or a tangle without its gene
 // (the why is headed by it).
 [[nodiscard]] std::string WhyChanceText(const TGeneAnswer& answer, std::string_view decimalSeparator);
+// Anything but a sure "no": a chance above zero, a clash or a tangle; the
+// answers a list of possible hets shows.
+[[nodiscard]] bool MayCarry(const TGeneAnswer& answer);
 // The genes worth telling about: those the animal may carry, those its claims
 // or parents alone said it may carry, and those whose records clash.
 [[nodiscard]] bool GeneInPlay(const TWhy& why);

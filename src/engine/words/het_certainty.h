@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/odds/fraction.h"
@@ -49,6 +50,9 @@ inline constexpr std::array<TCertaintyLabel, 3> kCertaintyLabels = {{
 // an animal with parents shown to carry the gene by a test or its records.
 inline constexpr std::string_view kClaimedWord = "claimed";
 inline constexpr std::string_view kProvenWord = "proven";
+
+// How a claim of the certainty begins, before the gene: "66% het ", "het ".
+[[nodiscard]] std::string HetPrefix(THetCertainty certainty);
 
 // The exact chance that the animal carries the gene: 1, 2/3 or 1/2.
 [[nodiscard]] TFraction CertaintyChance(THetCertainty certainty);

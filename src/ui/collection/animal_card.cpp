@@ -2,14 +2,11 @@
 
 #include <QUrl>
 
-#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "engine/family/family_chances.h"
-#include "engine/family/id_index.h"
-#include "engine/words/family_texts.h"
-#include "store/record_words.h"
-#include "store/trait_text.h"
+#include "store/animal_words.h"
 
 namespace clutchcast::ui {
 
@@ -20,18 +17,13 @@ QString Html(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toHtmlEscaped();
 }
 
-const TAnimal* ById(const TCollection& collection, TAnimalId id)
+// Empty for none.
+QString AnimalLink(const TAnimal* animal)
 {
-    return FindAnimal(collection.Animals, id);
-}
-
-QString AnimalLink(const TCollection& collection, TAnimalId id)
-{
-    const TAnimal* animal = ById(collection, id);
     if (animal == nullptr) {
         return {};
     }
-    return QStringLiteral("<a href=\"animal:%1\">%2</a>").arg(id).arg(Html(animal->Name));
+    return QStringLiteral("<a href=\"animal:%1\">%2</a>").arg(animal->Id).arg(Html(animal->Name));
 }
 
 QString Joined(const QStringList& items)
@@ -77,105 +69,63 @@ void TAnimalCard::LinkClicked(const QUrl& link)
 void TAnimalCard::ShowAnimal(const TCollection& collection, const TFamilyChances* chances, TAnimalId id,
                              std::string_view decimalSeparator, bool reckoning)
 {
-    const TAnimal* animal = ById(collection, id);
-    if (animal == nullptr) {
+    const std::optional<TAnimalWords> card = AnimalCardWords(collection, chances, id, decimalSeparator);
+    if (!card) {
         clear();
         return;
     }
-    QString html = QStringLiteral("<h3>%1</h3><p>%2, %3")
-                       .arg(Html(animal->Name), Html(SexWord(animal->Sex)), Html(LooksText(animal->Looks)));
-    if (!animal->Hets.empty()) {
-        html += QStringLiteral(", ") + Html(ClaimsText(*animal));
-    }
-    html += QStringLiteral(", ") + Html(StatusWord(animal->Status));
-    if (animal->Hatched) {
-        html += QStringLiteral(", hatched %1").arg(*animal->Hatched);
-    }
-    html += QStringLiteral("</p>");
-
-    QStringList mates;
-    QStringList offspring;
-    const auto addMate = [&](TAnimalId dam, TAnimalId sire) {
-        const QString mate = AnimalLink(collection, dam == animal->Id ? sire : dam);
-        if (!mate.isEmpty() && !mates.contains(mate)) {
-            mates << mate;
+    const TAnimal& animal = *card->Animal;
+    const auto links = [](const std::vector<const TAnimal*>& animals) {
+        QStringList items;
+        for (const TAnimal* each : animals) {
+            items << AnimalLink(each);
         }
+        return Joined(items);
     };
-    for (const TAnimal& other : collection.Animals) {
-        if (other.Dam == animal->Id || other.Sire == animal->Id) {
-            offspring << AnimalLink(collection, other.Id);
-            addMate(other.Dam.value_or(0), other.Sire.value_or(0));
-        }
-    }
-    QStringList clutches;
-    for (const TClutch& clutch : collection.Clutches) {
-        if (clutch.Dam != animal->Id && clutch.Sire != animal->Id) {
-            continue;
-        }
-        addMate(clutch.Dam, clutch.Sire);
-        QString title = AnimalLink(collection, clutch.Dam) + QStringLiteral(" \u00d7 ") +
-                        AnimalLink(collection, clutch.Sire) +
-                        QStringLiteral(", <a href=\"clutch:%1\">%2</a>")
-                            .arg(clutch.Id)
-                            .arg(clutch.Laid ? Html(*clutch.Laid) : QStringLiteral("laid: unknown"));
-        if (clutch.Eggs) {
-            title += QStringLiteral(", %1 eggs").arg(*clutch.Eggs);
-        }
-        if (!clutch.Babies.empty()) {
-            title += QStringLiteral(", counted ") + Html(BabiesText(clutch.Babies));
-        }
-        clutches << title;
-    }
-
+    QString html = QStringLiteral("<h3>%1</h3><p>%2</p>").arg(Html(animal.Name), Html(card->Summary));
     html += QStringLiteral("<p>");
-    if (animal->Dam && animal->Sire) {
-        html += QStringLiteral("Parents: %1 \u00d7 %2<br>")
-                    .arg(AnimalLink(collection, *animal->Dam), AnimalLink(collection, *animal->Sire));
+    if (card->Dam != nullptr) {
+        html += QStringLiteral("Parents: %1 \u00d7 %2<br>").arg(AnimalLink(card->Dam), AnimalLink(card->Sire));
     } else {
-        html += QStringLiteral("Parents: none recorded (a founder)<br>");
+        html += QStringLiteral("Parents: %1<br>").arg(Html(kFounderParents));
     }
-    html += QStringLiteral("Mates: %1<br>Offspring: %2</p>").arg(Joined(mates), Joined(offspring));
-    if (!clutches.isEmpty()) {
+    html += QStringLiteral("Mates: %1<br>Offspring: %2</p>").arg(links(card->Mates), links(card->Offspring));
+    if (!card->Clutches.empty()) {
+        QStringList clutches;
+        for (const TClutchWords& words : card->Clutches) {
+            const TClutch& clutch = *words.Clutch;
+            clutches << AnimalLink(words.Dam) + QStringLiteral(" \u00d7 ") + AnimalLink(words.Sire) +
+                            QStringLiteral(", <a href=\"clutch:%1\">%2</a>")
+                                .arg(clutch.Id)
+                                .arg(clutch.Laid ? Html(*clutch.Laid) : QStringLiteral("laid: unknown")) +
+                            Html(words.Details);
+        }
         html += QStringLiteral("<p>Clutches:</p><ul><li>") + clutches.join(QStringLiteral("</li><li>")) +
                 QStringLiteral("</li></ul>");
     }
-    if (!animal->Notes.empty()) {
+    if (!animal.Notes.empty()) {
         // The keeper's line breaks stay.
         html += QStringLiteral("<p>Notes: %1</p>")
-                    .arg(Html(animal->Notes).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+                    .arg(Html(animal.Notes).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
     }
 
     if (chances != nullptr) {
         QString genes;
-        for (int gene = 0; gene < kGeneCount; ++gene) {
-            if (animal->Looks.Contains(static_cast<unsigned>(gene))) {
-                continue;
-            }
-            const TWhy why = chances->Why(animal->Id, gene);
-            if (!GeneInPlay(why)) {
-                continue;
-            }
-            genes += QStringLiteral("<li>het %1: %2 from its claims or parents alone, now <b>%3</b>")
-                         .arg(Html(TraitName.at(static_cast<std::size_t>(gene))),
-                              Html(WhyChanceText(why.Before, decimalSeparator)),
-                              Html(WhyChanceText(why.Now, decimalSeparator)));
-            if (!why.Moves.empty()) {
+        for (const TGeneWords& gene : card->Genes) {
+            genes += QStringLiteral("<li>%1<b>%2</b>").arg(Html(gene.Head), Html(gene.Now));
+            if (!gene.Moves.empty()) {
                 genes += QStringLiteral("<ul>");
-                for (const TWhyRecord& move : why.Moves) {
-                    genes += QStringLiteral("<li>%1 (without it %2)</li>")
-                                 .arg(Html(move.Record.Phrase), Html(ChanceText(move.Without, decimalSeparator)));
+                for (const TWhyMoveWords& move : gene.Moves) {
+                    genes += QStringLiteral("<li>%1</li>").arg(Html(move.Line));
                 }
                 genes += QStringLiteral("</ul>");
             }
             // What the clash proves of a silent founder, recorded in one click.
-            for (const TRecordNote& note : why.Now.ClashRecords) {
-                const TAnimal* founder = note.MustCarry ? ById(collection, note.Animal) : nullptr;
-                if (founder != nullptr) {
-                    genes += QStringLiteral("<p><a href=\"carries:%1-%2\">Record %3 as het %4</a></p>")
-                                 .arg(founder->Id)
-                                 .arg(gene)
-                                 .arg(Html(founder->Name), Html(TraitName.at(static_cast<std::size_t>(gene))));
-                }
+            for (const TAnimal* founder : gene.MustCarry) {
+                genes += QStringLiteral("<p><a href=\"carries:%1-%2\">Record %3 as het %4</a></p>")
+                             .arg(founder->Id)
+                             .arg(gene.Why.Now.Gene)
+                             .arg(Html(founder->Name), Html(gene.Trait));
             }
             genes += QStringLiteral("</li>");
         }

@@ -81,8 +81,11 @@ void TAnimalEditor::BuildLayout()
         auto* list = new QComboBox(founderPage);
         list->setObjectName(QStringLiteral("cmbHet%1").arg(gene + 1));
         list->addItem(QStringLiteral("not carrying"), kNoClaim);
-        list->addItem(QStringLiteral("50%"), static_cast<int>(THetCertainty::Half));
-        list->addItem(QStringLiteral("66%"), static_cast<int>(THetCertainty::TwoThirds));
+        for (const THetCertainty certainty : {THetCertainty::Half, THetCertainty::TwoThirds}) {
+            const std::string_view label = CertaintyLabel(certainty).Label;
+            list->addItem(QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size())),
+                          static_cast<int>(certainty));
+        }
         list->addItem(QString::fromLatin1(kProvenWord.data(), static_cast<qsizetype>(kProvenWord.size())),
                       static_cast<int>(THetCertainty::Certain));
         auto* label = new QLabel(QStringLiteral("het %1:").arg(name), founderPage);

@@ -7,10 +7,7 @@
 #include <map>
 
 #include "engine/family/family_chances.h"
-#include "engine/words/family_texts.h"
-#include "store/impossible_records.h"
-#include "store/record_words.h"
-#include "store/trait_text.h"
+#include "store/animal_words.h"
 #include "ui/collection/collection_widgets.h"
 #include "ui/collection/row_updates.h"
 
@@ -28,54 +25,30 @@ QString Text(std::string_view text)
 std::vector<TAnimalRow> BuildAnimalRows(const TCollection& collection, const std::vector<THetChance>* hetChances,
                                         std::string_view decimalSeparator)
 {
-    std::map<TAnimalId, const TAnimal*> byId;
-    for (const TAnimal& animal : collection.Animals) {
-        byId.emplace(animal.Id, &animal);
-    }
-    const auto nameOf = [&byId](std::optional<TAnimalId> id) {
-        const auto found = id ? byId.find(*id) : byId.end();
-        return found == byId.end() ? QString() : Text(found->second->Name);
-    };
-    const TImpossibleRecords marks = ImpossibleRecords(collection);
-    std::map<TAnimalId, std::pair<QString, QString>> hets;  // short, whole
-    std::map<TAnimalId, double> likeliest;
-    if (hetChances != nullptr) {
-        for (const THetChance& het : *hetChances) {
-            if (het.Answer.Kind == TAnswerKind::Exact && het.Answer.Chance.IsZero()) {
-                continue;
-            }
-            auto& [shortText, wholeText] = hets[het.Animal];
-            const QString separator = shortText.isEmpty() ? QString() : QStringLiteral(", ");
-            shortText += separator + Text(HetAnswerShortText(het.Answer, decimalSeparator));
-            wholeText += (wholeText.isEmpty() ? QString() : QStringLiteral("\n")) +
-                         Text(HetAnswerText(het.Answer, decimalSeparator));
-            if (het.Answer.Kind == TAnswerKind::Exact) {
-                double& most = likeliest[het.Animal];
-                most = std::max(most, het.Answer.Chance.ToDouble());
-            }
-        }
-    }
+    // The words are the companion's `list`; the row keeps what sorts and filters.
+    const std::vector<TAnimalRowWords> words =
+        AnimalRows(collection, ImpossibleRecords(collection), hetChances, decimalSeparator);
     std::vector<TAnimalRow> rows;
-    rows.reserve(collection.Animals.size());
-    for (const TAnimal& animal : collection.Animals) {
+    rows.reserve(words.size());
+    for (std::size_t at = 0; at < words.size(); ++at) {
+        const TAnimal& animal = collection.Animals[at];
+        const TAnimalRowWords& each = words[at];
         TAnimalRow row;
         row.Id = animal.Id;
         row.Status = animal.Status;
-        row.Name = Text(animal.Name);
-        row.Sex = Text(SexWord(animal.Sex));
-        row.Looks = Text(LooksText(animal.Looks));
-        if (const auto found = hets.find(animal.Id); found != hets.end()) {
-            row.Hets = found->second.first;
-            row.HetsWhole = found->second.second;
-        }
-        if (const auto found = likeliest.find(animal.Id); found != likeliest.end()) {
-            row.HetsChance = found->second;
+        row.Name = Text(each.Name);
+        row.Sex = Text(each.Sex);
+        row.Looks = Text(each.Looks);
+        if (each.Hets) {
+            row.Hets = Text(each.Hets->ShortText);
+            row.HetsWhole = Text(each.Hets->Lines);
+            row.HetsChance = each.Hets->Likeliest;
         }
         row.Hatched = animal.Hatched;
-        row.StatusText = Text(StatusWord(animal.Status));
-        row.Dam = nameOf(animal.Dam);
-        row.Sire = nameOf(animal.Sire);
-        row.Impossible = QString::fromStdString(marks.OfAnimal(animal.Id));
+        row.StatusText = Text(each.Status);
+        row.Dam = Text(each.Dam);
+        row.Sire = Text(each.Sire);
+        row.Impossible = Text(each.Impossible);
         rows.push_back(std::move(row));
     }
     return rows;
@@ -187,12 +160,11 @@ QVariant TAnimalTableModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    static const std::array<const char*, ColumnCount> kHeadings = {"Name",    "Sex",    "Looks", "Possible hets",
-                                                                   "Hatched", "Status", "Dam",   "Sire"};
+    static_assert(kAnimalHeadings.size() == ColumnCount);
     if (section < 0 || section >= ColumnCount) {
         return {};
     }
-    return QString::fromLatin1(kHeadings.at(static_cast<std::size_t>(section)));
+    return Text(kAnimalHeadings.at(static_cast<std::size_t>(section)));
 }
 
 }  // namespace clutchcast::ui

@@ -16,8 +16,8 @@
 #include "engine/family/id_index.h"
 #include "engine/odds/odds.h"
 #include "engine/planner/pairing_planner.h"
-#include "engine/words/family_texts.h"
 #include "engine/words/readable_chance.h"
+#include "store/plan_rows.h"
 #include "ui/collection/chance_snapshot.h"
 #include "ui/collection/collection_widgets.h"
 #include "ui/collection/planner_models.h"
@@ -116,17 +116,14 @@ void THetProofDialog::Prove()
     const int gene = cmbGene->currentData().toInt();
     try {
         const TProofResult proof = ProveHet(*snapshot_->Collection, *snapshot_->Chances, animal_, gene, clutch);
-        lbChance->setText(QStringLiteral("%1: %2 (%3) het %4")
-                              .arg(name_, QString::fromStdString(ChanceText(proof.Chance, decimalSeparator_)),
-                                   QString::fromStdString(ReadableFraction(proof.Chance, decimalSeparator_)),
-                                   cmbGene->currentText()));
+        const std::string_view trait = TraitName.at(static_cast<std::size_t>(gene));
+        lbChance->setText(QString::fromStdString(ProofHeadline(name_.toStdString(), proof, trait, decimalSeparator_)));
         if (IsLongFraction(proof.Chance)) {
             lbChance->setToolTip(QString::fromStdString(proof.Chance.Text()));
         }
         mates_->SetRows(BuildProofMateRows(*snapshot_->Collection, proof, decimalSeparator_), clutch);
         if (proof.Mates.empty()) {
-            lbError->setText(
-                QStringLiteral("No kept mate can show whether %1 carries %2.").arg(name_, cmbGene->currentText()));
+            lbError->setText(QString::fromStdString(NoProvingMate(name_.toStdString(), trait)));
             lbError->show();
         }
     } catch (const std::exception& error) {

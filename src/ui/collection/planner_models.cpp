@@ -3,30 +3,22 @@
 #include <array>
 #include <map>
 
-#include "engine/odds/odds.h"
-#include "engine/words/family_texts.h"
-#include "engine/words/readable_chance.h"
-#include "store/record_words.h"
+#include "store/plan_rows.h"
 #include "ui/odds_model.h"
 
 namespace clutchcast::ui {
 
 namespace {
 
-QString Text(const std::string& text)
+QString Text(std::string_view text)
 {
-    return QString::fromStdString(text);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A clutch chance in the odds' words: below certainty it never reads
-// "100.00%" unless sure is set.
-QString ClutchPercent(double chance, bool sure, const std::string& decimalSeparator)
-{
-    TPhenotypeOdds look;
-    look.Chance = sure ? TFraction(1) : TFraction(1, 2);
-    look.AtLeastOne = chance;
-    return Text(AtLeastOneText(look, decimalSeparator) + "%");
-}
+// The window's columns are the shared ones, in their order.
+static_assert(static_cast<int>(TPairingColumn::AtLeastOne) == TPairingTableModel::AtLeastOne);
+static_assert(static_cast<int>(TPlanColumn::Partner) == THoldbackPlanTableModel::Partner);
+static_assert(static_cast<int>(TProofColumn::AfterNone) == TProofMateTableModel::AfterNone);
 
 QString EggsText(const std::optional<int>& eggs)
 {
@@ -34,12 +26,24 @@ QString EggsText(const std::optional<int>& eggs)
 }
 
 template <std::size_t N>
-QVariant Heading(const std::array<const char*, N>& headings, int section)
+QVariant Heading(const std::array<std::string_view, N>& headings, int section)
 {
     if (section < 0 || section >= static_cast<int>(N)) {
         return {};
     }
-    return QString::fromUtf8(headings.at(static_cast<std::size_t>(section)));
+    return Text(headings.at(static_cast<std::size_t>(section)));
+}
+
+// The pair and its chance per egg, which a pairing's row and a plan's share.
+template <class TRow, class TWords>
+void SetPerEgg(TRow& row, const TWords& words, const TFraction& chance)
+{
+    row.Female = words.Female;
+    row.Male = words.Male;
+    row.Chance = Text(words.Chance);
+    row.ExactChance = Text(words.ExactChance);
+    row.Percent = Text(words.Percent);
+    row.ChanceValue = chance.ToDouble();
 }
 
 }  // namespace
@@ -47,42 +51,32 @@ QVariant Heading(const std::array<const char*, N>& headings, int section)
 TPlannerRows BuildPlannerRows(const TCollection& collection, const TPlanResult& plan,
                               const std::string& decimalSeparator)
 {
-    std::map<TAnimalId, QString> names;
-    for (const TAnimal& animal : collection.Animals) {
-        names.emplace(animal.Id, Text(animal.Name));
-    }
+    const TPlanRowsWords words = PlanRows(collection, plan, decimalSeparator);
     TPlannerRows rows;
-    rows.Pairings.reserve(plan.Pairings.size());
-    for (const TDirectPairing& pairing : plan.Pairings) {
+    rows.Pairings.reserve(words.Pairings.size());
+    for (std::size_t at = 0; at < words.Pairings.size(); ++at) {
+        const TPairingWords& each = words.Pairings[at];
+        const TDirectPairing& pairing = plan.Pairings[at];
         TPairingRow row;
-        row.Female = pairing.Female;
-        row.Male = pairing.Male;
-        row.FemaleName = names[pairing.Female];
-        row.MaleName = names[pairing.Male];
-        row.Chance = Text(ReadableFraction(pairing.Chance, decimalSeparator));
-        row.ExactChance = Text(pairing.Chance.Text());
-        row.Percent = Text(ChanceText(pairing.Chance, decimalSeparator));
-        row.ChanceValue = pairing.Chance.ToDouble();
-        row.AtLeastOne = ClutchPercent(pairing.AtLeastOne, pairing.Chance.IsOne(), decimalSeparator);
+        SetPerEgg(row, each, pairing.Chance);
+        row.FemaleName = Text(each.FemaleName);
+        row.MaleName = Text(each.MaleName);
+        row.AtLeastOne = Text(each.AtLeastOne);
         row.AtLeastOneValue = pairing.AtLeastOne;
         rows.Pairings.push_back(std::move(row));
     }
-    rows.Plans.reserve(plan.Plans.size());
-    for (const THoldbackPlan& step : plan.Plans) {
+    rows.Plans.reserve(words.Plans.size());
+    for (std::size_t at = 0; at < words.Plans.size(); ++at) {
+        const TPlanWords& each = words.Plans[at];
+        const THoldbackPlan& step = plan.Plans[at];
         TPlanRow row;
-        row.Female = step.Female;
-        row.Male = step.Male;
-        row.FirstPairing = names[step.Female] + QStringLiteral(" \u00d7 ") + names[step.Male];
-        row.Holdback = Text(std::string(SexWord(step.HoldbackSex)) + ", " + LooksName(step.HoldbackLooks));
-        row.Partner = step.Partner ? names[*step.Partner]
-                                   : QStringLiteral("sibling holdback (%1)").arg(Text(LooksName(step.PartnerLooks)));
-        row.Chance = Text(ReadableFraction(step.Chance, decimalSeparator));
-        row.ExactChance = Text(step.Chance.Text());
-        row.Percent = Text(ChanceText(step.Chance, decimalSeparator));
-        row.ChanceValue = step.Chance.ToDouble();
-        row.HoldbackChance = ClutchPercent(step.HoldbackChance, false, decimalSeparator);
+        SetPerEgg(row, each, step.Chance);
+        row.FirstPairing = Text(each.FirstPairing);
+        row.Holdback = Text(each.Holdback);
+        row.Partner = Text(each.Partner);
+        row.HoldbackChance = Text(each.HoldbackChance);
         row.HoldbackChanceValue = step.HoldbackChance;
-        row.PlanChance = ClutchPercent(step.PlanChance, false, decimalSeparator);
+        row.PlanChance = Text(each.PlanChance);
         row.PlanChanceValue = step.PlanChance;
         rows.Plans.push_back(std::move(row));
     }
@@ -155,8 +149,8 @@ QVariant TPairingTableModel::headerData(int section, Qt::Orientation orientation
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    static const std::array<const char*, ColumnCount> kHeadings = {"Female", "Male", "Chance", "%", "At least one"};
-    return Heading(kHeadings, section);
+    static_assert(kPairingHeadings.size() == ColumnCount);
+    return Heading(kPairingHeadings, section);
 }
 
 void THoldbackPlanTableModel::SetRows(std::vector<TPlanRow> rows)
@@ -229,31 +223,28 @@ QVariant THoldbackPlanTableModel::headerData(int section, Qt::Orientation orient
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    static const std::array<const char*, ColumnCount> kHeadings = {
-        "Plan gives one", "Per egg", "Chance", "Holdback chance", "First pairing", "Holdback", "Partner"};
-    return Heading(kHeadings, section);
+    static_assert(kPlanHeadings.size() == ColumnCount);
+    return Heading(kPlanHeadings, section);
 }
 
 std::vector<TProofMateRow> BuildProofMateRows(const TCollection& collection, const TProofResult& proof,
                                               const std::string& decimalSeparator)
 {
-    std::map<TAnimalId, QString> names;
-    for (const TAnimal& animal : collection.Animals) {
-        names.emplace(animal.Id, Text(animal.Name));
-    }
+    const std::vector<TProofMateWords> words = ProofMateRows(collection, proof, decimalSeparator);
     std::vector<TProofMateRow> rows;
-    rows.reserve(proof.Mates.size());
-    for (const TProofMate& mate : proof.Mates) {
+    rows.reserve(words.size());
+    for (std::size_t at = 0; at < words.size(); ++at) {
+        const TProofMateWords& each = words[at];
+        const TProofMate& mate = proof.Mates[at];
         TProofMateRow row;
-        row.Mate = mate.Mate;
-        row.Name = names[mate.Mate];
-        row.ProofChance = ClutchPercent(mate.ProofChance, false, decimalSeparator);
+        row.Mate = each.Mate;
+        row.Name = Text(each.Name);
+        row.ProofChance = Text(each.ProofChance);
         row.ProofChanceValue = mate.ProofChance;
         row.Eggs95 = EggsText(mate.Eggs95);
         row.Eggs99 = EggsText(mate.Eggs99);
-        row.AfterNone = Text(ChanceText(mate.AfterNone, decimalSeparator) + " (" +
-                             ReadableFraction(mate.AfterNone, decimalSeparator) + ")");
-        row.ExactAfterNone = Text(mate.AfterNone.Text());
+        row.AfterNone = Text(each.AfterNone);
+        row.ExactAfterNone = Text(each.ExactAfterNone);
         rows.push_back(std::move(row));
     }
     return rows;
@@ -322,12 +313,11 @@ QVariant TProofMateTableModel::headerData(int section, Qt::Orientation orientati
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    if (section == ProofChance) {
-        return QStringLiteral("Proof in %1").arg(clutch_);
+    if (section < 0 || section >= ColumnCount) {
+        return {};
     }
-    static const std::array<const char*, ColumnCount> kHeadings = {"Mate", "", "Eggs for 95%", "Eggs for 99%",
-                                                                   "If none shows"};
-    return Heading(kHeadings, section);
+    // The columns are the proof's, in its order.
+    return Text(ProofHeading(static_cast<TProofColumn>(section), clutch_));
 }
 
 }  // namespace clutchcast::ui
