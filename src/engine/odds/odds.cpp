@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/cross/result_list.h"
+#include "engine/genetics/gene_model.h"
 
 namespace clutchcast {
 
@@ -54,7 +55,10 @@ struct TGeneOdds {
 
 TGeneOdds GeneOdds(const TGeneJoint& joint)
 {
-    static const std::array<TFraction, 3> kPasses = {TFraction(0), TFraction(1, 2), TFraction(1)};
+    // A baby's genotype from its parents' through the gene model, the one
+    // rule of inheritance the family chances and the planner read too.
+    const TGeneModel& model = SimpleRecessiveModel();
+    const std::int64_t scale = static_cast<std::int64_t>(model.GameteScale) * model.GameteScale;
     const TFraction one = 1;
     TGeneOdds odds;
     TFraction sum;
@@ -68,11 +72,9 @@ TGeneOdds GeneOdds(const TGeneJoint& joint)
             if (weight.IsZero()) {
                 continue;
             }
-            const TFraction& qf = kPasses.at(static_cast<std::size_t>(f));
-            const TFraction& qm = kPasses.at(static_cast<std::size_t>(m));
-            const TFraction visual = qf * qm;
+            const TFraction visual(LookWeight(model, f, m, true), scale);
             odds.Visual += weight * visual;
-            odds.Het += weight * (qf * (one - qm) + (one - qf) * qm);
+            odds.Het += weight * TFraction(model.Transmission(f, m, model.Carrier), scale);
             const auto point = std::find_if(odds.Points.begin(), odds.Points.end(),
                                             [&visual](const TGeneOdds::TPoint& p) { return p.VisualChance >= visual; });
             if (point != odds.Points.end() && point->VisualChance == visual) {
