@@ -42,11 +42,12 @@ format_check() {
 }
 step "clang-format" format_check || failed+=(clang-format)
 
-# The analysers read the sources as they stand; only what they include from
-# the build directory (moc and rcc output) has to be generated first. Each
-# generator's own command is run, not the whole chain ninja would build first:
-# its order-only dependencies are our libraries, which nothing here needs
-# compiled. Precompiled headers are left out: the analysers read each unit
+# The analysers read the sources as they stand; only what they read from the
+# build directory (moc and rcc output, the engine's built-in genetics
+# catalogue) has to be generated first. Each generator's own command is run,
+# not the whole chain ninja would build first: its order-only dependencies are
+# our libraries, which nothing here needs compiled. Precompiled headers are
+# left out: the analysers read each unit
 # whole.
 analysis_build() {
   CC=clang CXX=clang++ cmake -S . -B "$tidy_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
@@ -54,7 +55,8 @@ analysis_build() {
   local generated
   mapfile -t generated < <(ninja -C "$tidy_dir" -t targets all |
     sed -n -e 's/^\([^:/][^:]*_autogen\/timestamp\): CUSTOM_COMMAND$/\1/p' \
-      -e 's/^\([^:/][^:]*\/\.rcc\/qrc_[^:]*\.cpp\): CUSTOM_COMMAND$/\1/p')
+      -e 's/^\([^:/][^:]*\/\.rcc\/qrc_[^:]*\.cpp\): CUSTOM_COMMAND$/\1/p' \
+      -e 's/^\([^:/][^:]*\/genetics_catalogue_text\.cpp\): CUSTOM_COMMAND$/\1/p')
   if ((${#generated[@]})); then
     ninja -C "$tidy_dir" -t commands -s "${generated[@]}" | sh -e
   fi

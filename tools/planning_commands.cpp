@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli.h"
@@ -150,10 +151,12 @@ int Plan(const TCollectionContext& context)
             table.front().emplace_back(kPairingHeadings.at(static_cast<std::size_t>(column)));
         }
         for (const TPairingWords& row : rows.Pairings) {
-            std::vector<std::string>& cells = table.emplace_back();
+            std::vector<std::string> cells;
+            cells.reserve(kColumns.size());
             for (const TPairingColumn column : kColumns) {
                 cells.push_back(PairingCellText(column, row));
             }
+            table.push_back(std::move(cells));
         }
         text += Table(table) + MoreRows(plan.PairingCount - rows.Pairings.size(), "pairing");
     }
@@ -161,10 +164,12 @@ int Plan(const TCollectionContext& context)
         text += "\nTwo generations (a holdback from the first pairing, clutch of " + std::to_string(clutch) + "):\n";
         std::vector<std::vector<std::string>> table = {{kPlanHeadings.begin(), kPlanHeadings.end()}};
         for (const TPlanWords& row : rows.Plans) {
-            std::vector<std::string>& cells = table.emplace_back();
+            std::vector<std::string> cells;
+            cells.reserve(kPlanHeadings.size());
             for (std::size_t column = 0; column < kPlanHeadings.size(); ++column) {
                 cells.push_back(PlanCellText(static_cast<TPlanColumn>(column), row));
             }
+            table.push_back(std::move(cells));
         }
         text += Table(table) + MoreRows(plan.Plans.size() - rows.Plans.size(), "plan");
     }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "collection_text.h"
@@ -157,13 +158,15 @@ int List(const TCollectionContext& context)
     }
     std::vector<std::vector<std::string>> table = {{kAnimalHeadings.begin(), kAnimalHeadings.end()}};
     for (const TAnimalRowWords& row : rows) {
-        std::vector<std::string>& cells = table.emplace_back();
+        std::vector<std::string> cells;
+        cells.reserve(kAnimalHeadings.size());
         for (std::size_t column = 0; column < kAnimalHeadings.size(); ++column) {
             cells.push_back(AnimalCellText(static_cast<TAnimalColumn>(column), row));
         }
         if (!row.Impossible.empty()) {
             cells.front() += kImpossibleMark;
         }
+        table.push_back(std::move(cells));
     }
     return Write(context.out, Table(std::move(table)) + TerminalSafe(AnimalNotes(collection, marks), true));
 }

@@ -19,8 +19,9 @@ namespace {
 // Ids count from 1 in the order the records are written.
 class TRecords {
 public:
-    TAnimalId Add(const std::string& name, TSex sex, std::vector<unsigned> looks = {}, std::vector<THetClaim> hets = {},
-                  std::optional<TAnimalId> dam = {}, std::optional<TAnimalId> sire = {})
+    TAnimalId Add(const std::string& name, TSex sex, const std::vector<unsigned>& looks = {},
+                  std::vector<THetClaim> hets = {}, std::optional<TAnimalId> dam = {},
+                  std::optional<TAnimalId> sire = {})
     {
         TAnimal animal;
         animal.Id = static_cast<TAnimalId>(collection_.Animals.size() + 1);

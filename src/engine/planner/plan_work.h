@@ -144,9 +144,9 @@ private:
         std::uint32_t Kind;  // the partner's
     };
     struct TLookPlan {
-        const TLook* Look;
+        const TLook* Look = nullptr;
         TFraction Chance;
-        double PlanChance;
+        double PlanChance = 0.0;
     };
     [[nodiscard]] std::vector<TCandidate> Candidates() const;
     [[nodiscard]] TTrio TrioOfParent(const TPairWork& pair, bool dam) const;
