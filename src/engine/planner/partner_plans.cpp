@@ -102,8 +102,7 @@ std::optional<TTrio> TPlanWork::TrioWithOne(std::size_t relative, bool relativeI
                 joint.at(c) = one.at(c / kCopies) * two.at(c % kCopies);
             }
         } else {
-            const TJoint pairJoint =
-                chances_.PairJoint(animals_[relative].Id, animals_[partner].Id, genes_[i].Gene);
+            const TJoint pairJoint = chances_.PairJoint(animals_[relative].Id, animals_[partner].Id, genes_[i].Gene);
             if (pairJoint.Kind != TAnswerKind::Exact) {
                 notReckoned_.insert(pairJoint.Message);
                 return std::nullopt;
