@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -293,6 +294,13 @@ TCollection ReadCollectionFile(std::string_view text)
             }
             *parent = found->second;
         }
+    }
+    // A loop of parents cannot be true: refused here by the animal on it,
+    // as writing the file again and the store both need parents first.
+    try {
+        (void)ParentsFirstOrder(collection.Animals);
+    } catch (const std::invalid_argument& error) {
+        Refuse(error.what());
     }
 
     const std::size_t clutchCount = clutches != nullptr ? clutches->size() : 0;

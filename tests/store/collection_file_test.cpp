@@ -230,6 +230,13 @@ const TBadDocument kBadDocuments[] = {
      R"(from its parents (only a proven "het" can be kept))"},
     {"OnlyADam", Document("[" + kPeach + R"(, {"name": "Ember", "sex": "male", "dam": "Peach"}])"), Kind::Refused,
      R"(animal 2 ("Ember"): it has a dam but no sire: give both parents or none)"},
+    {"OwnSire", Document("[" + kPeach + R"(, {"name": "Bolt", "sex": "male", "dam": "Peach", "sire": "Bolt"}])"),
+     Kind::Refused, R"(animal 2 ("Bolt") would be its own ancestor)"},
+    {"ALoopOfTwo",
+     Document("[" + kPeach + ", " + kBolt +
+              R"(, {"name": "Ember", "sex": "female", "dam": "Fern", "sire": "Bolt"}, )"
+              R"({"name": "Fern", "sex": "female", "dam": "Ember", "sire": "Bolt"}])"),
+     Kind::Refused, R"(animal 3 ("Ember") would be its own ancestor)"},
     {"DamNotInFile", Document("[" + kBolt + R"(, {"name": "Ember", "sex": "male", "dam": "Peach", "sire": "Bolt"}])"),
      Kind::Refused, R"(animal 2 ("Ember"): its dam "Peach" is not in the file)"},
     {"HatchedFraction", Document(R"([{"name": "Peach", "sex": "female", "hatched": 2023.5}])"), Kind::Refused,
