@@ -7,7 +7,9 @@
 # Our code is src/, tools/, tests/, bench/ and fuzz/; build directories,
 # generated files and Qt and GoogleTest headers are left out. The window's
 # directories are checked as soon as they exist and Qt 6 is installed
-# (CLUTCHCAST_CHECK_UI=0 or 1 overrides). FUZZ_SECONDS sets the fuzzing time.
+# (CLUTCHCAST_CHECK_UI=0 or 1 overrides). FUZZ_SECONDS sets the fuzzing time;
+# CLUTCHCAST_FUZZ_DIR names a clang build configured with CLUTCHCAST_FUZZ=ON
+# whose fuzzers to use.
 # Each step prints its wall and CPU time when it ends, and all of them at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +18,7 @@ root=$PWD
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-60}
 tidy_dir=build-tidy
-fuzz_dir=build-fuzz
+fuzz_dir=${CLUTCHCAST_FUZZ_DIR:-build-fuzz}
 
 ui=OFF
 if [[ -n "${CLUTCHCAST_CHECK_UI:-}" ]]; then
@@ -63,9 +65,15 @@ analysis_build() {
 }
 step "configure for analysis and generate (clang, window: $ui)" analysis_build
 
-# Line tables only: a crash's stack keeps its files and lines, and the
-# compiler writes no variable or type information nobody reads here.
+# The fuzzers of a clang build that has them (CLUTCHCAST_FUZZ_DIR, as the
+# test script's sanitizer build does), else a build of their own. Line tables
+# only: a crash's stack keeps its files and lines, and the compiler writes no
+# variable or type information nobody reads here.
 fuzz_build() {
+  if [[ -n "${CLUTCHCAST_FUZZ_DIR:-}" ]]; then
+    cmake --build "$fuzz_dir" -j "$jobs" --target cli_fuzzer collection_file_fuzzer
+    return
+  fi
   CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
     -DCLUTCHCAST_FUZZ=ON -DCLUTCHCAST_BUILD_UI=OFF -DCLUTCHCAST_BUILD_TESTS=OFF \

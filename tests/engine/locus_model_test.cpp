@@ -297,8 +297,9 @@ void CheckByAllelePairs(const TGeneticsCatalogue& catalogue)
                     }
                     for (const auto& [key, chance] : homozygous) {
                         if (key.first == look.Look) {
+                            const int allele = key.second;
                             EXPECT_TRUE(std::any_of(look.Homozygous.begin(), look.Homozygous.end(),
-                                                    [&](const TAlleleChance& h) { return h.Allele == key.second; }));
+                                                    [&](const TAlleleChance& h) { return h.Allele == allele; }));
                         }
                     }
                 }

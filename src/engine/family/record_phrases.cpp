@@ -135,7 +135,7 @@ std::string TFamilyChances::TImpl::MustCarryPhrase(int member, int gene, int fam
             continue;
         }
         const int mate = clutch.Dam == member ? clutch.Sire : clutch.Dam;
-        text += std::string(its) + " clutch with " + std::string(Members[static_cast<std::size_t>(mate)].Name);
+        text.append(its).append(" clutch with ").append(Members[static_cast<std::size_t>(mate)].Name);
         if (clutch.Record->Laid) {
             text += ", " + *clutch.Record->Laid + ",";
         }
