@@ -86,6 +86,18 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedRow{"DominantWithRecessiveHet",
                     "Buf, Masque het Palmetto",
                     {"Palmetto: normal, het Palmetto", "Buf: Buf", "Masque: Masque"}},
+        AcceptedRow{"LaterPossibleHetReplacesTheLook", "Amel, 66% het Amel", {"Albino: normal, 66% het Amel"}},
+        AcceptedRow{"LaterLookReplacesTheHet", "het Hypo, Hypo", {"Hypo: Hypo"}},
+        AcceptedRow{"LaterCertaintyReplaces", "het Hypo, 66% het Hypo", {"Hypo: normal, 66% het Hypo"}},
+        AcceptedRow{"LaterHetLeavesTheCombinationsOtherLook",
+                    "Snow, het Amel",
+                    {"Albino: normal, het Amel", "Anery A: Anery A"}},
+        AcceptedRow{"OtherAlleleStaysBeside",
+                    "het Amel, 50% het Ultra, 50% het Amel",
+                    {"Albino: normal, 50% het Ultra, 50% het Amel"}},
+        AcceptedRow{"HomozygousReplacesOneCopy",
+                    "Tessera, homozygous Tessera, Buf",
+                    {"Tessera: Tessera, homozygous Tessera", "Buf: Buf"}},
         AcceptedRow{"HundredPercent", "100% het Lava", {"Lava: normal, het Lava"}}),
     [](const auto& info) { return info.param.name; });
 
@@ -125,8 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
             R"(bad certainty in --male: "66% homozygous Tessera": a percentage goes only before a het word; write "66% het X", "50% het X" or "100% het X")"},
         RefusedRow{"HetOfADominant", "het Tessera",
                    "impossible words in --male: het Tessera on a normal-looking animal: it would show Tessera"},
-        RefusedRow{"HetOfADominantItShows", "Tessera het Tessera",
-                   "impossible words in --male: het Tessera on an animal showing Tessera: Tessera shows already"},
+        RefusedRow{"HetOfADominantAfterItsLook", "Tessera het Tessera",
+                   "impossible words in --male: het Tessera on a normal-looking animal: it would show Tessera"},
         RefusedRow{
             "HomozygousRecessive", "homozygous Amel",
             "impossible words in --male: homozygous Amel: only a dominant allele's homozygote looks like one copy"},
@@ -143,13 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "impossible words in --male: het Motley on an animal showing Stripe: it would show Motley"},
         RefusedRow{"AmelHetUltra", "Amel, het Ultra",
                    "impossible words in --male: het Ultra on an animal showing Amel: it would show Ultramel"},
-        RefusedRow{"AmelHetAmel", "Amel, het Amel",
-                   "impossible words in --male: het Amel on an animal showing Amel: Amel shows already"},
-        RefusedRow{"HetTwice", "het Hypo, 66% het Hypo", "impossible words in --male: 66% het Hypo is claimed twice"},
-        RefusedRow{"HetOfTwoAllelesTogether", "het Ultramel",
-                   R"(no single allele in --male: "het Ultramel": Ultramel is no allele's own look; name the alleles)"},
-        RefusedRow{"HomozygousOnAnotherLook", "homozygous Tessera, Buf, homozygous Buf, het Buf",
-                   "impossible words in --male: homozygous Buf leaves no room for another allele of Buf"}),
+        RefusedRow{
+            "HetOfTwoAllelesTogether", "het Ultramel",
+            R"(no single allele in --male: "het Ultramel": Ultramel is no allele's own look; name the alleles)"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

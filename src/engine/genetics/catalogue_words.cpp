@@ -130,7 +130,19 @@ TAnimalClaims ReadCatalogueWords(const TGeneticsCatalogue& catalogue, std::strin
             }
             for (const int look : looks) {
                 TReadLocus& locus = loci[catalogue.Looks[At(look)].Locus];
+                const int allele = AlleleOfLook(catalogue, look);
+                // A later word for one allele replaces an earlier one, as
+                // ticking a box unticks its other box: "Amel, 66% het Amel"
+                // is a possible het.
+                const auto forget = [allele](TLocusClaim& claim) {
+                    std::erase_if(claim.Hets,
+                                  [allele](const TAlleleClaim& claimed) { return claimed.Allele == allele; });
+                    std::erase(claim.Homozygous, allele);
+                };
                 if (!het && !homozygous) {
+                    if (allele != 0) {
+                        forget(locus.Claim);
+                    }
                     if (locus.Claim.Look != kNoLook && locus.Claim.Look != look) {
                         throw TTraitWordError("clashing words in " + place + ": \"" + Printable(locus.LookWord) +
                                               "\" and \"" + Printable(word) + "\" are two looks of " +
@@ -140,11 +152,14 @@ TAnimalClaims ReadCatalogueWords(const TGeneticsCatalogue& catalogue, std::strin
                     locus.LookWord = word;
                     continue;
                 }
-                const int allele = AlleleOfLook(catalogue, look);
                 if (allele == 0) {
                     throw TTraitWordError("no single allele in " + place + ": \"" + Printable(word) +
                                           "\": " + catalogue.Looks[At(look)].Name +
                                           " is no allele's own look; name the alleles");
+                }
+                forget(locus.Claim);
+                if (locus.Claim.Look != kNoLook && AlleleOfLook(catalogue, locus.Claim.Look) == allele) {
+                    locus.Claim.Look = kNoLook;
                 }
                 if (het) {
                     locus.Claim.Hets.push_back({allele, certainty.value_or(THetCertainty::Certain)});

@@ -7,6 +7,9 @@
 // "66% het X" or "50% het X") is an allele carried unseen; "homozygous X" a
 // dominant allele proven to be two copies. Words are separated by commas, and
 // a "het" word may also follow a look after a space ("Motley het Stripe").
+// Words apply in order, as the trait words do: a later word for an allele
+// replaces an earlier one ("Amel, 66% het Amel" is a possible het), while
+// words for different alleles of a locus stand together or are refused.
 //
 // Every word is checked against its locus by the locus model's founder
 // prior, so words no animal can stand behind ("het Tessera", a
