@@ -129,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRow{
             "BadCertainty", "75% het Amel",
             R"(bad certainty in --male: "75% het Amel": a het may be 100%, 66% or 50%; write "66% het X", "50% het X" or "100% het X")"},
+        RefusedRow{"PercentageAlone", "50%", R"(unknown trait word in --male: "50%")"},
         RefusedRow{
             "PercentageBeforeLook", "66% Amel",
             R"(bad certainty in --male: "66% Amel": a percentage goes only before a het word; write "66% het X", "50% het X" or "100% het X")"},

@@ -89,6 +89,24 @@ bool ComesFirst(const TCataloguePhenotype& x, const TCataloguePhenotype& y)
 
 }  // namespace
 
+std::string UnseenText(const TGeneticsCatalogue& catalogue, const std::vector<TUnseenChance>& unseen,
+                       std::string_view decimalSeparator)
+{
+    std::string text;
+    for (const TUnseenChance& chance : unseen) {
+        if (!text.empty()) {
+            text += ", ";
+        }
+        if (!chance.Chance.IsOne()) {
+            text += PercentText(chance.Chance, decimalSeparator);
+            text += "% ";
+        }
+        text += chance.Homozygous ? "homozygous " : "het ";
+        text += catalogue.Loci.at(At(chance.Locus)).Alleles.at(At(chance.Allele - 1)).Name;
+    }
+    return text;
+}
+
 TCatalogueOdds CalcCatalogueOdds(const TGeneticsCatalogue& catalogue, const TAnimalClaims& female,
                                  const TAnimalClaims& male, int clutch)
 {

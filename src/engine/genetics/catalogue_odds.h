@@ -13,6 +13,8 @@
 // same for every egg: per locus one law whose points are the pairs of the
 // parents' genotypes (AtLeastOneInClutch).
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/genetics/catalogue_words.h"
@@ -34,6 +36,12 @@ struct TCatalogueOdds {
     // add up to exactly 1.
     std::vector<TCataloguePhenotype> Phenotypes;
 };
+
+// What a baby may carry unseen, in the odds' words: "50.00% het Amel, 50.00%
+// het Ultra", "het Stripe", "33.33% homozygous Tessera"; a sure one has no
+// percentage; empty when none.
+[[nodiscard]] std::string UnseenText(const TGeneticsCatalogue& catalogue, const std::vector<TUnseenChance>& unseen,
+                                     std::string_view decimalSeparator);
 
 // std::out_of_range for a clutch outside kMinClutch..kMaxClutch; a claim the
 // locus cannot hold raises TLocusClaimError (ReadCatalogueWords refuses such

@@ -116,9 +116,6 @@ TAnimalClaims ReadCatalogueWords(const TGeneticsCatalogue& catalogue, std::strin
             const auto [certainty, rest] = SplitCertainty(word, where);
             const std::optional<std::string_view> het = After(rest, "het");
             const std::optional<std::string_view> homozygous = het ? std::nullopt : After(rest, "homozygous");
-            if (certainty && !het) {
-                throw BadCertainty(word, where, "a percentage goes only before a het word");
-            }
             const std::string_view name = het ? *het : homozygous ? *homozygous : rest;
             std::vector<int> looks;
             if (const int look = catalogue.FindLook(name); look != kNoLook) {
@@ -127,6 +124,9 @@ TAnimalClaims ReadCatalogueWords(const TGeneticsCatalogue& catalogue, std::strin
                 looks = catalogue.Combinations[At(combination)].Looks;
             } else {
                 throw UnknownWord(word, where);
+            }
+            if (certainty && !het) {
+                throw BadCertainty(word, where, "a percentage goes only before a het word");
             }
             for (const int look : looks) {
                 TReadLocus& locus = loci[catalogue.Looks[At(look)].Locus];
