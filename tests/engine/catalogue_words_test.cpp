@@ -60,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, AcceptedWords,
     ::testing::Values(
         AcceptedRow{"Normal", "normal", {}}, AcceptedRow{"Empty", "", {}},
+        AcceptedRow{"NormalHetWithoutAComma", "NORMAL het Amel", {"Albino: normal, het Amel"}},
         AcceptedRow{"TypingSlips", " , Amel,, ", {"Albino: Amel"}},
         AcceptedRow{
             "UltramelHetStripe", "Ultramel, het Stripe", {"Albino: Ultramel", "Motley/Stripe: normal, het Stripe"}},

@@ -109,10 +109,13 @@ TAnimalClaims ReadCatalogueWords(const TGeneticsCatalogue& catalogue, std::strin
         const std::size_t comma = std::min(words.find(',', start), words.size());
         const std::string_view item = Trimmed(words.substr(start, comma - start));
         start = comma + 1;
-        if (item.empty() || SameWord(item, "normal")) {
+        if (item.empty()) {
             continue;
         }
         for (const std::string_view word : Pieces(item)) {
+            if (SameWord(word, "normal")) {
+                continue;  // "normal het Amel": the look of no mutant allele
+            }
             const auto [certainty, rest] = SplitCertainty(word, where);
             const std::optional<std::string_view> het = After(rest, "het");
             const std::optional<std::string_view> homozygous = het ? std::nullopt : After(rest, "homozygous");
