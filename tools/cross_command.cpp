@@ -97,6 +97,7 @@ void CheckCombination(const TCommandLine& line, OddsForm odds)
         // Words of the nine genes that the window words otherwise ("Fire",
         // "Motley het Stripe") are outside its words, not its genes.
         std::vector<int> windowLooks;
+        windowLooks.reserve(kGeneCount);
         for (std::size_t gene = 0; gene < kGeneCount; ++gene) {
             windowLooks.push_back(catalogue.FindLook(TraitName.at(gene)));
         }

@@ -87,7 +87,12 @@ std::string GeneticsText(const TGeneticsCatalogue& catalogue)
         for (const TAllelePair& pair : locus.Together) {
             const std::string& first = locus.Alleles.at(At(pair.First)).Name;
             const std::string& second = locus.Alleles.at(At(pair.Second)).Name;
-            text += "    " + first + " with " + second + ": shows " + LookName(catalogue, pair.Look);
+            text += "    ";
+            text += first;
+            text += " with ";
+            text += second;
+            text += ": shows ";
+            text += LookName(catalogue, pair.Look);
             if (pair.Shown >= 0) {
                 const std::string& over = locus.Alleles.at(At(pair.Shown)).Name;
                 text += " (" + over + " over " + (over == first ? second : first) + ")";
@@ -98,6 +103,7 @@ std::string GeneticsText(const TGeneticsCatalogue& catalogue)
     text += catalogue.Combinations.empty() ? "" : "Combinations:\n";
     for (const TCombination& combination : catalogue.Combinations) {
         std::vector<std::string> looks;
+        looks.reserve(combination.Looks.size());
         for (const int look : combination.Looks) {
             looks.push_back(LookName(catalogue, look));
         }
@@ -137,6 +143,7 @@ std::string GeneticsJson(const TGeneticsCatalogue& catalogue)
     ordered_json combinations = ordered_json::array();
     for (const TCombination& combination : catalogue.Combinations) {
         std::vector<std::string> looks;
+        looks.reserve(combination.Looks.size());
         for (const int look : combination.Looks) {
             looks.push_back(LookName(catalogue, look));
         }

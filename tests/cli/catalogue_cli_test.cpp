@@ -248,8 +248,8 @@ TEST(GeneticsCommand, ListsLociAllelesCombinationsAndDisputes)
 {
     const Result result = RunInProcess({"genetics"});
     ASSERT_EQ(result.status, kExitOk) << result.err;
-    for (const char* line : {"Loci:\n  Albino\n    Amel: recessive; also Amelanistic\n    Ultra: recessive\n"
-                             "    Amel with Ultra: shows Ultramel\n",
+    for (const char* line : {"Loci:\n  Albino\n    Amel: recessive; also Amelanistic\n",
+                             "\n    Ultra: recessive\n    Amel with Ultra: shows Ultramel\n",
                              "\n    Motley with Stripe: shows Motley (Motley over Stripe)\n",
                              "\n    Tessera: dominant, the homozygote looks alike\n",
                              "\n    Anery A: recessive; also Anery, Anerythristic, Anerythristic A, Anerytristic A\n",

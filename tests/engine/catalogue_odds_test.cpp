@@ -273,7 +273,7 @@ TEST(BruteForce, RandomClaimsOverFourLociAgreeFractionByFraction)
     for (int round = 0; round < 60; ++round) {
         const std::string femaleWords = RandomWords(random);
         const std::string maleWords = RandomWords(random);
-        SCOPED_TRACE(femaleWords + " x " + maleWords);
+        SCOPED_TRACE(std::string(femaleWords).append(" x ").append(maleWords));
         const TAnimalClaims female = ReadCatalogueWords(Shipped(), femaleWords, "--female");
         const TAnimalClaims male = ReadCatalogueWords(Shipped(), maleWords, "--male");
         const std::map<std::vector<int>, Tally> expected = BruteForce(loci, female, male);
@@ -347,12 +347,14 @@ TEST(NineGenes, AgreeWithTheWindowsOdds)
                 if (state == "het") {
                     words += "het " + name;
                 } else {
-                    words += state + "% het " + name;
+                    words += state;
+                    words += "% het ";
+                    words += name;
                     chances.at(gene) = state == "66" ? TFraction(2, 3) : TFraction(1, 2);
                 }
             }
         }
-        SCOPED_TRACE(femaleWords + " x " + maleWords);
+        SCOPED_TRACE(std::string(femaleWords).append(" x ").append(maleWords));
         const int clutch = 1 + (round % 30);
         const TOddsResult window = CalcOdds(selection, certainties, clutch);
         const TCatalogueOdds catalogue = OddsOf(femaleWords, maleWords, clutch);

@@ -118,13 +118,13 @@ std::string TerminalSafe(std::string_view text, bool keepLineBreaks)
 
 TTraitWordError UnknownWord(std::string_view word, std::string_view where)
 {
-    return TTraitWordError("unknown trait word in " + std::string(where) + ": \"" + Printable(word) + "\"");
+    return TTraitWordError{"unknown trait word in " + std::string(where) + ": \"" + Printable(word) + "\""};
 }
 
 TTraitWordError BadCertainty(std::string_view word, std::string_view where, std::string_view why)
 {
-    return TTraitWordError("bad certainty in " + std::string(where) + ": \"" + Printable(word) +
-                           "\": " + std::string(why) + R"(; write "66% het X", "50% het X" or "100% het X")");
+    return TTraitWordError{"bad certainty in " + std::string(where) + ": \"" + Printable(word) +
+                           "\": " + std::string(why) + R"(; write "66% het X", "50% het X" or "100% het X")"};
 }
 
 TCertaintyAndRest SplitCertainty(std::string_view word, std::string_view where)
