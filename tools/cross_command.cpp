@@ -14,6 +14,7 @@
 #include "engine/cross/grid_text.h"
 #include "engine/cross/trait_boxes.h"
 #include "engine/genetics/catalogue_odds.h"
+#include "engine/genetics/window_genes.h"
 #include "engine/odds/odds.h"
 #include "engine/words/trait_words.h"
 #include "genetics_command.h"
@@ -96,13 +97,10 @@ void CheckCombination(const TCommandLine& line, OddsForm odds)
         }
         // Words of the nine genes that the window words otherwise ("Fire",
         // "Motley het Stripe") are outside its words, not its genes.
-        std::vector<int> windowLooks;
-        windowLooks.reserve(kGeneCount);
-        for (std::size_t gene = 0; gene < kGeneCount; ++gene) {
-            windowLooks.push_back(catalogue.FindLook(TraitName.at(gene)));
-        }
+        const TWindowAlleles& windowAlleles = BuiltInWindowAlleles();
         const auto inWindow = [&](int look) {
-            return std::find(windowLooks.begin(), windowLooks.end(), look) != windowLooks.end();
+            return std::any_of(windowAlleles.begin(), windowAlleles.end(),
+                               [look](const TWindowAllele& allele) { return allele.Look == look; });
         };
         const auto alleleLook = [&](int locus, int allele) {
             return catalogue.Loci.at(static_cast<std::size_t>(locus))

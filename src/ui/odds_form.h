@@ -83,6 +83,8 @@ private:
     std::array<TLabel*, 2> noHetLabels_{};
     std::array<TLabel*, 2> hetCaptions_{};
     TLabel* lbPairSource = nullptr;  // in place of the lists while a pair is shown
+    // Under the table: why the odds are not the report's, when they are not.
+    TLabel* lbOddsNote = nullptr;
     bool placed_ = false;
 
     std::string decimalSeparator_;
