@@ -159,6 +159,7 @@ constexpr unsigned kMotley = 4;
 std::vector<std::string> Rows(const TOddsResult& odds)
 {
     std::vector<std::string> rows;
+    rows.reserve(odds.Phenotypes.size());
     for (const TPhenotypeOdds& look : odds.Phenotypes) {
         rows.push_back(look.Looks + " " + look.Chance.Text() + (look.Hets.empty() ? "" : " ") +
                        PossibleHetsText(look.Hets, "."));
