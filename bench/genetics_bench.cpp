@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/genetics/catalogue_odds.h"
 #include "engine/genetics/locus_odds.h"
 
 namespace {
@@ -80,6 +81,28 @@ void BM_OddsOfEightLoci(benchmark::State& state)
 }
 
 BENCHMARK(BM_OddsOfEightLoci)->Unit(benchmark::kMillisecond);
+
+// The same two animals as the keeper types them, through the whole odds:
+// the words read, every look named, and the clutch's chances of 15 eggs.
+void BM_CatalogueOddsOfEightLoci(benchmark::State& state)
+{
+    const TGeneticsCatalogue& catalogue = BuiltInGeneticsCatalogue();
+    const std::string female = "Ultramel, Motley 66% het Stripe, Tessera, 66% het Anery A, 66% het Hypo, "
+                               "66% het Bloodred, 66% het Caramel, 66% het Lavender";
+    const std::string male = "50% het Amel, 50% het Ultra, het Stripe, Tessera, 66% het Anery A, 66% het Hypo, "
+                             "66% het Bloodred, 66% het Caramel, 66% het Lavender";
+    std::size_t looks = 0;
+    for (auto _ : state) {
+        const clutchcast::TCatalogueOdds odds =
+            clutchcast::CalcCatalogueOdds(catalogue, clutchcast::ReadCatalogueWords(catalogue, female, "--female"),
+                                          clutchcast::ReadCatalogueWords(catalogue, male, "--male"), 15);
+        looks = odds.Phenotypes.size();
+        benchmark::DoNotOptimize(odds.Phenotypes.data());
+    }
+    state.counters["looks"] = static_cast<double>(looks);
+}
+
+BENCHMARK(BM_CatalogueOddsOfEightLoci)->Unit(benchmark::kMillisecond);
 
 // Building every locus model of the catalogue, as a program does once.
 void BM_BuildEveryLocusModel(benchmark::State& state)

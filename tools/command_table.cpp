@@ -6,6 +6,7 @@
 #include "cli.h"
 #include "collection_commands.h"
 #include "cross_command.h"
+#include "genetics_command.h"
 
 namespace clutchcast::cli {
 
@@ -13,7 +14,7 @@ namespace {
 
 constexpr std::string_view kCrossUsage =
     "usage: clutchcast-cli [--female WORDS] [--male WORDS] [--perc] [--combos] [--phenotype] [--grid] [--]\n"
-    "       clutchcast-cli [--female WORDS] [--male WORDS] --odds|--json [--clutch N] [--]\n"
+    "       clutchcast-cli [--female WORDS] [--male WORDS] --odds|--json [--clutch N] [--genetics FILE] [--]\n"
     "       clutchcast-cli [--collection FILE] COMMAND ...   (the keeper's collection; see \"clutchcast-cli help\")\n"
     "       clutchcast-cli --help | --version\n";
 
@@ -25,7 +26,12 @@ constexpr std::string_view kCrossWords =
     "         Pewter, Ghost. Words apply in order, as ticking the boxes does: a later\n"
     "         word for a gene replaces an earlier one (\"Amel, 66% het Amel\" is a 66% het).\n"
     "         A possible het (with --odds or --json): \"66% het Amel\" or \"50% het Amel\";\n"
-    "         \"100% het Amel\" is \"het Amel\".\n";
+    "         \"100% het Amel\" is \"het Amel\".\n"
+    "         With --odds or --json the words are those of the loci catalogue\n"
+    "         (\"clutchcast-cli genetics\" lists them): any look (\"Ultramel\", \"Tessera\",\n"
+    "         \"Avalanche\"), \"het X\" for an allele carried unseen, \"homozygous X\" for a\n"
+    "         dominant allele proven homozygous; a het may follow a look without a comma\n"
+    "         (\"Motley het Stripe\"). The report and the square take the nine genes above.\n";
 
 constexpr std::string_view kCrossEndOfOptions = "  --           end of the options\n";
 
@@ -46,6 +52,7 @@ constexpr std::string_view kCommandUsage =
     "  plan TARGET [--clutch N] [--limit N] [--json]\n"
     "  prove NAME TRAIT [--clutch N] [--json]\n"
     "  import FILE           export [FILE]\n"
+    "  genetics [--json] [--genetics FILE]   the loci the odds know, as loaded\n"
     "The collection is $XDG_DATA_HOME/clutchcast/collection.sqlite unless --collection names another.\n"
     "Exit status: 0 done; 1 the output could not be written; 2 bad arguments or a record\n"
     "the collection refuses; 3 the collection file cannot be used (locked, read-only, not a\n"
@@ -112,6 +119,13 @@ std::vector<TCommand> MakeCommands()
                  OnCollection<Plan>},
         TCommand{
             "prove", Collection, 2, 2, {kClutch, kJson}, "prove NAME TRAIT [--clutch N] [--json]", OnCollection<Prove>},
+        TCommand{"genetics",
+                 Collection,
+                 0,
+                 0,
+                 {kJson, Valued("--genetics")},
+                 "genetics [--json] [--genetics FILE]",
+                 RunGenetics},
         TCommand{"help", Collection, 0, 0, {}, "help", PrintCommandsHelp},
     };
 }

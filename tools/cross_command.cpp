@@ -1,7 +1,9 @@
 #include "cross_command.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -11,8 +13,11 @@
 #include "engine/cross/cross.h"
 #include "engine/cross/grid_text.h"
 #include "engine/cross/trait_boxes.h"
+#include "engine/genetics/catalogue_odds.h"
+#include "engine/genetics/window_genes.h"
 #include "engine/odds/odds.h"
 #include "engine/words/trait_words.h"
+#include "genetics_command.h"
 #include "odds_output.h"
 #include "text_output.h"
 
@@ -51,8 +56,10 @@ void CheckCombination(const TCommandLine& line, OddsForm odds)
         throw TCommandError{"--odds and --json cannot go together: choose one"};
     }
     if (odds == OddsForm::None) {
-        if (line.Has("--clutch")) {
-            throw TCommandError{"--clutch needs --odds or --json"};
+        for (const std::string_view option : {"--clutch", "--genetics"}) {
+            if (line.Has(option)) {
+                throw TCommandError{std::string(option) + " needs --odds or --json"};
+            }
         }
         return;
     }
@@ -66,27 +73,69 @@ void CheckCombination(const TCommandLine& line, OddsForm odds)
     }
 }
 
-// Ticks the boxes of one parent's words in order, as a keeper would, and
-// records how sure each het word is of its genes; a later het word for the
-// same gene sets it again.
-void Tick(TTraitBoxes& boxes, THetChances& certainties, std::string_view words, TParent parent, std::string_view option,
-          bool odds)
+// The report and the square are of the window's nine genes: a word that
+// only the catalogue reads is named as outside them. words failed the trait
+// words' reader with error; the first item that fails it is the one named.
+[[noreturn]] void RefuseOutsideTheWindow(std::string_view words, const TTraitWordError& error)
 {
-    for (const TTraitWord& word : ReadTraitWords(words, option)) {
-        if (word.Certainty != THetCertainty::Certain && !odds) {
+    const TGeneticsCatalogue& catalogue = BuiltInGeneticsCatalogue();
+    std::size_t start = 0;
+    while (start <= words.size()) {
+        const std::size_t comma = std::min(words.find(',', start), words.size());
+        const std::string_view item = Trimmed(words.substr(start, comma - start));
+        start = comma + 1;
+        try {
+            static_cast<void>(ReadTraitWords(item, ""));
+            continue;
+        } catch (const TTraitWordError&) {
+        }
+        TAnimalClaims claims;
+        try {
+            claims = ReadCatalogueWords(catalogue, item, "");
+        } catch (const TTraitWordError&) {
+            break;
+        }
+        // Words of the nine genes that the window words otherwise ("Fire",
+        // "Motley het Stripe") are outside its words, not its genes.
+        const TWindowAlleles& windowAlleles = BuiltInWindowAlleles();
+        const auto inWindow = [&](int look) {
+            return std::any_of(windowAlleles.begin(), windowAlleles.end(),
+                               [look](const TWindowAllele& allele) { return allele.Look == look; });
+        };
+        const auto alleleLook = [&](int locus, int allele) {
+            return catalogue.Loci.at(static_cast<std::size_t>(locus))
+                .Alleles.at(static_cast<std::size_t>(allele - 1))
+                .Look;
+        };
+        const bool ofTheNineGenes = std::all_of(claims.begin(), claims.end(), [&](const TLocusWords& words) {
+            const TLocusClaim& claim = words.Claim;
+            return (claim.Look == kNoLook || inWindow(claim.Look)) && claim.Homozygous.empty() &&
+                   std::all_of(claim.Hets.begin(), claim.Hets.end(),
+                               [&](const TAlleleClaim& het) { return inWindow(alleleLook(words.Locus, het.Allele)); });
+        });
+        throw TCommandError{
+            Quoted(item) +
+            (ofTheNineGenes ? " is not one of the window's words" : " is not one of the window's nine genes") +
+            ": use --odds or --json"};
+    }
+    throw TCommandError{error.what()};
+}
+
+// Ticks the boxes of one parent's words in order, as a keeper would.
+void Tick(TTraitBoxes& boxes, std::string_view words, TParent parent, std::string_view option)
+{
+    std::vector<TTraitWord> read;
+    try {
+        read = ReadTraitWords(words, option);
+    } catch (const TTraitWordError& error) {
+        RefuseOutsideTheWindow(words, error);
+    }
+    for (const TTraitWord& word : read) {
+        if (word.Certainty != THetCertainty::Certain) {
             throw TCommandError{"possible hets need --odds or --json (the report is of two fully known animals): \"" +
                                 Printable(word.Text) + "\""};
         }
         boxes.SetChecked({parent, word.Kind, BoxNumberOfTrait(word.Trait)}, true);
-        if (word.Kind == TBoxKind::Het) {
-            const TFraction chance = CertaintyChance(word.Certainty);
-            if (const std::optional<TComboParts> parts = ComboParts(word.Trait)) {
-                certainties.at(static_cast<std::size_t>(parts->First)) = chance;
-                certainties.at(static_cast<std::size_t>(parts->Second)) = chance;
-            } else {
-                certainties.at(static_cast<std::size_t>(word.Trait)) = chance;
-            }
-        }
     }
 }
 
@@ -111,6 +160,7 @@ std::vector<TOptionSpec> CrossOptions()
         Switch("--odds", "  --odds       print the odds of every look instead: chance, possible hets\n"),
         Switch("--json", "  --json       the same odds as one JSON document\n"),
         clutch,
+        kGeneticsOption,
         help,
         Switch("--version", "  --version    show the version\n"),
     };
@@ -130,28 +180,34 @@ int RunCross(const TCommandLine& line, std::ostream& out, std::string_view decim
                               : line.Has("--json") ? OddsForm::Json
                                                    : OddsForm::None;
     CheckCombination(line, oddsForm);
-    const bool odds = oddsForm != OddsForm::None;
+    if (oddsForm != OddsForm::None) {
+        const std::shared_ptr<const TGeneticsCatalogue> catalogue = LineCatalogue(line);
+        const std::optional<std::string_view> clutchValue = line.Value("--clutch");
+        const std::optional<int> clutch = clutchValue ? std::optional<int>(ParseClutch(*clutchValue)) : std::nullopt;
+        TCatalogueOdds odds;
+        try {
+            odds = CalcCatalogueOdds(*catalogue,
+                                     ReadCatalogueWords(*catalogue, line.Value("--female").value_or(""), "--female"),
+                                     ReadCatalogueWords(*catalogue, line.Value("--male").value_or(""), "--male"),
+                                     clutch.value_or(kDefaultClutch));
+        } catch (const TTraitWordError& error) {
+            throw TCommandError{error.what()};
+        }
+        const bool withClutch = clutch.has_value();
+        return Write(out, oddsForm == OddsForm::Table ? OddsTable(*catalogue, odds, withClutch, decimalSeparator)
+                                                      : OddsJson(*catalogue, odds, withClutch));
+    }
+
     TTraitBoxes boxes;
-    THetCertainties certainties;
     try {
-        Tick(boxes, certainties.Female, line.Value("--female").value_or(""), TParent::Female, "--female", odds);
-        Tick(boxes, certainties.Male, line.Value("--male").value_or(""), TParent::Male, "--male", odds);
+        Tick(boxes, line.Value("--female").value_or(""), TParent::Female, "--female");
+        Tick(boxes, line.Value("--male").value_or(""), TParent::Male, "--male");
     } catch (const TTraitWordError& error) {
         throw TCommandError{error.what()};
     }
 
     // One buffered write: the largest report is about a megabyte.
     std::string text;
-    if (odds) {
-        const std::optional<std::string_view> clutchValue = line.Value("--clutch");
-        const std::optional<int> clutch = clutchValue ? std::optional<int>(ParseClutch(*clutchValue)) : std::nullopt;
-        const TOddsResult result = CalcOdds(boxes.Selection(), certainties, clutch.value_or(kDefaultClutch));
-        const bool withClutch = clutch.has_value();
-        text = oddsForm == OddsForm::Table ? OddsTable(result, withClutch, decimalSeparator)
-                                           : OddsJson(result, withClutch);
-        return Write(out, text);
-    }
-
     TReportOptions options;
     if (line.Has("--perc")) {
         options.ResultForm = TResultForm::Percentage;

@@ -22,7 +22,9 @@ std::size_t Width(std::string_view text)
 
 }  // namespace
 
-std::string OddsTable(const TOddsResult& odds, bool withClutch, std::string_view decimalSeparator)
+namespace {
+
+std::vector<TOddsColumn> TableColumns(bool withClutch)
 {
     // The numbers first, so that the lines' texts stand on the right.
     std::vector<TOddsColumn> columns = {TOddsColumn::Percent, TOddsColumn::Chance};
@@ -32,21 +34,19 @@ std::string OddsTable(const TOddsResult& odds, bool withClutch, std::string_view
     }
     columns.push_back(TOddsColumn::Looks);
     columns.push_back(TOddsColumn::Hets);
+    return columns;
+}
 
-    std::vector<std::vector<std::string>> rows;
-    rows.reserve(odds.Phenotypes.size() + 1);
-    rows.emplace_back();
+// The lines of the table: the headings, then one row per look, columns
+// aligned.
+std::string AlignedTable(const std::vector<TOddsColumn>& columns, std::vector<std::vector<std::string>> rows)
+{
+    std::vector<std::string> headings;
+    headings.reserve(columns.size());
     for (const TOddsColumn column : columns) {
-        rows.back().emplace_back(OddsColumnInfo(column).CompactHeading);
+        headings.emplace_back(OddsColumnInfo(column).CompactHeading);
     }
-    for (const TPhenotypeOdds& look : odds.Phenotypes) {
-        std::vector<std::string> row;
-        row.reserve(columns.size());
-        for (const TOddsColumn column : columns) {
-            row.push_back(OddsCellText(column, look, decimalSeparator));
-        }
-        rows.push_back(std::move(row));
-    }
+    rows.insert(rows.begin(), std::move(headings));
 
     std::vector<std::size_t> widths(columns.size(), 0);
     for (const std::vector<std::string>& row : rows) {
@@ -75,6 +75,37 @@ std::string OddsTable(const TOddsResult& odds, bool withClutch, std::string_view
     return text;
 }
 
+}  // namespace
+
+std::string OddsTable(const TOddsResult& odds, bool withClutch, std::string_view decimalSeparator)
+{
+    const std::vector<TOddsColumn> columns = TableColumns(withClutch);
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(odds.Phenotypes.size());
+    for (const TPhenotypeOdds& look : odds.Phenotypes) {
+        std::vector<std::string>& row = rows.emplace_back();
+        for (const TOddsColumn column : columns) {
+            row.push_back(OddsCellText(column, look, decimalSeparator));
+        }
+    }
+    return AlignedTable(columns, std::move(rows));
+}
+
+std::string OddsTable(const TGeneticsCatalogue& catalogue, const TCatalogueOdds& odds, bool withClutch,
+                      std::string_view decimalSeparator)
+{
+    const std::vector<TOddsColumn> columns = TableColumns(withClutch);
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(odds.Phenotypes.size());
+    for (const TCataloguePhenotype& look : odds.Phenotypes) {
+        std::vector<std::string>& row = rows.emplace_back();
+        for (const TOddsColumn column : columns) {
+            row.push_back(OddsCellText(column, catalogue, look, decimalSeparator));
+        }
+    }
+    return AlignedTable(columns, std::move(rows));
+}
+
 std::string OddsJson(const TOddsResult& odds, bool withClutch)
 {
     // Ordered, so that the members stand as the README documents them.
@@ -94,6 +125,41 @@ std::string OddsJson(const TOddsResult& odds, bool withClutch)
                             {"probability", het.Chance.Text()}});
         }
         entry["hets"] = std::move(hets);
+        if (withClutch) {
+            entry["expected"] = look.Expected;
+            entry["at_least_one"] = look.AtLeastOne;
+        }
+        phenotypes.push_back(std::move(entry));
+    }
+    document["phenotypes"] = std::move(phenotypes);
+    return document.dump(2) + "\n";
+}
+
+std::string OddsJson(const TGeneticsCatalogue& catalogue, const TCatalogueOdds& odds, bool withClutch)
+{
+    using TJson = nlohmann::ordered_json;
+    TJson document = TJson::object();
+    if (withClutch) {
+        document["clutch"] = odds.Clutch;
+    }
+    TJson phenotypes = TJson::array();
+    for (const TCataloguePhenotype& look : odds.Phenotypes) {
+        TJson entry = TJson::object();
+        entry["looks"] = look.Baby.Name;
+        entry["probability"] = look.Baby.Chance.Text();
+        TJson hets = TJson::array();
+        TJson homozygous = TJson::array();
+        for (const TUnseenChance& unseen : look.Baby.Unseen) {
+            const std::string& allele = catalogue.Loci.at(static_cast<std::size_t>(unseen.Locus))
+                                            .Alleles.at(static_cast<std::size_t>(unseen.Allele - 1))
+                                            .Name;
+            (unseen.Homozygous ? homozygous : hets)
+                .push_back({{"trait", allele}, {"probability", unseen.Chance.Text()}});
+        }
+        entry["hets"] = std::move(hets);
+        if (!homozygous.empty()) {
+            entry["homozygous"] = std::move(homozygous);
+        }
         if (withClutch) {
             entry["expected"] = look.Expected;
             entry["at_least_one"] = look.AtLeastOne;

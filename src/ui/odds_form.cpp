@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/genetics/window_genes.h"
 #include "ui/odds_model.h"
 #include "ui/odds_table.h"
 
@@ -106,6 +107,10 @@ void TfrmOdds::BuildLayout()
 
     BuildTable();
     layout->addWidget(tvOdds, 1);
+    lbOddsNote = Create<TLabel>(this, "lbOddsNote");
+    lbOddsNote->setWordWrap(true);
+    layout->addWidget(lbOddsNote);
+    lbOddsNote->hide();
 
     // Escape and Ctrl+W close the window, as they close a dialog.
     auto* closeAction = new QAction(QStringLiteral("Close"), this);
@@ -256,9 +261,17 @@ void TfrmOdds::Recalculate()
 {
     ++calculationCount_;
     stale_ = false;
-    tvOdds->SetOdds(pair_ ? CalcPairOdds(*pair_, seClutch->Value())
-                          : CalcOdds(selection_, certainties_, seClutch->Value()),
-                    decimalSeparator_);
+    // A pair of the collection keeps its family's nine-gene reckoning; the
+    // boxes reckon through the catalogue's loci.
+    TWindowOdds odds;
+    if (pair_) {
+        odds.Odds = CalcPairOdds(*pair_, seClutch->Value());
+    } else {
+        odds = CalcWindowOdds(selection_, certainties_, seClutch->Value());
+    }
+    tvOdds->SetOdds(std::move(odds.Odds), decimalSeparator_);
+    lbOddsNote->SetCaption(FromStore(odds.Note));
+    lbOddsNote->setVisible(!odds.Note.empty());
 }
 
 const TOddsModel& TfrmOdds::Model() const

@@ -3,6 +3,8 @@
 // beside it) that follows the main window's boxes and shows, for the current pairing, every look the babies can have
 // with its exact chance, the genes it may carry unseen and what a clutch holds. Here the keeper also says how sure each
 // ticked het is (100 %, 66 %, 50 %) and how many eggs the clutch has; the main window knows nothing of either.
+// The boxes' odds reckon through the loci catalogue, where Motley and Stripe are one locus; a line under the table
+// says so when that answer is not the report's.
 
 #include <QString>
 
@@ -83,6 +85,8 @@ private:
     std::array<TLabel*, 2> noHetLabels_{};
     std::array<TLabel*, 2> hetCaptions_{};
     TLabel* lbPairSource = nullptr;  // in place of the lists while a pair is shown
+    // Under the table: why the odds are not the report's, when they are not.
+    TLabel* lbOddsNote = nullptr;
     bool placed_ = false;
 
     std::string decimalSeparator_;

@@ -1,6 +1,7 @@
 #pragma once
 // The odds of a pairing as a table: one row per look the babies can have,
-// read from the engine's result (CalcOdds), and the delegate that draws each
+// read from the engine's result (CalcWindowOdds for the boxes, CalcPairOdds
+// for a pair of the collection), and the delegate that draws each
 // look's chance as a bar behind its percentage.
 
 #include <QAbstractTableModel>

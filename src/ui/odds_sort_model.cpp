@@ -41,7 +41,8 @@ QVariant TOddsSortModel::headerData(int section, Qt::Orientation orientation, in
     const int clutch = source_->Odds().Clutch;
     switch (section) {
     case TOddsModel::colLooks:
-        return QStringLiteral("Looks like: what a baby of this look shows, named as the phenotype report names it");
+        return QStringLiteral("Looks like: what a baby of this look shows, with the names of the combinations it "
+                              "makes");
     case TOddsModel::colChance:
         return QStringLiteral("Chance: the exact chance that one egg gives a baby of this look");
     case TOddsModel::colPercent:

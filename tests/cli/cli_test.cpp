@@ -238,27 +238,30 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--female", "100% het Amel", "--male", "het Amel", "--odds"},
                 ".",
                 kHetAmelPair},
-        OddsRow{"RareLookIsNeverZero",
-                {"--female", "50% het Blizzard, 50% het Amber", "--male", "50% het Blizzard, 50% het Amber", "--odds"},
-                ".",
-                "     %       Chance  Looks like         Possible hets\n"
-                "77.25%  50625/65536  normal             40.00% het Amel, 40.00% het Charcoal, 40.00% het Caramel, "
-                "40.00% het Hypo\n"
-                " 5.15%   3375/65536  Amel               40.00% het Charcoal, 40.00% het Caramel, 40.00% het Hypo\n"
-                " 5.15%   3375/65536  Charcoal           40.00% het Amel, 40.00% het Caramel, 40.00% het Hypo\n"
-                " 5.15%   3375/65536  Caramel            40.00% het Amel, 40.00% het Charcoal, 40.00% het Hypo\n"
-                " 5.15%   3375/65536  Hypo               40.00% het Amel, 40.00% het Charcoal, 40.00% het Caramel\n"
-                " 0.34%    225/65536  Blizzard           40.00% het Caramel, 40.00% het Hypo\n"
-                " 0.34%    225/65536  Butter             40.00% het Charcoal, 40.00% het Hypo\n"
-                " 0.34%    225/65536  Amel, Hypo         40.00% het Charcoal, 40.00% het Caramel\n"
-                " 0.34%    225/65536  Charcoal, Caramel  40.00% het Amel, 40.00% het Hypo\n"
-                " 0.34%    225/65536  Charcoal, Hypo     40.00% het Amel, 40.00% het Caramel\n"
-                " 0.34%    225/65536  Amber              40.00% het Amel, 40.00% het Charcoal\n"
-                " 0.02%     15/65536  Blizzard, Caramel  40.00% het Hypo\n"
-                " 0.02%     15/65536  Blizzard, Hypo     40.00% het Caramel\n"
-                " 0.02%     15/65536  Butter, Hypo       40.00% het Charcoal\n"
-                " 0.02%     15/65536  Charcoal, Amber    40.00% het Amel\n"
-                "<0.01%      1/65536  Blizzard, Amber\n"},
+        OddsRow{
+            "RareLookIsNeverZero",
+            {"--female", "50% het Blizzard, 50% het Amber", "--male", "50% het Blizzard, 50% het Amber", "--odds"},
+            ".",
+            // Looks named by the catalogue's rule: the first combination
+            // in its order takes its looks, the rest follow by name.
+            "     %       Chance  Looks like              Possible hets\n"
+            "77.25%  50625/65536  normal                  40.00% het Amel, 40.00% het Charcoal, 40.00% het Caramel, "
+            "40.00% het Hypo\n"
+            " 5.15%   3375/65536  Amel                    40.00% het Charcoal, 40.00% het Caramel, 40.00% het Hypo\n"
+            " 5.15%   3375/65536  Charcoal                40.00% het Amel, 40.00% het Caramel, 40.00% het Hypo\n"
+            " 5.15%   3375/65536  Caramel                 40.00% het Amel, 40.00% het Charcoal, 40.00% het Hypo\n"
+            " 5.15%   3375/65536  Hypo                    40.00% het Amel, 40.00% het Charcoal, 40.00% het Caramel\n"
+            " 0.34%    225/65536  Blizzard                40.00% het Caramel, 40.00% het Hypo\n"
+            " 0.34%    225/65536  Butter                  40.00% het Charcoal, 40.00% het Hypo\n"
+            " 0.34%    225/65536  Amel, Hypo              40.00% het Charcoal, 40.00% het Caramel\n"
+            " 0.34%    225/65536  Charcoal, Caramel       40.00% het Amel, 40.00% het Hypo\n"
+            " 0.34%    225/65536  Charcoal, Hypo          40.00% het Amel, 40.00% het Caramel\n"
+            " 0.34%    225/65536  Amber                   40.00% het Amel, 40.00% het Charcoal\n"
+            " 0.02%     15/65536  Butter, Charcoal        40.00% het Hypo\n"
+            " 0.02%     15/65536  Blizzard, Hypo          40.00% het Caramel\n"
+            " 0.02%     15/65536  Butter, Hypo            40.00% het Charcoal\n"
+            " 0.02%     15/65536  Amber, Charcoal         40.00% het Amel\n"
+            "<0.01%      1/65536  Butter, Charcoal, Hypo\n"},
         OddsRow{"VisualWordLeavesNoCertainty",
                 {"--female", "66% het Amel, Amel", "--male", "Amel", "--odds", "--clutch", "3"},
                 ".",

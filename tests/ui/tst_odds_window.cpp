@@ -16,8 +16,10 @@
 #include <QTableView>
 #include <QTest>
 
+#include <array>
 #include <memory>
 
+#include "cli_runner.h"
 #include "ui/odds_form.h"
 #include "ui/odds_model.h"
 #include "window_driver.h"
@@ -570,6 +572,118 @@ private slots:
             const double decimal = cells.at(2).toDouble(&ok);
             QVERIFY2(ok && !cells.at(2).contains(QLatin1Char('e')), qPrintable(cells.at(2)));
             QCOMPARE(decimal, parts.at(0).toDouble() / parts.at(1).toDouble());
+        }
+    }
+
+    // The odds reckon Motley and Stripe as two alleles of one gene, as a
+    // keeper hatches them, and say so under the table; the report in the main
+    // window keeps its two genes.
+    void motleyWithStripeTakesOneGene()
+    {
+        ClickBoxes(*window_, {"cbFemale5", "cbMale4"});
+        const QStringList report = MemoLines(*window_);
+        TfrmOdds& odds = Open();
+        QCOMPARE(Rows(odds), QStringList({"Motley 1 het Stripe"}));
+        QCOMPARE(Cell(odds, 0, TOddsModel::colPercent), QStringLiteral("100.00%"));
+        const auto* note = odds.findChild<QLabel*>(QStringLiteral("lbOddsNote"));
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), QStringLiteral("Motley and Stripe are two alleles of one gene: these odds take Motley "
+                                              "over Stripe; the report counts them as two genes."));
+        QCOMPARE(MemoLines(*window_), report);
+        QVERIFY(report.join(QLatin1Char('\n')).contains(QStringLiteral("het. Stripe")));
+        // Without Stripe in play the line goes.
+        ClickBox(*window_, "cbMale4");
+        QCOMPARE(Rows(odds), QStringList({"normal 1 het Motley"}));
+        QVERIFY(!note->isVisible());
+        // Boxes no snake can have: the report's two genes, and why.
+        ClickBoxes(*window_, {"cbMale4", "cbMale5"});
+        QCOMPARE(Rows(odds), QStringList({"Motley 1 het Stripe"}));
+        QVERIFY(note->isVisible());
+        QVERIFY2(note->text().contains(QStringLiteral("no snake has the male's boxes")), qPrintable(note->text()));
+    }
+
+    // Without Motley with Stripe the catalogue answers as the report's genes
+    // always did, with no line under the table.
+    void plainPairsShowNoLine_data()
+    {
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("hets of one gene")
+            << QStringList{"cbHetFemale1", "cbHetMale1"} << QStringList{"normal 3/4 66.67% het Amel", "Amel 1/4 "};
+        QTest::newRow("Snow by hets") << QStringList{"cbFemale1", "cbFemale2", "cbHetMale1", "cbHetMale2", "cbMale7"}
+                                      << QStringList{"normal 1/4 het Amel, het Anery A, het Hypo",
+                                                     "Amel 1/4 het Anery A, het Hypo", "Anery A 1/4 het Amel, het Hypo",
+                                                     "Snow 1/4 het Hypo"};
+        // Hets in the catalogue's order, as the companion lists them.
+        QTest::newRow("Motley alone") << QStringList{"cbFemale5", "cbHetMale5", "cbHetFemale8"}
+                                      << QStringList{"normal 1/2 50.00% het Lavender, het Motley",
+                                                     "Motley 1/2 50.00% het Lavender"};
+    }
+
+    void plainPairsShowNoLine()
+    {
+        QFETCH(QStringList, boxes);
+        QFETCH(QStringList, rows);
+        ClickBoxes(*window_, boxes);
+        TfrmOdds& odds = Open();
+        QCOMPARE(Rows(odds), rows);
+        QVERIFY(!odds.findChild<QLabel*>(QStringLiteral("lbOddsNote"))->isVisible());
+    }
+
+    // The window's table and the companion's --odds for the same two animals,
+    // cell by cell, certainties and clutch included.
+    void agreesWithTheCompanion_data()
+    {
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QStringList>("certainties");  // list=item
+        QTest::addColumn<QString>("female");
+        QTest::addColumn<QString>("male");
+        QTest::newRow("Motley x Stripe") << QStringList{"cbFemale5", "cbMale4"} << QStringList{}
+                                         << QStringLiteral("Motley") << QStringLiteral("Stripe");
+        QTest::newRow("Motley het Stripe, both")
+            << QStringList{"cbFemale5", "cbHetFemale4", "cbMale5", "cbHetMale4"} << QStringList{}
+            << QStringLiteral("Motley het Stripe") << QStringLiteral("Motley, het Stripe");
+        QTest::newRow("possible hets") << QStringList{"cbHetFemale1", "cbFemale7", "cbHetMale1", "cbHetMale5",
+                                                      "cbHetFemale4"}
+                                       << QStringList{"cmbHetFemale1=1", "cmbHetMale1=2"}
+                                       << QStringLiteral("66% het Amel, Hypo, het Stripe")
+                                       << QStringLiteral("50% het Amel, het Motley");
+        QTest::newRow("Fire and Plasma") << QStringList{"cbFemale1",  "cbHetFemale9", "cbHetFemale8",
+                                                        "cbHetMale1", "cbMale9",      "cbHetMale8"}
+                                         << QStringList{} << QStringLiteral("Amel, het Bloodred, het Lavender")
+                                         << QStringLiteral("het Amel, Bloodred, het Lavender");
+    }
+
+    void agreesWithTheCompanion()
+    {
+        QFETCH(QStringList, boxes);
+        QFETCH(QStringList, certainties);
+        QFETCH(QString, female);
+        QFETCH(QString, male);
+        ClickBoxes(*window_, boxes);
+        TfrmOdds& odds = Open();
+        for (const QString& pick : certainties) {
+            const QStringList parts = pick.split(QLatin1Char('='));
+            PickCertainty(Certainty(odds, parts.at(0)), parts.at(1).toInt());
+        }
+        auto* clutch = odds.findChild<QSpinBox*>(QStringLiteral("seClutch"));
+        clutch->setFocus();
+        clutch->selectAll();
+        QTest::keyClicks(clutch, "12");
+        const QStringList lines =
+            clutchcast::test::CliLines({"--odds", "--female", female, "--male", male, "--clutch", "12"});
+        QCOMPARE(lines.size(), odds.Model().rowCount() + 1);
+        const std::array<int, 6> columns = {TOddsModel::colPercent,    TOddsModel::colChance, TOddsModel::colExpected,
+                                            TOddsModel::colAtLeastOne, TOddsModel::colLooks,  TOddsModel::colHets};
+        for (int r = 0; r < odds.Model().rowCount(); ++r) {
+            QStringList shown;
+            for (const int column : columns) {
+                shown << Cell(odds, r, column);
+            }
+            if (shown.back().isEmpty()) {
+                shown.removeLast();
+            }
+            QCOMPARE(lines.at(r + 1).trimmed().split(QRegularExpression(QStringLiteral("\\s{2,}"))), shown);
         }
     }
 

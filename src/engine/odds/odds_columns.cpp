@@ -44,4 +44,15 @@ std::string OddsCellText(TOddsColumn column, const TPhenotypeOdds& look, std::st
     return {};
 }
 
+std::string OddsCellText(TOddsColumn column, const TGeneticsCatalogue& catalogue, const TCataloguePhenotype& look,
+                         std::string_view decimalSeparator)
+{
+    if (column == TOddsColumn::Hets) {
+        return UnseenText(catalogue, look.Baby.Unseen, decimalSeparator);
+    }
+    // Every other column reads only the name, the chance and the clutch's numbers.
+    const TPhenotypeOdds numbers{{}, look.Baby.Name, look.Baby.Chance, {}, look.Expected, look.AtLeastOne};
+    return OddsCellText(column, numbers, decimalSeparator);
+}
+
 }  // namespace clutchcast

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/genetics/catalogue_odds.h"
 #include "engine/odds/odds.h"
 
 namespace clutchcast {
@@ -28,5 +29,10 @@ struct TOddsColumnInfo {
 // A look's cell in the column: "75.00%", "3/4", "66.67% het Amel", "11.25".
 [[nodiscard]] std::string OddsCellText(TOddsColumn column, const TPhenotypeOdds& look,
                                        std::string_view decimalSeparator);
+
+// The same for a look of two animals reckoned through the catalogue: its
+// name by the catalogue's rule, and its hets and homozygotes by allele.
+[[nodiscard]] std::string OddsCellText(TOddsColumn column, const TGeneticsCatalogue& catalogue,
+                                       const TCataloguePhenotype& look, std::string_view decimalSeparator);
 
 }  // namespace clutchcast

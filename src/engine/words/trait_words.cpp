@@ -116,6 +116,32 @@ std::string TerminalSafe(std::string_view text, bool keepLineBreaks)
     return Escaped(text, std::string_view::npos, keepLineBreaks);
 }
 
+TTraitWordError UnknownWord(std::string_view word, std::string_view where)
+{
+    return TTraitWordError{"unknown trait word in " + std::string(where) + ": \"" + Printable(word) + "\""};
+}
+
+TTraitWordError BadCertainty(std::string_view word, std::string_view where, std::string_view why)
+{
+    return TTraitWordError{"bad certainty in " + std::string(where) + ": \"" + Printable(word) +
+                           "\": " + std::string(why) + R"(; write "66% het X", "50% het X" or "100% het X")"};
+}
+
+TCertaintyAndRest SplitCertainty(std::string_view word, std::string_view where)
+{
+    // "66% het X": the number before the first "%" is the certainty's label,
+    // the rest a trait word.
+    if (const std::size_t percent = word.find('%');
+        !word.empty() && word[0] >= '0' && word[0] <= '9' && percent != std::string_view::npos) {
+        const std::optional<THetCertainty> certainty = CertaintyOfPercent(Trimmed(word.substr(0, percent)));
+        if (!certainty) {
+            throw BadCertainty(word, where, "a het may be 100%, 66% or 50%");
+        }
+        return {certainty, Trimmed(word.substr(percent + 1))};
+    }
+    return {std::nullopt, word};
+}
+
 std::vector<TTraitWord> ReadTraitWords(std::string_view words, std::string_view where)
 {
     std::vector<TTraitWord> read;
@@ -127,29 +153,14 @@ std::vector<TTraitWord> ReadTraitWords(std::string_view words, std::string_view 
         if (word.empty() || SameWord(word, "normal")) {
             continue;
         }
-        const auto badCertainty = [&](std::string_view why) {
-            return TTraitWordError("bad certainty in " + std::string(where) + ": \"" + Printable(word) +
-                                   "\": " + std::string(why) + R"(; write "66% het X", "50% het X" or "100% het X")");
-        };
-        // "66% het X": the number before the first "%" is the certainty's
-        // label, the rest a trait word.
-        std::optional<THetCertainty> certainty;
-        std::string_view trait = word;
-        if (const std::size_t percent = word.find('%');
-            word[0] >= '0' && word[0] <= '9' && percent != std::string_view::npos) {
-            certainty = CertaintyOfPercent(Trimmed(word.substr(0, percent)));
-            if (!certainty) {
-                throw badCertainty("a het may be 100%, 66% or 50%");
-            }
-            trait = Trimmed(word.substr(percent + 1));
-        }
+        const auto [certainty, trait] = SplitCertainty(word, where);
         std::optional<TTraitWord> parsed = ParseTrait(trait);
         if (!parsed) {
-            throw TTraitWordError("unknown trait word in " + std::string(where) + ": \"" + Printable(word) + "\"");
+            throw UnknownWord(word, where);
         }
         if (certainty) {
             if (parsed->Kind == TBoxKind::Visual) {
-                throw badCertainty("a percentage goes only before a het word");
+                throw BadCertainty(word, where, "a percentage goes only before a het word");
             }
             parsed->Certainty = *certainty;
             parsed->HasPercentage = true;

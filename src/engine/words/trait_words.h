@@ -9,6 +9,7 @@
 // does, so a later word for a gene replaces an earlier one.
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,6 +46,20 @@ struct TTraitWord {
 class TTraitWordError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// The messages of a bad word, one line naming it and where it came from;
+// every reader of the keeper's words words them alike.
+[[nodiscard]] TTraitWordError UnknownWord(std::string_view word, std::string_view where);
+[[nodiscard]] TTraitWordError BadCertainty(std::string_view word, std::string_view where, std::string_view why);
+
+// A word's certainty label and the rest: "66% het Amel" is 2/3 and
+// "het Amel"; a word without a label is itself. A label that is not one of
+// the keeper's raises TTraitWordError.
+struct TCertaintyAndRest {
+    std::optional<THetCertainty> Certainty;
+    std::string_view Rest;
+};
+[[nodiscard]] TCertaintyAndRest SplitCertainty(std::string_view word, std::string_view where);
 
 // The words in order; empty items ("Amel," or "Amel,,Hypo") are typing slips
 // and "normal" is no trait: neither yields a word. A bad word raises

@@ -1,0 +1,40 @@
+#pragma once
+// The one reader of a keeper's words for one animal against the catalogue:
+// "Ultramel, het Stripe", "Tessera, 66% het Amel", "Snow", "homozygous
+// Tessera", "Motley het Stripe", "normal". A look's name or spelling in any
+// case is that look (a bare recessive look is its homozygote, a bare dominant
+// one a single copy); a combination word means all its looks; "het X" (with
+// "66% het X" or "50% het X") is an allele carried unseen; "homozygous X" a
+// dominant allele proven to be two copies. Words are separated by commas, and
+// a "het" word may also follow a look after a space ("Motley het Stripe").
+// Words apply in order, as the trait words do: a later word for an allele
+// replaces an earlier one ("Amel, 66% het Amel" is a possible het), while
+// words for different alleles of a locus stand together or are refused.
+//
+// Every word is checked against its locus by the locus model's founder
+// prior, so words no animal can stand behind ("het Tessera", a
+// normal-looking "het Motley, het Stripe") are refused by name.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/genetics/genetics_catalogue.h"
+#include "engine/genetics/locus_model.h"
+
+namespace clutchcast {
+
+// What the words say of one locus.
+struct TLocusWords {
+    int Locus = 0;
+    TLocusClaim Claim;
+};
+// The loci the words touch, in catalogue order; a locus not listed is
+// normal and carries nothing.
+using TAnimalClaims = std::vector<TLocusWords>;
+
+// The claims of one animal's words. A bad word raises TTraitWordError with
+// one line that names it and where the words came from ("--female").
+[[nodiscard]] TAnimalClaims ReadCatalogueWords(const TGeneticsCatalogue& catalogue, std::string_view words,
+                                               std::string_view where);
+
+}  // namespace clutchcast
