@@ -83,10 +83,12 @@ std::string OddsTable(const TOddsResult& odds, bool withClutch, std::string_view
     std::vector<std::vector<std::string>> rows;
     rows.reserve(odds.Phenotypes.size());
     for (const TPhenotypeOdds& look : odds.Phenotypes) {
-        std::vector<std::string>& row = rows.emplace_back();
+        std::vector<std::string> row;
+        row.reserve(columns.size());
         for (const TOddsColumn column : columns) {
             row.push_back(OddsCellText(column, look, decimalSeparator));
         }
+        rows.push_back(std::move(row));
     }
     return AlignedTable(columns, std::move(rows));
 }
@@ -98,10 +100,12 @@ std::string OddsTable(const TGeneticsCatalogue& catalogue, const TCatalogueOdds&
     std::vector<std::vector<std::string>> rows;
     rows.reserve(odds.Phenotypes.size());
     for (const TCataloguePhenotype& look : odds.Phenotypes) {
-        std::vector<std::string>& row = rows.emplace_back();
+        std::vector<std::string> row;
+        row.reserve(columns.size());
         for (const TOddsColumn column : columns) {
             row.push_back(OddsCellText(column, catalogue, look, decimalSeparator));
         }
+        rows.push_back(std::move(row));
     }
     return AlignedTable(columns, std::move(rows));
 }
