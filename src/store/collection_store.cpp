@@ -98,12 +98,12 @@ std::unique_ptr<TDatabase> TCollectionStore::OpenVerified(bool forWriting)
         db->SetBusyTimeout(options_.BusyTimeoutMilliseconds);
         const int version = UserVersion(*db);
         CheckVersion(file_, version);
-        if (version == kSchemaVersion && !HasCollectionTables(*db)) {
+        if (!HasCollectionTables(*db, version)) {
             NotOurs(file_);
         }
-        if (!forWriting && version == kSchemaVersion && !canWrite) {
+        if (!forWriting && !canWrite) {
             writable_ = false;
-            return db;
+            return version == kSchemaVersion ? std::move(db) : UpgradedCopy(*db);
         }
         db.reset();
     }
@@ -117,7 +117,7 @@ std::unique_ptr<TDatabase> TCollectionStore::OpenVerified(bool forWriting)
     db->SetBusyTimeout(options_.BusyTimeoutMilliseconds);
     const int version = UserVersion(*db);
     CheckVersion(file_, version);
-    if (version == kSchemaVersion && !HasCollectionTables(*db)) {
+    if (!HasCollectionTables(*db, version)) {
         NotOurs(file_);
     }
     if (!forWriting && version == kSchemaVersion) {
@@ -127,14 +127,29 @@ std::unique_ptr<TDatabase> TCollectionStore::OpenVerified(bool forWriting)
         return db;
     }
     db->Exec("PRAGMA foreign_keys = ON");
-    db->Exec("PRAGMA journal_mode = WAL");
     if (version < kSchemaVersion) {
+        // Before the journal turns to WAL: a refused upgrade then leaves
+        // the file byte for byte as it was. Another program may have
+        // upgraded it since it was read, so the version is read again
+        // under the write lock.
         TTransaction upgrade(*db, TTransaction::TKind::Write);
         UpgradeSchema(*db, UserVersion(*db));
         upgrade.Commit();
     }
+    db->Exec("PRAGMA journal_mode = WAL");
     writable_ = true;
     return db;
+}
+
+std::unique_ptr<TDatabase> TCollectionStore::UpgradedCopy(TDatabase& older)
+{
+    auto copy = std::make_unique<TDatabase>(file_, TDatabase::TMode::Memory);
+    older.CopyInto(*copy);
+    copy->Exec("PRAGMA foreign_keys = ON");
+    TTransaction upgrade(*copy, TTransaction::TKind::Write);
+    UpgradeSchema(*copy, UserVersion(*copy));
+    upgrade.Commit();
+    return copy;
 }
 
 TDatabase* TCollectionStore::Connect(TAccess access)

@@ -104,6 +104,8 @@ private:
     // writing (made and set up on first use).
     sqlite::TDatabase* Connect(TAccess access);
     std::unique_ptr<sqlite::TDatabase> OpenVerified(bool forWriting);
+    // An older file we may not write, upgraded in memory to be read.
+    std::unique_ptr<sqlite::TDatabase> UpgradedCopy(sqlite::TDatabase& older);
     template <class TBody>
     auto Command(TBody&& body);
     template <class TBody, class TEmpty>

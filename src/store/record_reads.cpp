@@ -37,13 +37,27 @@ int SmallInt(const TDatabase& db, std::int64_t value, const std::string& what)
     return static_cast<int>(value);
 }
 
-int GeneOf(const TDatabase& db, const std::string& word, const std::string& owner)
+std::string UnknownLook(const std::string& locus, const std::string& word, const std::string& owner)
 {
-    const std::optional<int> gene = GeneOfWord(word);
+    return "an unknown look or allele " + QuotedName(word) + " of " + QuotedName(locus) + " for " + owner;
+}
+
+int GeneOf(const TDatabase& db, const TStatement& row, const std::string& owner, int column = 0)
+{
+    const std::string locus = row.Text(column);
+    const std::string word = row.Text(column + 1);
+    const std::optional<int> gene = GeneOfLocusWord(locus, word);
     if (!gene) {
-        Damaged(db, "an unknown gene " + QuotedName(word) + " for " + owner);
+        Damaged(db, UnknownLook(locus, word, owner));
     }
     return *gene;
+}
+
+// Nothing of this version reads a homozygous claim into its records yet, so
+// a file that holds one is refused rather than read without it.
+std::string HomozygousClaim(const std::string& allele, const std::string& owner)
+{
+    return "a homozygous claim " + QuotedName(allele) + " for " + owner;
 }
 
 }  // namespace
@@ -74,17 +88,21 @@ std::optional<TAnimal> ReadAnimal(TDatabase& db, TAnimalId id)
     animal.Sire = row.OptionalInt(6);
     row.Reset();
 
-    TStatement& looks = db.Query("SELECT gene FROM animal_look WHERE animal_id = ?1").Bind(1, id);
+    TStatement& looks = db.Query("SELECT locus, look FROM animal_look WHERE animal_id = ?1").Bind(1, id);
     while (looks.Step()) {
-        animal.Looks.Include(static_cast<unsigned>(GeneOf(db, looks.Text(0), owner)));
+        animal.Looks.Include(static_cast<unsigned>(GeneOf(db, looks, owner)));
     }
-    TStatement& hets = db.Query("SELECT gene, certainty FROM animal_het WHERE animal_id = ?1").Bind(1, id);
+    TStatement& hets = db.Query("SELECT locus, allele, certainty FROM animal_het WHERE animal_id = ?1").Bind(1, id);
     while (hets.Step()) {
-        const std::optional<THetCertainty> certainty = CertaintyOfWord(hets.Text(1));
+        const std::optional<THetCertainty> certainty = CertaintyOfWord(hets.Text(2));
         if (!certainty) {
             Damaged(db, "an unknown certainty for " + owner);
         }
-        animal.Hets.push_back(THetClaim{GeneOf(db, hets.Text(0), owner), *certainty});
+        animal.Hets.push_back(THetClaim{GeneOf(db, hets, owner), *certainty});
+    }
+    TStatement& homozygous = db.Query("SELECT allele FROM animal_homozygous WHERE animal_id = ?1").Bind(1, id);
+    if (homozygous.Step()) {
+        Damaged(db, HomozygousClaim(homozygous.Text(0), owner));
     }
     std::sort(animal.Hets.begin(), animal.Hets.end(),
               [](const THetClaim& x, const THetClaim& y) { return x.Gene < y.Gene; });
@@ -114,9 +132,10 @@ std::optional<TClutch> ReadClutch(TDatabase& db, TClutchId id)
     while (babies.Step()) {
         TBabyCount count;
         count.Count = SmallInt(db, babies.Int(1), owner);
-        TStatement& genes = db.Query("SELECT gene FROM clutch_baby_look WHERE baby_id = ?1").Bind(1, babies.Int(0));
-        while (genes.Step()) {
-            count.Looks.Include(static_cast<unsigned>(GeneOf(db, genes.Text(0), owner)));
+        TStatement& looks =
+            db.Query("SELECT locus, look FROM clutch_baby_look WHERE baby_id = ?1").Bind(1, babies.Int(0));
+        while (looks.Step()) {
+            count.Looks.Include(static_cast<unsigned>(GeneOf(db, looks, owner)));
         }
         clutch.Babies.push_back(count);
     }
@@ -180,34 +199,42 @@ std::vector<TAnimal> ReadAllAnimals(TDatabase& db)
     }
     const TIdIndex positions(animals);
     // In the primary key's order, as the one-by-one reading meets them.
-    TStatement& looks = db.Query("SELECT animal_id, gene FROM animal_look ORDER BY animal_id, gene");
+    TStatement& looks = db.Query("SELECT animal_id, locus, look FROM animal_look ORDER BY animal_id, locus, look");
     while (looks.Step()) {
         const std::optional<std::size_t> found = positions.Find(looks.Int(0));
         if (!found) {
             continue;
         }
         const std::size_t at = *found;
-        if (const std::optional<int> gene = GeneOfWord(looks.Text(1))) {
+        if (const std::optional<int> gene = GeneOfLocusWord(looks.Text(1), looks.Text(2))) {
             animals[at].Looks.Include(static_cast<unsigned>(*gene));
         } else {
-            NoteDamage(damages[at], "an unknown gene " + QuotedName(looks.Text(1)) + " for " + owners[at]);
+            NoteDamage(damages[at], UnknownLook(looks.Text(1), looks.Text(2), owners[at]));
         }
     }
-    TStatement& hets = db.Query("SELECT animal_id, gene, certainty FROM animal_het ORDER BY animal_id, gene");
+    TStatement& hets =
+        db.Query("SELECT animal_id, locus, allele, certainty FROM animal_het ORDER BY animal_id, locus, allele");
     while (hets.Step()) {
         const std::optional<std::size_t> found = positions.Find(hets.Int(0));
         if (!found) {
             continue;
         }
         const std::size_t at = *found;
-        const std::optional<THetCertainty> certainty = CertaintyOfWord(hets.Text(2));
-        const std::optional<int> gene = GeneOfWord(hets.Text(1));
+        const std::optional<THetCertainty> certainty = CertaintyOfWord(hets.Text(3));
+        const std::optional<int> gene = GeneOfLocusWord(hets.Text(1), hets.Text(2));
         if (!certainty) {
             NoteDamage(damages[at], "an unknown certainty for " + owners[at]);
         } else if (!gene) {
-            NoteDamage(damages[at], "an unknown gene " + QuotedName(hets.Text(1)) + " for " + owners[at]);
+            NoteDamage(damages[at], UnknownLook(hets.Text(1), hets.Text(2), owners[at]));
         } else {
             animals[at].Hets.push_back(THetClaim{*gene, *certainty});
+        }
+    }
+    TStatement& homozygous =
+        db.Query("SELECT animal_id, allele FROM animal_homozygous ORDER BY animal_id, locus, allele");
+    while (homozygous.Step()) {
+        if (const std::optional<std::size_t> found = positions.Find(homozygous.Int(0))) {
+            NoteDamage(damages[*found], HomozygousClaim(homozygous.Text(1), owners[*found]));
         }
     }
     ThrowFirstDamage(db, damages);
@@ -262,18 +289,18 @@ std::vector<TClutch> ReadAllClutches(TDatabase& db)
         babyAt.emplace(babies.Int(0), std::pair{at, clutch.Babies.size()});
         clutch.Babies.push_back(TBabyCount{TLooks{}, static_cast<int>(count)});
     }
-    TStatement& looks = db.Query("SELECT baby_id, gene FROM clutch_baby_look ORDER BY baby_id, gene");
+    TStatement& looks = db.Query("SELECT baby_id, locus, look FROM clutch_baby_look ORDER BY baby_id, locus, look");
     while (looks.Step()) {
         const auto found = babyAt.find(looks.Int(0));
         if (found == babyAt.end()) {
             continue;
         }
         const auto [at, entry] = found->second;
-        if (const std::optional<int> gene = GeneOfWord(looks.Text(1))) {
+        if (const std::optional<int> gene = GeneOfLocusWord(looks.Text(1), looks.Text(2))) {
             clutches[at].Babies[entry].Looks.Include(static_cast<unsigned>(*gene));
         } else {
-            NoteDamage(babyDamages[at][entry], "an unknown gene " + QuotedName(looks.Text(1)) + " for clutch " +
-                                                   std::to_string(clutches[at].Id));
+            NoteDamage(babyDamages[at][entry],
+                       UnknownLook(looks.Text(1), looks.Text(2), "clutch " + std::to_string(clutches[at].Id)));
         }
     }
     for (std::size_t at = 0; at < clutches.size(); ++at) {

@@ -1,5 +1,6 @@
 #include "store/record_words.h"
 
+#include "engine/genetics/window_genes.h"
 #include "engine/words/het_certainty.h"
 
 #include <array>
@@ -83,6 +84,23 @@ std::optional<int> GeneOfWord(std::string_view word)
         }
     }
     return std::nullopt;
+}
+
+std::string_view GeneLocusWord(int gene)
+{
+    if (gene < 0 || gene >= kGeneCount) {
+        return {};
+    }
+    return kWindowGeneNames.at(static_cast<std::size_t>(gene)).Locus;
+}
+
+std::optional<int> GeneOfLocusWord(std::string_view locus, std::string_view allele)
+{
+    const std::optional<int> gene = GeneOfWord(allele);
+    if (!gene || GeneLocusWord(*gene) != locus) {
+        return std::nullopt;
+    }
+    return gene;
 }
 
 std::string_view CertaintyWord(THetCertainty certainty)

@@ -20,6 +20,11 @@ namespace clutchcast {
 // The catalogue's name of gene 0..8 ("Amel"), and back (exact spelling).
 [[nodiscard]] std::string_view GeneWord(int gene);
 [[nodiscard]] std::optional<int> GeneOfWord(std::string_view word);
+// The catalogue locus that gene's allele belongs to ("Motley/Stripe" for
+// Motley and for Stripe), and the gene of a locus and allele as the store
+// keeps them (its look is named as the allele).
+[[nodiscard]] std::string_view GeneLocusWord(int gene);
+[[nodiscard]] std::optional<int> GeneOfLocusWord(std::string_view locus, std::string_view allele);
 
 // "100%", "66%" or "50%": the engine's certainty labels.
 [[nodiscard]] std::string_view CertaintyWord(THetCertainty certainty);

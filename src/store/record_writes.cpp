@@ -19,7 +19,7 @@ void WriteGenes(TDatabase& db, std::string_view sql, std::int64_t owner, TLooks 
 {
     for (int gene = 0; gene < kGeneCount; ++gene) {
         if (looks.Contains(static_cast<unsigned>(gene))) {
-            db.Query(sql).Bind(1, owner).Bind(2, GeneWord(gene)).Run();
+            db.Query(sql).Bind(1, owner).Bind(2, GeneLocusWord(gene)).Bind(3, GeneWord(gene)).Run();
         }
     }
 }
@@ -55,12 +55,13 @@ TAnimalId WriteAnimal(TDatabase& db, const TAnimal& animal, std::optional<TAnima
         db.Query("DELETE FROM animal_look WHERE animal_id = ?1").Bind(1, id).Run();
         db.Query("DELETE FROM animal_het WHERE animal_id = ?1").Bind(1, id).Run();
     }
-    WriteGenes(db, "INSERT INTO animal_look (animal_id, gene) VALUES (?1, ?2)", id, animal.Looks);
+    WriteGenes(db, "INSERT INTO animal_look (animal_id, locus, look) VALUES (?1, ?2, ?3)", id, animal.Looks);
     for (const THetClaim& het : animal.Hets) {
-        db.Query("INSERT INTO animal_het (animal_id, gene, certainty) VALUES (?1, ?2, ?3)")
+        db.Query("INSERT INTO animal_het (animal_id, locus, allele, certainty) VALUES (?1, ?2, ?3, ?4)")
             .Bind(1, id)
-            .Bind(2, GeneWord(het.Gene))
-            .Bind(3, CertaintyWord(het.Certainty))
+            .Bind(2, GeneLocusWord(het.Gene))
+            .Bind(3, GeneWord(het.Gene))
+            .Bind(4, CertaintyWord(het.Certainty))
             .Run();
     }
     return id;
@@ -84,7 +85,8 @@ TClutchId WriteClutch(TDatabase& db, const TClutch& clutch, std::optional<TClutc
     }
     for (const TBabyCount& babies : clutch.Babies) {
         db.Query("INSERT INTO clutch_baby (clutch_id, count) VALUES (?1, ?2)").Bind(1, id).Bind(2, babies.Count).Run();
-        WriteGenes(db, "INSERT INTO clutch_baby_look (baby_id, gene) VALUES (?1, ?2)", db.LastInsertId(), babies.Looks);
+        WriteGenes(db, "INSERT INTO clutch_baby_look (baby_id, locus, look) VALUES (?1, ?2, ?3)", db.LastInsertId(),
+                   babies.Looks);
     }
     return id;
 }

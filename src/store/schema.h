@@ -5,14 +5,17 @@
 // up from its version step by step inside one transaction.
 //
 //   animal(id, name UNIQUE, sex, status, hatched, notes, dam_id, sire_id)
-//   animal_look(animal_id, gene)             one row per gene shown
-//   animal_het(animal_id, gene, certainty)   one row per claim
+//   animal_look(animal_id, locus, look)                one row per look shown
+//   animal_het(animal_id, locus, allele, certainty)    one row per claim
+//   animal_homozygous(animal_id, locus, allele)        a dominant allele proven twice
 //   clutch(id, dam_id, sire_id, laid, eggs)
-//   clutch_baby(id, clutch_id, count)        one row per look counted
-//   clutch_baby_look(baby_id, gene)          the genes of that look
+//   clutch_baby(id, clutch_id, count)                  one row per look counted
+//   clutch_baby_look(baby_id, locus, look)             the looks of that count
 //
-// Genes are kept by the catalogue's name ("Anery A"), fixed choices by their
-// words ("female", "66%"), so genes can be added without a new version.
+// Loci, looks and alleles are kept by the catalogue's names ("Albino",
+// "Ultramel"; "Anery A"), fixed choices by their words ("female", "66%"), so
+// loci can be added without a new version. Version 1 kept one of the
+// window's nine genes per row, without its locus.
 // Parents and clutches link by id with foreign keys; a look or claim goes
 // with its animal, babies with their clutch.
 
@@ -22,16 +25,17 @@
 
 namespace clutchcast {
 
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 // "Cltc": tells our files from other SQLite files before anything is read.
 inline constexpr std::int32_t kApplicationId = 0x436c7463;
 
 // Creates the current tables and sets both pragmas; inside a transaction.
 void CreateSchema(sqlite::TDatabase& db);
 // Brings the tables from version `from` (1..kSchemaVersion) to the current
-// one; inside a transaction.
+// one; inside a transaction, whose rollback leaves the file as it was when a
+// step refuses a row (TStoreError).
 void UpgradeSchema(sqlite::TDatabase& db, int from);
-// Whether every table of the current version is there.
-[[nodiscard]] bool HasCollectionTables(sqlite::TDatabase& db);
+// Whether every table of that version (1..kSchemaVersion) is there.
+[[nodiscard]] bool HasCollectionTables(sqlite::TDatabase& db, int version);
 
 }  // namespace clutchcast

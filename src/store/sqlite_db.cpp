@@ -193,6 +193,10 @@ TDatabase::TDatabase(const std::filesystem::path& file, TMode mode, const std::f
     case TMode::Create:
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         break;
+    case TMode::Memory:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY;
+        name = ":memory:";
+        break;
     }
     const int result = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (result != SQLITE_OK) {
@@ -229,6 +233,17 @@ void TDatabase::ResetStatements()
     for (auto& [sql, statement] : statements_) {
         statement->Reset();
     }
+}
+
+void TDatabase::CopyInto(TDatabase& target)
+{
+    sqlite3_backup* backup = sqlite3_backup_init(target.db_, "main", db_, "main");
+    if (backup == nullptr) {
+        target.Fail(sqlite3_extended_errcode(target.db_));
+    }
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    Check(stepped == SQLITE_DONE ? finished : stepped);
 }
 
 bool TDatabase::IsReadOnly() const

@@ -62,8 +62,9 @@ private:
 class TDatabase {
 public:
     // Immutable reads a file that nobody can be writing (it is not writable
-    // and has no -wal): no locks and no -wal or -shm made beside it.
-    enum class TMode { ReadOnly, Immutable, ReadWrite, Create };
+    // and has no -wal): no locks and no -wal or -shm made beside it. Memory
+    // is a private database in memory, named in messages as file.
+    enum class TMode { ReadOnly, Immutable, ReadWrite, Create, Memory };
     // Messages name the file as shownAs when given: a collection being made
     // at a temporary name is named as the file it becomes.
     TDatabase(const std::filesystem::path& file, TMode mode, const std::filesystem::path& shownAs = {});
@@ -83,6 +84,9 @@ public:
     // Whether the file was opened without write access.
     [[nodiscard]] bool IsReadOnly() const;
     void SetBusyTimeout(int milliseconds);
+    // Copies the whole database into target, replacing what it holds: an
+    // older file we may not write is upgraded in such a copy to be read.
+    void CopyInto(TDatabase& target);
     // The rowid of the last row this connection inserted.
     [[nodiscard]] std::int64_t LastInsertId() const;
 

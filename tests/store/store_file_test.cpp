@@ -25,21 +25,6 @@
 namespace clutchcast::test {
 namespace {
 
-std::vector<std::string> FolderEntries(const std::filesystem::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string Q(const std::filesystem::path& file)
-{
-    return "\"" + file.string() + "\"";
-}
-
 // --- Files that are not a collection ---
 
 struct TForeignFile {
@@ -111,13 +96,13 @@ TEST(StoreFile, ANewerVersionIsRefusedAndLeftAsItWas)
     }
     {
         TRawDb db(file);
-        db.Exec("PRAGMA journal_mode = DELETE; PRAGMA user_version = 2");
+        db.Exec("PRAGMA journal_mode = DELETE; PRAGMA user_version = 3");
     }
     const std::string bytes = ReadBytes(file);
 
     TCollectionStore store(file);
     const std::string message = "the collection " + Q(file) +
-                                " was written by a newer Clutchcast (version 2; this one reads up to 1); it was "
+                                " was written by a newer Clutchcast (version 3; this one reads up to 2); it was "
                                 "left as it was";
     for (const TCaught& caught :
          {Caught([&] { (void)store.Load(); }), Caught([&] { store.AddAnimal(Founder("Bolt", TSex::Male)); })}) {
@@ -147,7 +132,7 @@ TEST(StoreFile, ANewerWalFileIsRefusedWithoutAnythingMadeBesideIt)
          {Caught([&] { (void)store.Load(); }), Caught([&] { store.AddAnimal(Founder("Bolt", TSex::Male)); })}) {
         EXPECT_EQ(caught.Kind, TStoreErrorKind::NewerVersion);
         EXPECT_EQ(caught.Message, "the collection " + Q(file) +
-                                      " was written by a newer Clutchcast (version 99; this one reads up to 1); it "
+                                      " was written by a newer Clutchcast (version 99; this one reads up to 2); it "
                                       "was left as it was");
     }
     EXPECT_EQ(ReadBytes(file), bytes);

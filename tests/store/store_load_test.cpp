@@ -172,36 +172,38 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StoreLoadDamage,
     ::testing::Values(TDamageCase{"LookBeforeLaterSex",
                                   "UPDATE animal SET sex = 'other' WHERE id = 3;"
-                                  "UPDATE animal_look SET gene = 'glitter' WHERE animal_id = 2 AND gene = 'Stripe'",
+                                  "UPDATE animal_look SET look = 'glitter' WHERE animal_id = 2 AND look = 'Stripe'",
                                   false, 2},
                       TDamageCase{"LookBeforeOwnClaim",
                                   "UPDATE animal_het SET certainty = '12%' WHERE animal_id = 2;"
-                                  "UPDATE animal_look SET gene = 'glitter' WHERE animal_id = 2 AND gene = 'Stripe'",
+                                  "UPDATE animal_look SET look = 'glitter' WHERE animal_id = 2 AND look = 'Stripe'",
                                   false, 2},
                       TDamageCase{"TwoLooksInTheKeysOrder",
-                                  "UPDATE animal_look SET gene = 'zzz' WHERE animal_id = 2 AND gene = 'Charcoal';"
-                                  "UPDATE animal_look SET gene = 'aaa' WHERE animal_id = 2 AND gene = 'Stripe'",
+                                  "UPDATE animal_look SET look = 'zzz' WHERE animal_id = 2 AND look = 'Charcoal';"
+                                  "UPDATE animal_look SET look = 'aaa' WHERE animal_id = 2 AND look = 'Stripe'",
                                   false, 2},
+                      TDamageCase{"HomozygousClaimNotYetRead",
+                                  "INSERT INTO animal_homozygous VALUES (2, 'Tessera', 'Tessera')", false, 2},
                       TDamageCase{"StatusBeforeOwnHatchYear",
                                   "UPDATE animal SET status = 'lost', hatched = 99999999999 WHERE id = 1", false, 1},
                       TDamageCase{"ClaimBeforeLaterLook",
-                                  "UPDATE animal_het SET gene = 'glitter' WHERE animal_id = 1;"
-                                  "UPDATE animal_look SET gene = 'glitter' WHERE animal_id = 2 AND gene = 'Stripe'",
+                                  "UPDATE animal_het SET allele = 'glitter' WHERE animal_id = 1;"
+                                  "UPDATE animal_look SET look = 'glitter' WHERE animal_id = 2 AND look = 'Stripe'",
                                   false, 1},
                       TDamageCase{"AnimalBeforeClutch",
                                   "UPDATE animal SET sex = 'other' WHERE id = 3;"
                                   "UPDATE clutch SET eggs = 99999999999 WHERE id = 1",
                                   false, 3},
                       TDamageCase{"FirstBabyLookBeforeSecondCount",
-                                  "UPDATE clutch_baby_look SET gene = 'glitter' WHERE baby_id = 1;"
+                                  "UPDATE clutch_baby_look SET look = 'glitter' WHERE baby_id = 1;"
                                   "UPDATE clutch_baby SET count = 99999999999 WHERE id = 2",
                                   true, 1},
                       TDamageCase{"EggsBeforeBabies",
-                                  "UPDATE clutch_baby_look SET gene = 'glitter' WHERE baby_id = 1;"
+                                  "UPDATE clutch_baby_look SET look = 'glitter' WHERE baby_id = 1;"
                                   "UPDATE clutch SET eggs = 99999999999 WHERE id = 1",
                                   true, 1},
                       TDamageCase{"FirstClutchBeforeSecond",
-                                  "UPDATE clutch_baby_look SET gene = 'glitter' WHERE baby_id = 3;"
+                                  "UPDATE clutch_baby_look SET look = 'glitter' WHERE baby_id = 3;"
                                   "UPDATE clutch_baby SET count = 99999999999 WHERE id = 1",
                                   true, 1}),
     [](const ::testing::TestParamInfo<TDamageCase>& info) { return std::string(info.param.Name); });

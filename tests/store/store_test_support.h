@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/family/collection.h"
 #include "store/collection_store.h"
@@ -79,6 +81,23 @@ inline std::string ReadBytes(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The names in a folder, sorted: what a command left beside a file.
+inline std::vector<std::string> FolderEntries(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A file as every message names it.
+inline std::string Q(const std::filesystem::path& file)
+{
+    return "\"" + file.string() + "\"";
 }
 
 inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes)
