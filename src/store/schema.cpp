@@ -135,37 +135,35 @@ std::string_view LocusOfVersion1(sqlite::TDatabase& db, const std::string& gene,
                           "; it may come from a newer Clutchcast; it was left as it was");
 }
 
+// Copies a version-1 table into its version-2 form: each row (owner, gene,
+// and the certainty of a claim) gains its gene's locus after the owner.
+void CopyWithLocus(sqlite::TDatabase& db, std::string_view select, std::string_view insert,
+                   std::string (*owner)(sqlite::TDatabase&, std::int64_t))
+{
+    sqlite::TStatement& rows = db.Query(select);
+    while (rows.Step()) {
+        const std::string gene = rows.Text(1);
+        sqlite::TStatement& copy = db.Query(insert);
+        copy.Bind(1, rows.Int(0))
+            .Bind(2, LocusOfVersion1(db, gene, owner, rows.Int(0)))
+            .Bind(3, std::string_view(gene));
+        if (!rows.IsNull(2)) {
+            copy.Bind(4, std::string_view(rows.Text(2)));
+        }
+        copy.Run();
+    }
+}
+
 void UpgradeToLoci(sqlite::TDatabase& db)
 {
     db.Exec(kCreateLociTables);
-    sqlite::TStatement& looks = db.Query("SELECT animal_id, gene FROM animal_look");
-    while (looks.Step()) {
-        const std::string gene = looks.Text(1);
-        db.Query("INSERT INTO animal_look_by_locus (animal_id, locus, look) VALUES (?1, ?2, ?3)")
-            .Bind(1, looks.Int(0))
-            .Bind(2, LocusOfVersion1(db, gene, AnimalNamed, looks.Int(0)))
-            .Bind(3, std::string_view(gene))
-            .Run();
-    }
-    sqlite::TStatement& hets = db.Query("SELECT animal_id, gene, certainty FROM animal_het");
-    while (hets.Step()) {
-        const std::string gene = hets.Text(1);
-        db.Query("INSERT INTO animal_het_by_locus (animal_id, locus, allele, certainty) VALUES (?1, ?2, ?3, ?4)")
-            .Bind(1, hets.Int(0))
-            .Bind(2, LocusOfVersion1(db, gene, AnimalNamed, hets.Int(0)))
-            .Bind(3, std::string_view(gene))
-            .Bind(4, std::string_view(hets.Text(2)))
-            .Run();
-    }
-    sqlite::TStatement& babies = db.Query("SELECT baby_id, gene FROM clutch_baby_look");
-    while (babies.Step()) {
-        const std::string gene = babies.Text(1);
-        db.Query("INSERT INTO clutch_baby_look_by_locus (baby_id, locus, look) VALUES (?1, ?2, ?3)")
-            .Bind(1, babies.Int(0))
-            .Bind(2, LocusOfVersion1(db, gene, ClutchOfBaby, babies.Int(0)))
-            .Bind(3, std::string_view(gene))
-            .Run();
-    }
+    CopyWithLocus(db, "SELECT animal_id, gene, NULL FROM animal_look",
+                  "INSERT INTO animal_look_by_locus (animal_id, locus, look) VALUES (?1, ?2, ?3)", AnimalNamed);
+    CopyWithLocus(db, "SELECT animal_id, gene, certainty FROM animal_het",
+                  "INSERT INTO animal_het_by_locus (animal_id, locus, allele, certainty) VALUES (?1, ?2, ?3, ?4)",
+                  AnimalNamed);
+    CopyWithLocus(db, "SELECT baby_id, gene, NULL FROM clutch_baby_look",
+                  "INSERT INTO clutch_baby_look_by_locus (baby_id, locus, look) VALUES (?1, ?2, ?3)", ClutchOfBaby);
     // Dropping a table needs every statement on it finished.
     db.ResetStatements();
     db.Exec(kRenameLociTables);
