@@ -11,11 +11,13 @@ namespace clutchcast {
 
 using namespace family_detail;
 
-TFamilyChances::TFamilyChances(const TCollection& collection, std::vector<THypotheticalAnimal> extra)
+TFamilyChances::TFamilyChances(const TCollection& collection, std::vector<THypotheticalAnimal> extra,
+                               const TGeneticsCatalogue* catalogue)
     : impl_(std::make_unique<TImpl>())
 {
     impl_->Collection = &collection;
     impl_->Extra = std::move(extra);
+    impl_->MakeSlots(catalogue);
     impl_->Index(collection);
 }
 
@@ -71,10 +73,16 @@ void TFamilyChances::ForEachHetChance(const std::function<void(const THetChance&
         }
         // Reckoned again when asked again; kept, every family's trees would
         // outgrow a large collection.
-        for (int gene = 0; gene < kGeneCount; ++gene) {
-            impl_->Cache.erase({gene, static_cast<int>(f)});
+        for (std::size_t slot = 0; slot < impl_->Slots->size(); ++slot) {
+            impl_->Cache.erase({static_cast<int>(slot), static_cast<int>(f)});
         }
     }
+}
+
+const TGeneModel& TFamilyChances::ModelOf(int gene) const
+{
+    CheckGene(gene);
+    return impl_->SlotAt(impl_->SlotOf(gene)).Model();
 }
 
 std::size_t TFamilyChances::FamilyOf(TAnimalId animal) const

@@ -46,6 +46,7 @@
 
 #include "engine/family/collection.h"
 #include "engine/genetics/gene_model.h"
+#include "engine/genetics/genetics_catalogue.h"
 #include "engine/odds/fraction.h"
 
 namespace clutchcast {
@@ -152,14 +153,23 @@ public:
     // for a parent or clutch partner not in the collection, an animal that is
     // its own ancestor, a duplicate id, a gene out of range, or a "66%"/"50%"
     // claim on an animal with parents.
-    explicit TFamilyChances(const TCollection& collection, std::vector<THypotheticalAnimal> extra = {});
+    //
+    // The genes are reckoned locus by locus: without a catalogue each gene
+    // is a locus of one recessive allele, as the report counts them; with
+    // one (which must outlive this), each gene is its allele there
+    // (FindWindowAlleles), so genes of one locus are reckoned together
+    // (Motley over Stripe) and a record no genotype of the locus can stand
+    // behind answers for its locus with the clash it makes.
+    explicit TFamilyChances(const TCollection& collection, std::vector<THypotheticalAnimal> extra = {},
+                            const TGeneticsCatalogue* catalogue = nullptr);
     ~TFamilyChances();
     TFamilyChances(const TFamilyChances&) = delete;
     TFamilyChances& operator=(const TFamilyChances&) = delete;
     TFamilyChances(TFamilyChances&&) noexcept;
     TFamilyChances& operator=(TFamilyChances&&) noexcept;
 
-    // The chance that the animal carries exactly one copy ("het") of gene;
+    // The chance that the animal carries the gene's allele unseen ("het":
+    // exactly one copy of a gene of its own locus; Stripe under Motley);
     // 0 for a gene it shows. Unknown ids raise std::invalid_argument.
     [[nodiscard]] TGeneAnswer HetChance(TAnimalId animal, int gene) const;
     // Every animal (collection order, then the hypothetical ones) and every
@@ -173,6 +183,8 @@ public:
     // families are independent for every gene. Unknown ids raise
     // std::invalid_argument.
     [[nodiscard]] std::size_t FamilyOf(TAnimalId animal) const;
+    // The model of the gene's locus: joints are over its genotypes.
+    [[nodiscard]] const TGeneModel& ModelOf(int gene) const;
     // The joint chance of the two animals' genotypes for gene.
     [[nodiscard]] TJoint PairJoint(TAnimalId first, TAnimalId second, int gene) const;
     // The pair joints of one animal with each of others, as PairJoint gives

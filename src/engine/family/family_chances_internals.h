@@ -23,6 +23,7 @@
 #include "engine/family/family_chances.h"
 #include "engine/family/id_index.h"
 #include "engine/family/pedigree_peeling.h"
+#include "engine/genetics/locus_model.h"
 
 namespace clutchcast::family_detail {
 
@@ -50,6 +51,42 @@ struct TMember {
     TLooks Looks;
     std::array<std::optional<THetCertainty>, kGeneCount> Claims{};
     [[nodiscard]] bool Founder() const { return Dam < 0; }
+};
+
+// The bit of a genotype's shown set for an allele that none of the window's
+// genes names (Ultra, at the locus of Amel).
+inline constexpr unsigned kOtherShown = 1U << 31U;
+
+// One locus the family chances reckon, with the window's genes that are its
+// alleles (Motley and Stripe share one; every other gene has a locus of its
+// own). Everything a record of those genes allows is read from here.
+struct TLocusSlot {
+    TLocusModel Locus;
+    std::string Name;          // the gene's name, or the locus's when it holds several
+    std::vector<int> Genes;    // trait indexes, ascending
+    std::vector<int> Alleles;  // each gene's allele in the locus (1..k)
+    // Per genotype: bit i when it shows Genes[i]'s allele, kOtherShown for an
+    // allele no gene names.
+    std::vector<unsigned> Shown;
+    // Per gene of the slot: the genotypes that carry its allele unseen.
+    std::vector<TGenotypeSet> Hides;
+    // [shown bits]: the genotypes that show exactly those genes and nothing
+    // else, what a whole record of that look allows.
+    std::vector<TGenotypeSet> Showing;
+    // [shown bits][dam * genotypes + sire]: how often a baby shows exactly
+    // those genes, out of the model's gamete scale squared.
+    std::vector<std::vector<int>> BabyShowing;
+
+    [[nodiscard]] const TGeneModel& Model() const { return Locus.Model; }
+    // The gene's bit in Shown, or -1 when the gene is not of this locus.
+    [[nodiscard]] int BitOf(int gene) const;
+};
+
+// The loci of one catalogue's window genes, and each gene's among them.
+struct TLoci {
+    const TGeneticsCatalogue* Catalogue = nullptr;
+    std::vector<TLocusSlot> Slots;
+    std::array<int, kGeneCount> SlotOfGene{};
 };
 
 struct TClutchRef {
@@ -118,14 +155,11 @@ void CheckGene(int gene);
 // The words of an answer past the exactness bound, said once: the family
 // (of first, when named) cannot be reckoned exactly, or a clash cannot be
 // narrowed to the records that make it.
-[[nodiscard]] std::string TooIntertwinedMessage(int gene, std::string_view first = {});
-[[nodiscard]] std::string TooIntertwinedClashMessage(int gene);
+[[nodiscard]] std::string TooIntertwinedMessage(std::string_view locus, std::string_view first = {});
+[[nodiscard]] std::string TooIntertwinedClashMessage(std::string_view locus);
 
-// The genotypes a record allows a member (Look, ProvenHet).
-[[nodiscard]] TGenotypeSet EvidenceSet(const TGeneModel& model, TRecordNote::TKind kind, bool shows);
-// The evidence a record puts on a member's genotype (Look, ProvenHet), as
-// weights per genotype, 1 for those it allows.
-[[nodiscard]] std::vector<int> EvidenceOf(const TGeneModel& model, TRecordNote::TKind kind, bool shows);
+// A set as weights per genotype, 1 for those in it.
+[[nodiscard]] std::vector<int> Indicator(const TGeneModel& model, TGenotypeSet set);
 // How often a baby of dam x sire fits the evidence, out of the model's
 // gamete scale squared: the factor a hung animal puts on its parents.
 [[nodiscard]] int LeafMessage(const TGeneModel& model, const std::vector<int>& evidence, int dam, int sire);
@@ -192,6 +226,23 @@ struct TFamilyChances::TImpl {
     std::vector<int> FamilyOf;                    // per member
     std::vector<std::vector<int>> FamilyMembers;  // parents before offspring
     std::vector<std::vector<int>> FamilyClutches;
+    // The loci reckoned, and each gene's among them.
+    // Built once per catalogue and shared: a TFamilyChances is made for
+    // every question the window and the planner ask.
+    std::shared_ptr<const family_detail::TLoci> Loci;
+    const std::vector<family_detail::TLocusSlot>* Slots = nullptr;
+    // [slot][member]: which of the slot's founder priors a founder's record
+    // gives (-1 for a member with parents); [slot][k]: the priors, a
+    // founder's genotype before any breeding is seen (all zero for a record
+    // no genotype can stand behind). Founders share a few records' kinds.
+    // Made for a slot when its first family is reckoned (MakePriors).
+    mutable std::vector<std::vector<int>> PriorOf;
+    mutable std::vector<std::vector<std::vector<int>>> PriorTable;
+    [[nodiscard]] const std::vector<int>& Prior(int slot, int member) const
+    {
+        const auto s = static_cast<std::size_t>(slot);
+        return PriorTable[s][static_cast<std::size_t>(PriorOf[s][static_cast<std::size_t>(member)])];
+    }
 
     struct TGeneFamily {
         TAnswerKind Kind = TAnswerKind::Exact;
@@ -200,31 +251,47 @@ struct TFamilyChances::TImpl {
         std::vector<family_detail::TRecord> Records;
         family_detail::TNetwork Network;
         std::optional<peeling::TCliqueTree> Tree;
-        std::unordered_map<int, TFraction> Chances;  // per member, as asked
+        std::unordered_map<int, TFraction> Chances;  // per member and gene, as asked
         std::unordered_map<int, TFraction> GroupChances;
     };
-    mutable std::map<std::pair<int, int>, std::unique_ptr<TGeneFamily>> Cache;  // (gene, family)
+    mutable std::map<std::pair<int, int>, std::unique_ptr<TGeneFamily>> Cache;  // (slot, family)
     // Every question holds it while it reads or fills the cache; recursive,
     // as some answers are built from others.
     mutable std::recursive_mutex Lock;
 
     void Index(const TCollection& collection);
+    // The loci of the catalogue's alleles of the window's genes; without a
+    // catalogue, the nine genes as nine independent recessive loci.
+    void MakeSlots(const TGeneticsCatalogue* catalogue);
+    void MakePriors(int slot) const;
     [[nodiscard]] int MemberOf(TAnimalId id) const;
-    [[nodiscard]] std::vector<family_detail::TRecord> RecordsOf(int gene, int family) const;
-    [[nodiscard]] std::string Phrase(const family_detail::TRecord& record, int gene) const;
+    [[nodiscard]] int SlotOf(int gene) const { return Loci->SlotOfGene.at(static_cast<std::size_t>(gene)); }
+    [[nodiscard]] const family_detail::TLocusSlot& SlotAt(int slot) const
+    {
+        return (*Slots)[static_cast<std::size_t>(slot)];
+    }
+    // The slot's genes the looks show, as bits of its Shown.
+    [[nodiscard]] unsigned ShownBits(int slot, const TLooks& looks) const;
+    [[nodiscard]] bool KnowsLook(int slot, const family_detail::TMember& member) const;
+    [[nodiscard]] bool ClaimsAny(int slot, const family_detail::TMember& member) const;
+    // The genotypes a member's record (Look, ProvenHet) allows at the slot.
+    [[nodiscard]] family_detail::TGenotypeSet EvidenceSet(int slot, TRecordNote::TKind kind,
+                                                          const family_detail::TMember& member) const;
+    [[nodiscard]] std::vector<family_detail::TRecord> RecordsOf(int slot, int family) const;
+    [[nodiscard]] std::string Phrase(const family_detail::TRecord& record, int slot) const;
     // " from Peach × Bolt, 2025-05-02": the clutch a member with parents
     // hatched from. A baby's record holds no link to its clutch, so it is its
     // parents' one clutch laid in the year it hatched; empty when there is no
     // such clutch or more than one.
     [[nodiscard]] std::string BirthClutchPhrase(int member) const;
-    [[nodiscard]] TRecordNote Note(const family_detail::TRecord& record, int gene) const;
-    // What the records prove of a founder that must carry gene: the babies
-    // that show it.
-    [[nodiscard]] std::string MustCarryPhrase(int member, int gene, int family) const;
-    [[nodiscard]] family_detail::TNetwork Build(int gene, int family,
+    [[nodiscard]] TRecordNote Note(const family_detail::TRecord& record, int slot) const;
+    // What the records prove of a founder that must carry one of the slot's
+    // alleles: the babies that show it.
+    [[nodiscard]] std::string MustCarryPhrase(int member, int slot, int family) const;
+    [[nodiscard]] family_detail::TNetwork Build(int slot, int family,
                                                 const std::vector<family_detail::TRecord>& records,
                                                 const family_detail::TBuildOptions& options) const;
-    [[nodiscard]] TGeneFamily& Family(int gene, int family) const;
+    [[nodiscard]] TGeneFamily& Family(int slot, int family) const;
     [[nodiscard]] TGeneAnswer Answer(int member, int gene) const;
     [[nodiscard]] TGeneAnswer Reckoned(int member, int gene) const;
     // Sets the answer's Claimed: a sure het that rests on a founder's "het".
@@ -237,17 +304,20 @@ struct TFamilyChances::TImpl {
                                     const std::vector<family_detail::TRecord>& records,
                                     std::size_t* work = nullptr) const;
     // The one line that says a family is past the exactness bound.
-    [[nodiscard]] std::string BoundMessage(int gene, int family) const;
+    [[nodiscard]] std::string BoundMessage(int slot, int family) const;
     // The joint of the members' genotypes from the calibrated family, as
     // whole numbers over [g0][g1]..., unnormalised.
-    [[nodiscard]] std::optional<std::vector<mpz_class>> JointCells(const TGeneFamily& family, int gene,
+    [[nodiscard]] std::optional<std::vector<mpz_class>> JointCells(const TGeneFamily& family, int slot,
                                                                    const std::vector<int>& members) const;
+    // The chance of the gene's allele carried unseen, from a member's
+    // weights per genotype.
+    [[nodiscard]] TFraction HiddenChance(int gene, const std::vector<mpz_class>& weights) const;
     [[nodiscard]] TGeneAnswer NotExact(const TGeneFamily& family, int gene) const;
     // The joint of the members' genotypes over [m0][m1]... in the asked
     // order, as whole numbers, unnormalised: per family from its calibrated
     // tree, families multiplied. Nothing when some family gives no exact
     // answer; joint then says why.
-    [[nodiscard]] std::optional<std::vector<mpz_class>> JointWeights(const std::vector<int>& members, int gene,
+    [[nodiscard]] std::optional<std::vector<mpz_class>> JointWeights(const std::vector<int>& members, int slot,
                                                                      TJoint& joint) const;
 };
 

@@ -11,20 +11,21 @@ using namespace family_detail;
 
 namespace {
 
-TJoint EmptyJoint(int gene)
+// A joint over the genotypes of the gene's locus.
+TJoint EmptyJoint(int gene, const TLocusSlot& locus)
 {
     TJoint joint;
     joint.Gene = gene;
-    joint.Genotypes = ModelOfGene(gene).GenotypeCount();
+    joint.Genotypes = locus.Model().GenotypeCount();
     return joint;
 }
 
 }  // namespace
 
-std::optional<std::vector<mpz_class>> TFamilyChances::TImpl::JointWeights(const std::vector<int>& members, int gene,
+std::optional<std::vector<mpz_class>> TFamilyChances::TImpl::JointWeights(const std::vector<int>& members, int slot,
                                                                           TJoint& joint) const
 {
-    const auto genotypes = static_cast<std::size_t>(ModelOfGene(gene).GenotypeCount());
+    const auto genotypes = static_cast<std::size_t>(SlotAt(slot).Model().GenotypeCount());
     // The asked positions family by family, in the order each family is
     // first met; every family is checked before any joint is reckoned.
     std::vector<std::pair<int, std::vector<std::size_t>>> parts;
@@ -39,7 +40,7 @@ std::optional<std::vector<mpz_class>> TFamilyChances::TImpl::JointWeights(const 
         }
     }
     for (const auto& [familyIndex, positions] : parts) {
-        const auto& family = Family(gene, familyIndex);
+        const auto& family = Family(slot, familyIndex);
         if (family.Kind != TAnswerKind::Exact) {
             joint.Kind = family.Kind;
             joint.ClashRecords = family.ClashRecords;
@@ -56,10 +57,10 @@ std::optional<std::vector<mpz_class>> TFamilyChances::TImpl::JointWeights(const 
             part.push_back(members[i]);
             order.push_back(i);
         }
-        const auto partCells = JointCells(Family(gene, familyIndex), gene, part);
+        const auto partCells = JointCells(Family(slot, familyIndex), slot, part);
         if (!partCells) {
             joint.Kind = TAnswerKind::TooTangled;
-            joint.Message = TooIntertwinedMessage(gene);
+            joint.Message = TooIntertwinedMessage(SlotAt(slot).Name);
             return std::nullopt;
         }
         std::vector<mpz_class> product;
@@ -115,8 +116,9 @@ std::vector<TJoint> TFamilyChances::PairJointsWith(TAnimalId one, const std::vec
         members.push_back(impl_->MemberOf(id));
         together = together && impl_->FamilyOf[static_cast<std::size_t>(members.back())] == familyIndex && id != one;
     }
-    const auto& family = impl_->Family(gene, familyIndex);
-    const auto cells = together && family.Kind == TAnswerKind::Exact ? impl_->JointCells(family, gene, members)
+    const int slot = impl_->SlotOf(gene);
+    const auto& family = impl_->Family(slot, familyIndex);
+    const auto cells = together && family.Kind == TAnswerKind::Exact ? impl_->JointCells(family, slot, members)
                                                                      : std::optional<std::vector<mpz_class>>();
     std::vector<TJoint> joints;
     if (!cells) {
@@ -126,7 +128,7 @@ std::vector<TJoint> TFamilyChances::PairJointsWith(TAnimalId one, const std::vec
         return joints;
     }
     // Summed on the whole numbers, divided once per cell.
-    const auto genotypes = static_cast<std::size_t>(ModelOfGene(gene).GenotypeCount());
+    const auto genotypes = static_cast<std::size_t>(impl_->SlotAt(slot).Model().GenotypeCount());
     std::vector<std::vector<mpz_class>> sums(others.size(), std::vector<mpz_class>(genotypes * genotypes));
     std::vector<std::size_t> digits(members.size());
     mpz_class total = 0;
@@ -146,7 +148,7 @@ std::vector<TJoint> TFamilyChances::PairJointsWith(TAnimalId one, const std::vec
         }
     }
     for (const auto& sum : sums) {
-        TJoint joint = EmptyJoint(gene);
+        TJoint joint = EmptyJoint(gene, impl_->SlotAt(slot));
         for (const auto& cell : sum) {
             joint.Chances.push_back(Ratio(cell, total));
         }
@@ -164,8 +166,9 @@ TJoint TFamilyChances::Joint(const std::vector<TAnimalId>& animals, int gene) co
     for (const TAnimalId id : animals) {
         members.push_back(impl_->MemberOf(id));
     }
-    TJoint joint = EmptyJoint(gene);
-    const auto cells = impl_->JointWeights(members, gene, joint);
+    const int slot = impl_->SlotOf(gene);
+    TJoint joint = EmptyJoint(gene, impl_->SlotAt(slot));
+    const auto cells = impl_->JointWeights(members, slot, joint);
     if (!cells) {
         return joint;
     }
@@ -185,11 +188,14 @@ TJoint TFamilyChances::ChildPartnerJoint(TAnimalId dam, TAnimalId sire, TAnimalI
     const int d = impl_->MemberOf(dam);
     const int s = impl_->MemberOf(sire);
     const int p = impl_->MemberOf(partner);
-    const TGeneModel& model = ModelOfGene(gene);
-    TJoint joint = EmptyJoint(gene);
+    const int slot = impl_->SlotOf(gene);
+    const TLocusSlot& locus = impl_->SlotAt(slot);
+    const TGeneModel& model = locus.Model();
+    const auto bit = static_cast<unsigned>(locus.BitOf(gene));
+    TJoint joint = EmptyJoint(gene, locus);
     // The three as they are now (families joined by the pairing are
     // independent until the baby); nothing is reckoned again per pairing.
-    const auto cells = impl_->JointWeights({d, s, p}, gene, joint);
+    const auto cells = impl_->JointWeights({d, s, p}, slot, joint);
     if (!cells) {
         return joint;
     }
@@ -201,7 +207,7 @@ TJoint TFamilyChances::ChildPartnerJoint(TAnimalId dam, TAnimalId sire, TAnimalI
             for (std::size_t gp = 0; gp < n; ++gp) {
                 const auto& weight = (*cells)[(gd * n + gs) * n + gp];
                 for (std::size_t gb = 0; gb < n && sgn(weight) != 0; ++gb) {
-                    if (showsGene && model.Shows[gb] != *showsGene) {
+                    if (showsGene && (((locus.Shown[gb] >> bit) & 1U) != 0) != *showsGene) {
                         continue;
                     }
                     baby[gb * n + gp] +=

@@ -18,7 +18,9 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
     TWhy why;
     why.Now = impl_->Answer(member, gene);
     const int familyIndex = impl_->FamilyOf[static_cast<std::size_t>(member)];
-    const auto& family = impl_->Family(gene, familyIndex);
+    const int slot = impl_->SlotOf(gene);
+    const TLocusSlot& locus = impl_->SlotAt(slot);
+    const auto& family = impl_->Family(slot, familyIndex);
     TBuildOptions before;
     before.Forced = {member};
     before.EvidenceOnlyOf = member;
@@ -32,7 +34,9 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
     if (why.Now.Kind != TAnswerKind::Exact) {
         return why;
     }
-    const TGeneModel& model = ModelOfGene(gene);
+    const TGeneModel& model = locus.Model();
+    const auto kinds = static_cast<std::size_t>(model.GenotypeCount());
+    const TGenotypeSet hides = locus.Hides[static_cast<std::size_t>(locus.BitOf(gene))];
     const TNetwork& net = family.Network;
     // A record that allows everything its animal (or pair) could be changes
     // nothing; one of several hung siblings alike moves the chance as any
@@ -40,13 +44,13 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
     const auto vacuous = [&](const TRecord& record) {
         if (record.Kind == TRecordNote::TKind::BabyCount) {
             const auto& clutch = impl_->Clutches[static_cast<std::size_t>(record.Clutch)];
-            const bool shows = clutch.Record->Babies[static_cast<std::size_t>(record.Entry)].Looks.Contains(
-                static_cast<unsigned>(gene));
+            const std::vector<int>& showing = locus.BabyShowing[impl_->ShownBits(
+                slot, clutch.Record->Babies[static_cast<std::size_t>(record.Entry)].Looks)];
             std::optional<int> seen;
             bool same = true;
             ForEachGenotype(net.Support[static_cast<std::size_t>(clutch.Dam)], [&](int d) {
                 ForEachGenotype(net.Support[static_cast<std::size_t>(clutch.Sire)], [&](int s) {
-                    const int weight = LookWeight(model, d, s, shows);
+                    const int weight = showing[(static_cast<std::size_t>(d) * kinds) + static_cast<std::size_t>(s)];
                     same = same && (!seen || *seen == weight);
                     seen = weight;
                 });
@@ -54,8 +58,7 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
             return same;
         }
         const auto& subject = impl_->Members[static_cast<std::size_t>(record.Member)];
-        const TGenotypeSet allowed =
-            EvidenceSet(model, record.Kind, subject.Looks.Contains(static_cast<unsigned>(gene)));
+        const TGenotypeSet allowed = impl_->EvidenceSet(slot, record.Kind, subject);
         const TGenotypeSet possible = net.ParentSupport[static_cast<std::size_t>(record.Member)];
         return (possible & ~allowed) == 0;
     };
@@ -66,7 +69,7 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
     TBuildOptions wide;
     wide.Forced = {member};
     wide.EvidenceAsTables = true;
-    TNetwork open = impl_->Build(gene, familyIndex, family.Records, wide);
+    TNetwork open = impl_->Build(slot, familyIndex, family.Records, wide);
     std::size_t largest = 0;
     const auto tree = open.Impossible
                           ? std::nullopt
@@ -75,26 +78,38 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
     if (tree && var < 0) {
         return why;  // its ancestors' claims alone settle it
     }
-    // The weight of every state together is the tree's own; the carrier's
-    // comes from the tree held at that state. Nothing held when the animal
-    // cannot be a carrier.
-    std::optional<peeling::TCliqueTree> held;
+    // The weight of every state together is the tree's own; the carriers'
+    // comes from the tree held at each state that carries the allele unseen
+    // (one for a gene of its own locus). Nothing held when the animal
+    // cannot carry it.
+    std::vector<peeling::TCliqueTree> held;
     if (tree) {
         const auto& values = open.Values[static_cast<std::size_t>(var)];
-        const auto carrierAt = std::find(values.begin(), values.end(), model.Carrier);
-        if (carrierAt != values.end()) {
-            held = tree->HeldAt(var, static_cast<int>(carrierAt - values.begin()));
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            if (((hides >> static_cast<unsigned>(values[k])) & 1U) != 0) {
+                held.push_back(tree->HeldAt(var, static_cast<int>(k)));
+            }
         }
     }
     const auto chanceWithout = [&](int table, const peeling::TTable* replacement) -> std::optional<TFraction> {
         if (!tree->SameTree(var, table)) {
             return why.Now.Chance;
         }
-        const auto [total, carrier] = tree->TotalsReplacing(table, replacement, held ? &*held : nullptr);
+        if (held.empty()) {
+            const auto totals = tree->TotalsReplacing(table, replacement, nullptr);
+            return sgn(totals.first) == 0 ? std::nullopt : std::optional<TFraction>(TFraction(0));
+        }
+        mpz_class total;
+        mpz_class carriers = 0;
+        for (const peeling::TCliqueTree& state : held) {
+            const auto [all, carrier] = tree->TotalsReplacing(table, replacement, &state);
+            total = all;
+            carriers += carrier;
+        }
         if (sgn(total) == 0) {
             return std::nullopt;
         }
-        return held ? Ratio(carrier, total) : TFraction(0);
+        return Ratio(carriers, total);
     };
     std::map<std::pair<int, int>, std::optional<TFraction>> byGroup;
     std::size_t work = 0;
@@ -124,11 +139,10 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
             std::vector<int> rest(static_cast<std::size_t>(model.GenotypeCount()), 1);
             const auto& subject = impl_->Members[static_cast<std::size_t>(record.Member)];
             for (const auto other : {TRecordNote::TKind::Look, TRecordNote::TKind::ProvenHet}) {
-                const bool has = other == TRecordNote::TKind::Look
-                                     ? subject.Known.Contains(static_cast<unsigned>(gene))
-                                     : subject.Claims[static_cast<std::size_t>(gene)].has_value();
+                const bool has = other == TRecordNote::TKind::Look ? impl_->KnowsLook(slot, subject)
+                                                                   : impl_->ClaimsAny(slot, subject);
                 if (other != record.Kind && has) {
-                    rest = EvidenceOf(model, other, subject.Looks.Contains(static_cast<unsigned>(gene)));
+                    rest = Indicator(model, impl_->EvidenceSet(slot, other, subject));
                 }
             }
             const auto count = static_cast<unsigned long>(hung.Members.size());
@@ -158,7 +172,7 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
             byGroup[key] = without;
         }
         if (without && *without != why.Now.Chance) {
-            why.Moves.push_back({impl_->Note(record, gene), *without});
+            why.Moves.push_back({impl_->Note(record, slot), *without});
         }
     }
     // Biggest change first; each change reckoned once, as the fractions

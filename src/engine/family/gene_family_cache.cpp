@@ -1,4 +1,4 @@
-// Per gene and family, reckoned when first asked and kept: the calibrated
+// Per locus and family, reckoned when first asked and kept: the calibrated
 // clique tree, or the clash with the records that make it, or the bound's
 // answer; and the chances read from it.
 #include <algorithm>
@@ -16,9 +16,9 @@ constexpr std::string_view kTooIntertwined = "is too intertwined to ";
 
 }  // namespace
 
-std::string TooIntertwinedMessage(int gene, std::string_view first)
+std::string TooIntertwinedMessage(std::string_view locus, std::string_view first)
 {
-    std::string message(TraitName[static_cast<std::size_t>(gene)]);
+    std::string message(locus);
     message += ": the family ";
     if (!first.empty()) {
         message += "of ";
@@ -33,9 +33,9 @@ std::string TooIntertwinedMessage(int gene, std::string_view first)
     return message;
 }
 
-std::string TooIntertwinedClashMessage(int gene)
+std::string TooIntertwinedClashMessage(std::string_view locus)
 {
-    std::string message(TraitName[static_cast<std::size_t>(gene)]);
+    std::string message(locus);
     message += ": the records of this family cannot all be true; it ";
     message += kTooIntertwined;
     message += "say which";
@@ -46,17 +46,18 @@ std::string TooIntertwinedClashMessage(int gene)
 
 using namespace family_detail;
 
-TFamilyChances::TImpl::TGeneFamily& TFamilyChances::TImpl::Family(int gene, int family) const
+TFamilyChances::TImpl::TGeneFamily& TFamilyChances::TImpl::Family(int slot, int family) const
 {
-    auto& slot = Cache[{gene, family}];
-    if (slot) {
-        return *slot;
+    auto& cached = Cache[{slot, family}];
+    if (cached) {
+        return *cached;
     }
-    slot = std::make_unique<TGeneFamily>();
-    auto& result = *slot;
-    result.Records = RecordsOf(gene, family);
-    result.Network = Build(gene, family, result.Records, {});
-    const std::string trait(TraitName[static_cast<std::size_t>(gene)]);
+    cached = std::make_unique<TGeneFamily>();
+    auto& result = *cached;
+    MakePriors(slot);
+    result.Records = RecordsOf(slot, family);
+    result.Network = Build(slot, family, result.Records, {});
+    const std::string& trait = SlotAt(slot).Name;
     bool impossible = result.Network.Impossible;
     if (!impossible) {
         std::size_t largest = 0;
@@ -64,7 +65,7 @@ TFamilyChances::TImpl::TGeneFamily& TFamilyChances::TImpl::Family(int gene, int 
                                                   kMaxTableCells, largest);
         if (!result.Tree) {
             result.Kind = TAnswerKind::TooTangled;
-            result.Message = BoundMessage(gene, family);
+            result.Message = BoundMessage(slot, family);
             return result;
         }
         impossible = result.Tree->AnyTreeImpossible();
@@ -84,13 +85,13 @@ TFamilyChances::TImpl::TGeneFamily& TFamilyChances::TImpl::Family(int gene, int 
         }
         TBuildOptions options;
         options.Removed = static_cast<int>(r);
-        TNetwork without = Build(gene, family, result.Records, options);
+        TNetwork without = Build(slot, family, result.Records, options);
         if (without.Impossible) {
             continue;
         }
         const auto total = peeling::Eliminate(std::move(without.Tables), {}, without.Domains, kMaxTableCells, &work);
         if (total && sgn(total->Cells.front()) != 0) {
-            result.ClashRecords.push_back(Note(result.Records[r], gene));
+            result.ClashRecords.push_back(Note(result.Records[r], slot));
         }
     }
     // A silent founder that alone ends the clash: say what the records
@@ -102,19 +103,19 @@ TFamilyChances::TImpl::TGeneFamily& TFamilyChances::TImpl::Family(int gene, int 
             continue;
         }
         const auto& member = Members[static_cast<std::size_t>(record.Member)];
-        if (member.Looks.Contains(static_cast<unsigned>(gene)) || member.Claims[static_cast<std::size_t>(gene)]) {
+        if (ShownBits(slot, member.Looks) != 0 || ClaimsAny(slot, member)) {
             continue;
         }
         for (TRecordNote& note : result.ClashRecords) {
             if (note.Kind == record.Kind && note.Animal == member.Id) {
                 note.MustCarry = true;
-                note.Phrase = MustCarryPhrase(record.Member, gene, family);
+                note.Phrase = MustCarryPhrase(record.Member, slot, family);
                 proofs += (proofs.empty() ? "" : "; ") + note.Phrase;
             }
         }
     }
     if (!weighed) {
-        result.Message = TooIntertwinedClashMessage(gene);
+        result.Message = TooIntertwinedClashMessage(trait);
     } else if (!proofs.empty()) {
         result.Message = trait + ": " + proofs;
     } else if (result.ClashRecords.empty()) {
@@ -138,10 +139,10 @@ TGeneAnswer TFamilyChances::TImpl::NotExact(const TGeneFamily& family, int gene)
     return answer;
 }
 
-std::optional<std::vector<mpz_class>> TFamilyChances::TImpl::JointCells(const TGeneFamily& family, int gene,
+std::optional<std::vector<mpz_class>> TFamilyChances::TImpl::JointCells(const TGeneFamily& family, int slot,
                                                                         const std::vector<int>& members) const
 {
-    const TGeneModel& model = ModelOfGene(gene);
+    const TGeneModel& model = SlotAt(slot).Model();
     const auto genotypes = static_cast<std::size_t>(model.GenotypeCount());
     const TNetwork& net = family.Network;
     // The open variables the answer depends on: the members' own, or their
@@ -270,41 +271,55 @@ void TFamilyChances::TImpl::MarkClaimed(int member, int gene, TGeneAnswer& answe
                      animal.Claims[static_cast<std::size_t>(gene)] == THetCertainty::Certain;
 }
 
+TFraction TFamilyChances::TImpl::HiddenChance(int gene, const std::vector<mpz_class>& weights) const
+{
+    const TLocusSlot& locus = SlotAt(SlotOf(gene));
+    const TGenotypeSet hides = locus.Hides[static_cast<std::size_t>(locus.BitOf(gene))];
+    mpz_class part = 0;
+    mpz_class total = 0;
+    for (std::size_t g = 0; g < weights.size(); ++g) {
+        total += weights[g];
+        if (((hides >> g) & 1U) != 0) {
+            part += weights[g];
+        }
+    }
+    return Ratio(part, total);
+}
+
 TGeneAnswer TFamilyChances::TImpl::Reckoned(int member, int gene) const
 {
-    auto& family = Family(gene, FamilyOf[static_cast<std::size_t>(member)]);
+    const int slot = SlotOf(gene);
+    auto& family = Family(slot, FamilyOf[static_cast<std::size_t>(member)]);
     if (family.Kind != TAnswerKind::Exact) {
         return NotExact(family, gene);
     }
     TGeneAnswer answer;
     answer.Gene = gene;
-    if (const auto known = family.Chances.find(member); known != family.Chances.end()) {
+    // Kept per member and gene: the genes of one locus share its tree.
+    const int key = (member * kGeneCount) + gene;
+    if (const auto known = family.Chances.find(key); known != family.Chances.end()) {
         answer.Chance = known->second;
         return answer;
     }
-    const TGeneModel& model = ModelOfGene(gene);
     const TNetwork& net = family.Network;
     const int group = net.GroupOf[static_cast<std::size_t>(member)];
+    const int groupKey = (group * kGeneCount) + gene;
     if (group >= 0) {
-        if (const auto known = family.GroupChances.find(group); known != family.GroupChances.end()) {
+        if (const auto known = family.GroupChances.find(groupKey); known != family.GroupChances.end()) {
             answer.Chance = known->second;
             return answer;
         }
     }
-    const auto cells = JointCells(family, gene, {member});
+    const auto cells = JointCells(family, slot, {member});
     if (!cells) {
         answer.Kind = TAnswerKind::TooTangled;
-        answer.Message = TooIntertwinedMessage(gene);
+        answer.Message = TooIntertwinedMessage(SlotAt(slot).Name);
         return answer;
     }
-    mpz_class total = 0;
-    for (const auto& cell : *cells) {
-        total += cell;
-    }
-    answer.Chance = Ratio((*cells)[static_cast<std::size_t>(model.Carrier)], total);
-    family.Chances.emplace(member, answer.Chance);
+    answer.Chance = HiddenChance(gene, *cells);
+    family.Chances.emplace(key, answer.Chance);
     if (group >= 0) {
-        family.GroupChances.emplace(group, answer.Chance);
+        family.GroupChances.emplace(groupKey, answer.Chance);
     }
     return answer;
 }
@@ -312,11 +327,13 @@ TGeneAnswer TFamilyChances::TImpl::Reckoned(int member, int gene) const
 TGeneAnswer TFamilyChances::TImpl::Query(int member, int gene, const TBuildOptions& options,
                                          const std::vector<TRecord>& records, std::size_t* work) const
 {
-    const TGeneModel& model = ModelOfGene(gene);
+    const int slot = SlotOf(gene);
+    const TLocusSlot& locus = SlotAt(slot);
+    const TGenotypeSet hides = locus.Hides[static_cast<std::size_t>(locus.BitOf(gene))];
     const int familyIndex = FamilyOf[static_cast<std::size_t>(member)];
     TGeneAnswer answer;
     answer.Gene = gene;
-    TNetwork net = Build(gene, familyIndex, records, options);
+    TNetwork net = Build(slot, familyIndex, records, options);
     if (net.Impossible) {
         answer.Kind = TAnswerKind::Clash;
         return answer;
@@ -329,7 +346,7 @@ TGeneAnswer TFamilyChances::TImpl::Query(int member, int gene, const TBuildOptio
     const auto table = peeling::Eliminate(std::move(net.Tables), keep, net.Domains, kMaxTableCells, work);
     if (!table) {
         answer.Kind = TAnswerKind::TooTangled;
-        answer.Message = BoundMessage(gene, familyIndex);
+        answer.Message = BoundMessage(slot, familyIndex);
         return answer;
     }
     const mpz_class total = peeling::Total(*table);
@@ -338,20 +355,25 @@ TGeneAnswer TFamilyChances::TImpl::Query(int member, int gene, const TBuildOptio
         return answer;
     }
     if (var < 0) {
-        answer.Chance = TFraction(net.FixedOf[static_cast<std::size_t>(member)] == model.Carrier ? 1 : 0);
+        const auto fixed = static_cast<unsigned>(net.FixedOf[static_cast<std::size_t>(member)]);
+        answer.Chance = TFraction(((hides >> fixed) & 1U) != 0 ? 1 : 0);
         return answer;
     }
     const auto& values = net.Values[static_cast<std::size_t>(var)];
-    const auto at = std::find(values.begin(), values.end(), model.Carrier);
-    answer.Chance =
-        at == values.end() ? TFraction(0) : Ratio(table->Cells[static_cast<std::size_t>(at - values.begin())], total);
+    mpz_class part = 0;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        if (((hides >> static_cast<unsigned>(values[k])) & 1U) != 0) {
+            part += table->Cells[k];
+        }
+    }
+    answer.Chance = Ratio(part, total);
     return answer;
 }
 
-std::string TFamilyChances::TImpl::BoundMessage(int gene, int family) const
+std::string TFamilyChances::TImpl::BoundMessage(int slot, int family) const
 {
     const auto first = FamilyMembers[static_cast<std::size_t>(family)].front();
-    return TooIntertwinedMessage(gene, Members[static_cast<std::size_t>(first)].Name);
+    return TooIntertwinedMessage(SlotAt(slot).Name, Members[static_cast<std::size_t>(first)].Name);
 }
 
 }  // namespace clutchcast

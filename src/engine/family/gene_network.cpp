@@ -1,4 +1,4 @@
-// One gene's network of one family: what each animal can be, the animals
+// One locus's network of one family: what each animal can be, the animals
 // hung off their parents, and the tables of priors, Mendel and evidence.
 #include <limits>
 #include <stdexcept>
@@ -9,15 +9,14 @@ namespace clutchcast {
 
 namespace family_detail {
 
-namespace {
-
-// A set as weights per genotype, 1 for those in it.
 std::vector<int> Indicator(const TGeneModel& model, TGenotypeSet set)
 {
     std::vector<int> weights(static_cast<std::size_t>(model.GenotypeCount()), 0);
     ForEachGenotype(set, [&](int g) { weights[static_cast<std::size_t>(g)] = 1; });
     return weights;
 }
+
+namespace {
 
 // Hung animals of one pair of parents and the same evidence share a group.
 struct TGroupKey {
@@ -35,17 +34,6 @@ struct TGroupKeyHash {
         return std::hash<std::uint64_t>{}(parents ^ (static_cast<std::uint64_t>(key.Evidence) * 0x9E3779B97F4A7C15ULL));
     }
 };
-
-const std::vector<int>& FounderPrior(const TGeneModel& model, const TMember& member, int gene)
-{
-    if (member.Looks.Contains(static_cast<unsigned>(gene))) {
-        return model.PriorShowing;
-    }
-    if (const auto claim = member.Claims[static_cast<std::size_t>(gene)]) {
-        return model.PriorClaimed[static_cast<std::size_t>(*claim)];
-    }
-    return model.PriorUnclaimed;
-}
 
 bool IsZeroWeight(int weight)
 {
@@ -79,25 +67,6 @@ void AddFactor(TNetwork& net, std::initializer_list<int> scope, TValue&& value)
 
 }  // namespace
 
-// The genotypes a record allows a member (Look, ProvenHet).
-TGenotypeSet EvidenceSet(const TGeneModel& model, TRecordNote::TKind kind, bool shows)
-{
-    TGenotypeSet allowed = 0;
-    for (int g = 0; g < model.GenotypeCount(); ++g) {
-        const bool fits =
-            kind == TRecordNote::TKind::Look ? model.Shows[static_cast<std::size_t>(g)] == shows : g == model.Carrier;
-        if (fits) {
-            allowed |= TGenotypeSet{1} << static_cast<unsigned>(g);
-        }
-    }
-    return allowed;
-}
-
-std::vector<int> EvidenceOf(const TGeneModel& model, TRecordNote::TKind kind, bool shows)
-{
-    return Indicator(model, EvidenceSet(model, kind, shows));
-}
-
 int LeafMessage(const TGeneModel& model, const std::vector<int>& evidence, int dam, int sire)
 {
     int weight = 0;
@@ -116,10 +85,11 @@ TFraction Ratio(const mpz_class& part, const mpz_class& whole)
 
 using namespace family_detail;
 
-TNetwork TFamilyChances::TImpl::Build(int gene, int family, const std::vector<TRecord>& records,
+TNetwork TFamilyChances::TImpl::Build(int slot, int family, const std::vector<TRecord>& records,
                                       const TBuildOptions& options) const
 {
-    const TGeneModel& model = ModelOfGene(gene);
+    const TLocusSlot& locus = SlotAt(slot);
+    const TGeneModel& model = locus.Model();
     const int genotypes = model.GenotypeCount();
     const std::size_t n = Members.size();
     // Before any breeding only the member's ancestors bear on it: everyone
@@ -167,8 +137,7 @@ TNetwork TFamilyChances::TImpl::Build(int gene, int family, const std::vector<TR
         const auto& record = records[r];
         const bool removed = static_cast<int>(r) == options.Removed;
         if (record.Kind == TRecordNote::TKind::FounderClaim) {
-            const auto& member = Members[static_cast<std::size_t>(record.Member)];
-            prior[static_cast<std::size_t>(record.Member)] = removed ? &unweighed : &FounderPrior(model, member, gene);
+            prior[static_cast<std::size_t>(record.Member)] = removed ? &unweighed : &Prior(slot, record.Member);
             continue;
         }
         if (removed || (options.EvidenceOnlyOf >= 0 && record.Member != options.EvidenceOnlyOf)) {
@@ -178,9 +147,8 @@ TNetwork TFamilyChances::TImpl::Build(int gene, int family, const std::vector<TR
             counts.push_back(&record);
             continue;
         }
-        const auto& member = Members[static_cast<std::size_t>(record.Member)];
         evidence[static_cast<std::size_t>(record.Member)] &=
-            EvidenceSet(model, record.Kind, member.Looks.Contains(static_cast<unsigned>(gene)));
+            EvidenceSet(slot, record.Kind, Members[static_cast<std::size_t>(record.Member)]);
     }
 
     // What each animal can be, parents first: its prior's genotypes or what
@@ -274,9 +242,7 @@ TNetwork TFamilyChances::TImpl::Build(int gene, int family, const std::vector<TR
                 net.GroupOfRecord[r] = net.GroupOf[static_cast<std::size_t>(record.Member)];
                 continue;
             }
-            const TGenotypeSet own = EvidenceSet(
-                model, record.Kind,
-                Members[static_cast<std::size_t>(record.Member)].Looks.Contains(static_cast<unsigned>(gene)));
+            const TGenotypeSet own = EvidenceSet(slot, record.Kind, Members[static_cast<std::size_t>(record.Member)]);
             const std::size_t before = net.Tables.size();
             AddFactor(net, {record.Member},
                       [&](const int* g) { return static_cast<int>((own >> static_cast<unsigned>(g[0])) & 1U); });
@@ -300,11 +266,14 @@ TNetwork TFamilyChances::TImpl::Build(int gene, int family, const std::vector<TR
         const std::size_t before = net.Tables.size();
         const auto& clutch = Clutches[static_cast<std::size_t>(record->Clutch)];
         const auto& babies = clutch.Record->Babies[static_cast<std::size_t>(record->Entry)];
-        const bool shows = babies.Looks.Contains(static_cast<unsigned>(gene));
+        const std::vector<int>& showing = locus.BabyShowing[ShownBits(slot, babies.Looks)];
         const auto times = static_cast<unsigned long>(babies.Count);
         AddFactor(net, {clutch.Dam, clutch.Sire}, [&](const int* g) {
             mpz_class weight;
-            mpz_ui_pow_ui(weight.get_mpz_t(), static_cast<unsigned long>(LookWeight(model, g[0], g[1], shows)), times);
+            mpz_ui_pow_ui(weight.get_mpz_t(),
+                          static_cast<unsigned long>(
+                              showing[(static_cast<std::size_t>(g[0]) * kinds) + static_cast<std::size_t>(g[1])]),
+                          times);
             return weight;
         });
         net.TableOfRecord[static_cast<std::size_t>(record - records.data())] = tableOf(before);

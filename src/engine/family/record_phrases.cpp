@@ -1,4 +1,4 @@
-// The records of one gene in a family, and each of them in the keeper's
+// The records of one locus in a family, and each of them in the keeper's
 // words: what a clash or a why names.
 #include "engine/family/family_chances_internals.h"
 #include "engine/words/het_certainty.h"
@@ -7,7 +7,29 @@ namespace clutchcast {
 
 using namespace family_detail;
 
-std::vector<TRecord> TFamilyChances::TImpl::RecordsOf(int gene, int family) const
+namespace {
+
+// "Motley and Stripe", "Motley or Stripe": the slot's genes the bits name.
+std::string GeneNames(const TLocusSlot& locus, unsigned bits, std::string_view joint)
+{
+    std::string names;
+    for (std::size_t i = 0; i < locus.Genes.size(); ++i) {
+        if (((bits >> i) & 1U) != 0) {
+            names += names.empty() ? "" : joint;
+            names += TraitName[static_cast<std::size_t>(locus.Genes[i])];
+        }
+    }
+    return names;
+}
+
+unsigned AllGenes(const TLocusSlot& locus)
+{
+    return (1U << locus.Genes.size()) - 1;
+}
+
+}  // namespace
+
+std::vector<TRecord> TFamilyChances::TImpl::RecordsOf(int slot, int family) const
 {
     std::vector<TRecord> records;
     records.reserve(FamilyMembers[static_cast<std::size_t>(family)].size() +
@@ -18,10 +40,10 @@ std::vector<TRecord> TFamilyChances::TImpl::RecordsOf(int gene, int family) cons
             records.push_back({TRecordNote::TKind::FounderClaim, m, -1, 0});
             continue;
         }
-        if (member.Known.Contains(static_cast<unsigned>(gene))) {
+        if (KnowsLook(slot, member)) {
             records.push_back({TRecordNote::TKind::Look, m, -1, 0});
         }
-        if (member.Claims[static_cast<std::size_t>(gene)]) {
+        if (ClaimsAny(slot, member)) {
             records.push_back({TRecordNote::TKind::ProvenHet, m, -1, 0});
         }
     }
@@ -36,28 +58,45 @@ std::vector<TRecord> TFamilyChances::TImpl::RecordsOf(int gene, int family) cons
     return records;
 }
 
-std::string TFamilyChances::TImpl::Phrase(const TRecord& record, int gene) const
+std::string TFamilyChances::TImpl::Phrase(const TRecord& record, int slot) const
 {
-    const std::string trait(TraitName[static_cast<std::size_t>(gene)]);
+    const TLocusSlot& locus = SlotAt(slot);
+    const std::string none = GeneNames(locus, AllGenes(locus), " or ");
+    // "het Motley, 66% het Stripe": a member's claims at the locus.
+    const auto claims = [&](const TMember& member) {
+        std::string text;
+        for (const int gene : locus.Genes) {
+            if (const auto claim = member.Claims[static_cast<std::size_t>(gene)]) {
+                text += (text.empty() ? "" : ", ") + HetPrefix(*claim) +
+                        std::string(TraitName[static_cast<std::size_t>(gene)]);
+            }
+        }
+        return text;
+    };
     switch (record.Kind) {
     case TRecordNote::TKind::Look: {
         const auto& member = Members[static_cast<std::size_t>(record.Member)];
+        const unsigned shown = ShownBits(slot, member.Looks);
         return std::string(member.Name) + BirthClutchPhrase(record.Member) +
-               (member.Looks.Contains(static_cast<unsigned>(gene)) ? " shows " : " does not show ") + trait;
+               (shown != 0 ? " shows " + GeneNames(locus, shown, " and ") : " does not show " + none);
     }
-    case TRecordNote::TKind::ProvenHet:
-        return std::string(Members[static_cast<std::size_t>(record.Member)].Name) + BirthClutchPhrase(record.Member) +
-               " is recorded as het " + trait;
+    case TRecordNote::TKind::ProvenHet: {
+        const auto& member = Members[static_cast<std::size_t>(record.Member)];
+        return std::string(member.Name) + BirthClutchPhrase(record.Member) + " is recorded as " + claims(member);
+    }
     case TRecordNote::TKind::FounderClaim: {
         const auto& member = Members[static_cast<std::size_t>(record.Member)];
         const std::string name = std::string(member.Name) + ", bought in,";
-        if (member.Looks.Contains(static_cast<unsigned>(gene))) {
-            return name + " shows " + trait;
+        const unsigned shown = ShownBits(slot, member.Looks);
+        const std::string claimed = claims(member);
+        if (shown != 0) {
+            return name + " shows " + GeneNames(locus, shown, " and ") +
+                   (claimed.empty() ? "" : " and is recorded as " + claimed);
         }
-        if (const auto claim = member.Claims[static_cast<std::size_t>(gene)]) {
-            return name + " is recorded as " + HetPrefix(*claim) + trait;
+        if (!claimed.empty()) {
+            return name + " is recorded as " + claimed;
         }
-        return name + " is recorded as not carrying " + trait;
+        return name + " is recorded as not carrying " + none;
     }
     case TRecordNote::TKind::BabyCount:
         break;
@@ -66,10 +105,10 @@ std::string TFamilyChances::TImpl::Phrase(const TRecord& record, int gene) const
     const auto& babies = clutch.Record->Babies[static_cast<std::size_t>(record.Entry)];
     const bool one = babies.Count == 1;
     std::string text = std::to_string(babies.Count) + " ";
-    if (babies.Looks.Contains(static_cast<unsigned>(gene))) {
-        text += trait + (one ? " baby" : " babies");
+    if (const unsigned shown = ShownBits(slot, babies.Looks); shown != 0) {
+        text += GeneNames(locus, shown, " and ") + (one ? " baby" : " babies");
     } else {
-        text += (one ? "baby not showing " : "babies not showing ") + trait;
+        text += (one ? "baby not showing " : "babies not showing ") + none;
     }
     text += " from " + std::string(Members[static_cast<std::size_t>(clutch.Dam)].Name) + " × " +
             std::string(Members[static_cast<std::size_t>(clutch.Sire)].Name);
@@ -109,56 +148,62 @@ std::string TFamilyChances::TImpl::BirthClutchPhrase(int member) const
            std::string(Members[static_cast<std::size_t>(baby.Sire)].Name) + ", " + *found->Laid + ",";
 }
 
-std::string TFamilyChances::TImpl::MustCarryPhrase(int member, int gene, int family) const
+std::string TFamilyChances::TImpl::MustCarryPhrase(int member, int slot, int family) const
 {
-    const std::string trait(TraitName[static_cast<std::size_t>(gene)]);
     const auto& founder = Members[static_cast<std::size_t>(member)];
     std::string_view its = "its";
     if (static_cast<std::size_t>(member) < Collection->Animals.size()) {
         const TSex sex = Collection->Animals[static_cast<std::size_t>(member)].Sex;
         its = sex == TSex::Male ? "his" : sex == TSex::Female ? "her" : "its";
     }
-    std::string text = std::string(founder.Name) + " must carry " + trait + ": ";
-    // A clutch of its own with babies that show the gene, named.
-    for (const int c : FamilyClutches[static_cast<std::size_t>(family)]) {
-        const auto& clutch = Clutches[static_cast<std::size_t>(c)];
-        if (clutch.Dam != member && clutch.Sire != member) {
-            continue;
-        }
-        int showing = 0;
-        for (const TBabyCount& babies : clutch.Record->Babies) {
-            if (babies.Looks.Contains(static_cast<unsigned>(gene))) {
-                showing += babies.Count;
+    // The first of the locus's genes that babies of its own show.
+    const TLocusSlot& locus = SlotAt(slot);
+    for (const int gene : locus.Genes) {
+        const std::string trait(TraitName[static_cast<std::size_t>(gene)]);
+        std::string text = std::string(founder.Name) + " must carry " + trait + ": ";
+        // A clutch of its own with babies that show the gene, named.
+        for (const int c : FamilyClutches[static_cast<std::size_t>(family)]) {
+            const auto& clutch = Clutches[static_cast<std::size_t>(c)];
+            if (clutch.Dam != member && clutch.Sire != member) {
+                continue;
             }
-        }
-        if (showing == 0) {
-            continue;
-        }
-        const int mate = clutch.Dam == member ? clutch.Sire : clutch.Dam;
-        text.append(its).append(" clutch with ").append(Members[static_cast<std::size_t>(mate)].Name);
-        if (clutch.Record->Laid) {
-            text += ", " + *clutch.Record->Laid + ",";
-        }
-        const bool vowel = std::string_view("AEIOU").find(trait.front()) != std::string_view::npos;
-        text += showing == 1 ? (vowel ? " gave an " : " gave a ") : " gave ";
-        text += trait;
-        text += showing == 1 ? " baby" : " babies";
-        return text;
-    }
-    // Else a baby of its own that shows it.
-    for (const int child : Children[static_cast<std::size_t>(member)]) {
-        const auto& baby = Members[static_cast<std::size_t>(child)];
-        if (baby.Looks.Contains(static_cast<unsigned>(gene))) {
-            text += std::string(its) + " baby ";
-            text += baby.Name;
-            text += BirthClutchPhrase(child) + " shows " + trait;
+            int showing = 0;
+            for (const TBabyCount& babies : clutch.Record->Babies) {
+                if (babies.Looks.Contains(static_cast<unsigned>(gene))) {
+                    showing += babies.Count;
+                }
+            }
+            if (showing == 0) {
+                continue;
+            }
+            const int mate = clutch.Dam == member ? clutch.Sire : clutch.Dam;
+            text.append(its).append(" clutch with ").append(Members[static_cast<std::size_t>(mate)].Name);
+            if (clutch.Record->Laid) {
+                text += ", " + *clutch.Record->Laid + ",";
+            }
+            const bool vowel = std::string_view("AEIOU").find(trait.front()) != std::string_view::npos;
+            text += showing == 1 ? (vowel ? " gave an " : " gave a ") : " gave ";
+            text += trait;
+            text += showing == 1 ? " baby" : " babies";
             return text;
         }
+        // Else a baby of its own that shows it.
+        for (const int child : Children[static_cast<std::size_t>(member)]) {
+            const auto& baby = Members[static_cast<std::size_t>(child)];
+            if (baby.Looks.Contains(static_cast<unsigned>(gene))) {
+                text += std::string(its) + " baby ";
+                text += baby.Name;
+                text += BirthClutchPhrase(child) + " shows " + trait;
+                return text;
+            }
+        }
     }
-    return text + "the " + trait + " babies of " + std::string(its) + " line need it";
+    const std::string trait(TraitName[static_cast<std::size_t>(locus.Genes.front())]);
+    return std::string(founder.Name) + " must carry " + trait + ": the " + trait + " babies of " + std::string(its) +
+           " line need it";
 }
 
-TRecordNote TFamilyChances::TImpl::Note(const TRecord& record, int gene) const
+TRecordNote TFamilyChances::TImpl::Note(const TRecord& record, int slot) const
 {
     TRecordNote note;
     note.Kind = record.Kind;
@@ -169,7 +214,7 @@ TRecordNote TFamilyChances::TImpl::Note(const TRecord& record, int gene) const
         note.Clutch = Clutches[static_cast<std::size_t>(record.Clutch)].Record->Id;
         note.Entry = record.Entry;
     }
-    note.Phrase = Phrase(record, gene);
+    note.Phrase = Phrase(record, slot);
     return note;
 }
 
