@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/family/family_chances.h"
+#include "engine/family/family_pair_odds.h"
 #include "engine/genetics/genetics_catalogue.h"
 #include "engine/genetics/window_genes.h"
 
@@ -516,6 +517,91 @@ TEST(FamilyLoci, ARecordNoGenotypeHoldsClashesForItsLocusOnly)
         EXPECT_EQ(answer.ClashRecords.front().Kind, TRecordNote::TKind::FounderClaim);
     }
     EXPECT_EQ(Exact(chances.HetChance(1, kAmel)), TFraction(1));
+}
+
+// A look of the pair's odds as "look: chance; het Gene chance, ...".
+std::vector<std::string> OddsLines(const TOddsResult& odds)
+{
+    std::vector<std::string> lines;
+    for (const TPhenotypeOdds& look : odds.Phenotypes) {
+        std::string line = look.Looks + ": " + look.Chance.Text();
+        if (look.Expected != 0) {
+            line += " (" + std::to_string(look.Expected) + " expected, " + std::to_string(look.AtLeastOne) + ")";
+        }
+        for (const TPossibleHet& het : look.Hets) {
+            line += "; het " + std::string(TraitName[static_cast<std::size_t>(het.Gene)]) + " " + het.Chance.Text();
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The pairs in a collection: Motley x Stripe, and two of their
+// babies, whose odds are those of two Motley het Stripe.
+TEST(FamilyLoci, PairOddsTakeMotleyOverStripe)
+{
+    TCollection family;
+    family.Animals = {Animal(1, "Dot", LooksOf({kMotley})), Animal(2, "Dash", LooksOf({kStripe})),
+                      Animal(3, "Pip", LooksOf({kMotley}), {}, 1, 2), Animal(4, "Pod", LooksOf({kMotley}), {}, 1, 2)};
+    const TFamilyChances chances(family, {}, &BuiltInGeneticsCatalogue());
+    EXPECT_EQ(OddsLines(CalcFamilyPairOdds(chances, 1, 2)),
+              std::vector<std::string>{"Motley: 1 (15.000000 expected, 1.000000); het Stripe 1"});
+    // Both surely Motley het Stripe: 1 - (3/4)^15 of at least one Stripe.
+    EXPECT_EQ(OddsLines(CalcFamilyPairOdds(chances, 3, 4)),
+              (std::vector<std::string>{"Motley: 3/4 (11.250000 expected, 1.000000); het Stripe 2/3",
+                                        "Stripe: 1/4 (3.750000 expected, 0.986637)"}));
+}
+
+// Two bought-in animals are apart: their odds in a collection are the odds
+// of their words, whatever they claim.
+TEST(FamilyLoci, PairOddsOfFoundersAreTheOddsOfTheirWords)
+{
+    std::mt19937 random(7);
+    const TGeneticsCatalogue& catalogue = BuiltInGeneticsCatalogue();
+    int compared = 0;
+    for (int round = 0; round < 40; ++round) {
+        std::array<TTraitSet, 2> visual{};
+        std::array<TTraitSet, 2> het{};
+        THetCertainties certainties{};
+        TCollection family;
+        for (int parent = 0; parent < 2; ++parent) {
+            TAnimal animal = Animal(parent + 1, parent == 0 ? "Dam" : "Sire", {});
+            for (int gene = 0; gene < kGeneCount; ++gene) {
+                const auto element = static_cast<unsigned>(gene);
+                const std::uint32_t draw = random() % 8;
+                const THetCertainty certainty = static_cast<THetCertainty>(random() % 3);
+                // Motley and Stripe both shown is no snake's record.
+                if (draw == 0 && !(gene == kMotley && visual.at(static_cast<std::size_t>(parent)).Contains(kStripe))) {
+                    animal.Looks.Include(element);
+                    visual.at(static_cast<std::size_t>(parent)).Include(element);
+                } else if (draw == 1 &&
+                           !(gene == kMotley && het.at(static_cast<std::size_t>(parent)).Contains(kStripe))) {
+                    animal.Hets.push_back({gene, certainty});
+                    het.at(static_cast<std::size_t>(parent)).Include(element);
+                    (parent == 0 ? certainties.Female : certainties.Male).at(static_cast<std::size_t>(gene)) =
+                        CertaintyChance(certainty);
+                }
+            }
+            family.Animals.push_back(animal);
+        }
+        TAnimalClaims claims[2];
+        try {
+            for (int parent = 0; parent < 2; ++parent) {
+                claims[parent] = WindowClaims(
+                    catalogue, BuiltInWindowAlleles(), visual.at(static_cast<std::size_t>(parent)),
+                    het.at(static_cast<std::size_t>(parent)), parent == 0 ? certainties.Female : certainties.Male);
+            }
+        } catch (const TLocusClaimError&) {
+            continue;  // a Stripe het Motley: no snake's record
+        }
+        const TFamilyChances chances(family, {}, &catalogue);
+        ++compared;
+        EXPECT_EQ(
+            OddsLines(CalcFamilyPairOdds(chances, 1, 2, 12)),
+            OddsLines(AsWindowOdds(BuiltInWindowAlleles(), CalcCatalogueOdds(catalogue, claims[0], claims[1], 12))))
+            << "round " << round;
+    }
+    EXPECT_GT(compared, 30);
 }
 
 }  // namespace

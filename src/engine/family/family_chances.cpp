@@ -85,6 +85,43 @@ const TGeneModel& TFamilyChances::ModelOf(int gene) const
     return impl_->SlotAt(impl_->SlotOf(gene)).Model();
 }
 
+const TGeneticsCatalogue* TFamilyChances::Catalogue() const
+{
+    return impl_->Loci->Given ? impl_->Loci->Catalogue : nullptr;
+}
+
+const TLocusModel& TFamilyChances::LocusOf(int gene) const
+{
+    CheckGene(gene);
+    return impl_->SlotAt(impl_->SlotOf(gene)).Locus;
+}
+
+std::vector<bool> TFamilyChances::GenotypesShowing(int gene) const
+{
+    CheckGene(gene);
+    const TLocusSlot& locus = impl_->SlotAt(impl_->SlotOf(gene));
+    const auto bit = static_cast<unsigned>(locus.BitOf(gene));
+    std::vector<bool> showing;
+    showing.reserve(locus.Shown.size());
+    for (const unsigned shown : locus.Shown) {
+        showing.push_back(((shown >> bit) & 1U) != 0);
+    }
+    return showing;
+}
+
+std::vector<bool> TFamilyChances::GenotypesHolding(int gene) const
+{
+    CheckGene(gene);
+    const TLocusSlot& locus = impl_->SlotAt(impl_->SlotOf(gene));
+    const int allele = locus.Alleles[static_cast<std::size_t>(locus.BitOf(gene))];
+    std::vector<bool> holding;
+    holding.reserve(locus.Locus.GenotypeAlleles.size());
+    for (const auto& pair : locus.Locus.GenotypeAlleles) {
+        holding.push_back(pair[0] == allele || pair[1] == allele);
+    }
+    return holding;
+}
+
 std::size_t TFamilyChances::FamilyOf(TAnimalId animal) const
 {
     return static_cast<std::size_t>(impl_->FamilyOf[static_cast<std::size_t>(impl_->MemberOf(animal))]);

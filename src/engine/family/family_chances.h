@@ -47,6 +47,7 @@
 #include "engine/family/collection.h"
 #include "engine/genetics/gene_model.h"
 #include "engine/genetics/genetics_catalogue.h"
+#include "engine/genetics/locus_model.h"
 #include "engine/odds/fraction.h"
 
 namespace clutchcast {
@@ -185,6 +186,14 @@ public:
     [[nodiscard]] std::size_t FamilyOf(TAnimalId animal) const;
     // The model of the gene's locus: joints are over its genotypes.
     [[nodiscard]] const TGeneModel& ModelOf(int gene) const;
+    // The catalogue given, or nullptr; the gene's locus there (its looks and
+    // the alleles each genotype hides).
+    [[nodiscard]] const TGeneticsCatalogue* Catalogue() const;
+    [[nodiscard]] const TLocusModel& LocusOf(int gene) const;
+    // Per genotype of the gene's locus: it shows the gene; it holds the
+    // gene's allele, shown or not.
+    [[nodiscard]] std::vector<bool> GenotypesShowing(int gene) const;
+    [[nodiscard]] std::vector<bool> GenotypesHolding(int gene) const;
     // The joint chance of the two animals' genotypes for gene.
     [[nodiscard]] TJoint PairJoint(TAnimalId first, TAnimalId second, int gene) const;
     // The pair joints of one animal with each of others, as PairJoint gives

@@ -85,6 +85,7 @@ struct TLocusSlot {
 // The loci of one catalogue's window genes, and each gene's among them.
 struct TLoci {
     const TGeneticsCatalogue* Catalogue = nullptr;
+    bool Given = false;  // a catalogue's loci, not the nine genes apart
     std::vector<TLocusSlot> Slots;
     std::array<int, kGeneCount> SlotOfGene{};
 };

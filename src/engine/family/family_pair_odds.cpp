@@ -1,25 +1,46 @@
 #include "engine/family/family_pair_odds.h"
 
 #include <cstddef>
+#include <set>
 #include <string>
 
 #include "engine/cross/catalogue.h"
+#include "engine/genetics/catalogue_odds.h"
+#include "engine/genetics/window_genes.h"
 
 namespace clutchcast {
 
+namespace {
+
+TJoint ExactPairJoint(const TFamilyChances& chances, TAnimalId female, TAnimalId male, int gene)
+{
+    TJoint joint = chances.PairJoint(female, male, gene);
+    if (joint.Kind != TAnswerKind::Exact) {
+        // The message begins with the gene it is about.
+        throw TPairOddsError("the pair's odds cannot be reckoned: " + joint.Message);
+    }
+    return joint;
+}
+
+}  // namespace
+
 TPairGenotypes FamilyPairGenotypes(const TFamilyChances& chances, TAnimalId female, TAnimalId male)
 {
+    const TGeneticsCatalogue* catalogue = chances.Catalogue();
     TPairGenotypes parents;
     for (int gene = 0; gene < kGeneCount; ++gene) {
-        const TJoint joint = chances.PairJoint(female, male, gene);
-        if (joint.Kind != TAnswerKind::Exact) {
-            // The message begins with the gene it is about.
-            throw TPairOddsError("the pair's odds cannot be reckoned: " + joint.Message);
+        const TJoint joint = ExactPairJoint(chances, female, male, gene);
+        // Per genotype of the locus, the copies of the gene's allele in it.
+        const int allele =
+            catalogue == nullptr ? 1 : FindWindowAlleles(*catalogue).at(static_cast<std::size_t>(gene)).Allele;
+        std::vector<int> copies;
+        for (const auto& pair : chances.LocusOf(gene).GenotypeAlleles) {
+            copies.push_back((pair[0] == allele ? 1 : 0) + (pair[1] == allele ? 1 : 0));
         }
         TGeneJoint& law = parents.at(static_cast<std::size_t>(gene));
-        for (int f = 0; f < kGenotypeCount; ++f) {
-            for (int m = 0; m < kGenotypeCount; ++m) {
-                law.At(f, m) = joint.At(f, m);
+        for (int f = 0; f < joint.Genotypes; ++f) {
+            for (int m = 0; m < joint.Genotypes; ++m) {
+                law.At(copies[static_cast<std::size_t>(f)], copies[static_cast<std::size_t>(m)]) += joint.At(f, m);
             }
         }
     }
@@ -29,7 +50,25 @@ TPairGenotypes FamilyPairGenotypes(const TFamilyChances& chances, TAnimalId fema
 TOddsResult CalcFamilyPairOdds(const TFamilyChances& chances, TAnimalId female, TAnimalId male, int clutch)
 {
     CheckClutchSize(clutch);  // before every gene's joint is reckoned
-    return CalcPairOdds(FamilyPairGenotypes(chances, female, male), clutch);
+    const TGeneticsCatalogue* catalogue = chances.Catalogue();
+    if (catalogue == nullptr) {
+        return CalcPairOdds(FamilyPairGenotypes(chances, female, male), clutch);
+    }
+    std::vector<TLocusJoint> loci;
+    std::set<int> done;
+    for (int gene = 0; gene < kGeneCount; ++gene) {
+        const TLocusModel& locus = chances.LocusOf(gene);
+        if (!done.insert(locus.Locus).second) {
+            continue;
+        }
+        TJoint joint = ExactPairJoint(chances, female, male, gene);
+        // A locus where both surely carry nothing adds only a normal look.
+        if (joint.Chances.front().IsOne()) {
+            continue;
+        }
+        loci.push_back({locus, std::move(joint.Chances)});
+    }
+    return AsWindowOdds(FindWindowAlleles(*catalogue), CalcCatalogueOddsOfJoints(*catalogue, std::move(loci), clutch));
 }
 
 }  // namespace clutchcast

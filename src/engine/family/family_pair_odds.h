@@ -16,12 +16,16 @@ class TPairOddsError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Raises TPairOddsError for the first gene whose records clash in either
-// family or that cannot be reckoned exactly; std::invalid_argument for an id
-// not in the collection.
+// Each gene's joint law of the pair, the nine genes apart (a gene of a
+// shared locus as the copies of its allele). Raises TPairOddsError for the
+// first gene whose records clash in either family or that cannot be
+// reckoned exactly; std::invalid_argument for an id not in the collection.
 [[nodiscard]] TPairGenotypes FamilyPairGenotypes(const TFamilyChances& chances, TAnimalId female, TAnimalId male);
 
-// CalcPairOdds of FamilyPairGenotypes.
+// The odds of the pair: with the chances reckoned through a catalogue, its
+// odds of each locus's joint law (Motley over Stripe, looks named by its
+// rule) as the report's kind of odds; without, CalcPairOdds of
+// FamilyPairGenotypes. Raises as FamilyPairGenotypes.
 [[nodiscard]] TOddsResult CalcFamilyPairOdds(const TFamilyChances& chances, TAnimalId female, TAnimalId male,
                                              int clutch = kDefaultClutch);
 

@@ -127,6 +127,7 @@ TLoci MakeLoci(const TGeneticsCatalogue* catalogue)
         return loci;
     }
     loci.Catalogue = catalogue;
+    loci.Given = true;
     const TWindowAlleles alleles = FindWindowAlleles(*catalogue);
     for (int gene = 0; gene < kGeneCount; ++gene) {
         const TWindowAllele& allele = alleles.at(static_cast<std::size_t>(gene));

@@ -32,11 +32,10 @@ std::vector<TFraction> ClaimLaw(const TGeneticsCatalogue& catalogue, const TLocu
     return law;
 }
 
-// One locus in play: its model and each parent's law.
+// One locus in play: its model and the parents' joint law.
 struct TLocusParents {
     TLocusModel Model;
-    std::vector<TFraction> Dam;
-    std::vector<TFraction> Sire;
+    std::vector<TFraction> Joint;  // [dam * genotypes + sire]
     // Per look the clutch law, built when first asked.
     std::map<int, TClutchLaw> Laws;
 
@@ -52,11 +51,9 @@ struct TLocusParents {
         const double scale = static_cast<double>(Model.Model.GameteScale) * Model.Model.GameteScale;
         std::map<int, double> byFactor;  // transmissions out of scale -> weight
         for (int d = 0; d < count; ++d) {
-            if (Dam[At(d)].IsZero()) {
-                continue;
-            }
             for (int s = 0; s < count; ++s) {
-                if (Sire[At(s)].IsZero()) {
+                const TFraction& parents = Joint[(At(d) * At(count)) + At(s)];
+                if (parents.IsZero()) {
                     continue;
                 }
                 int shows = 0;
@@ -65,7 +62,7 @@ struct TLocusParents {
                         shows += Model.Model.Transmission(d, s, c);
                     }
                 }
-                byFactor[shows] += (Dam[At(d)] * Sire[At(s)]).ToDouble();
+                byFactor[shows] += parents.ToDouble();
             }
         }
         TClutchLaw law;
@@ -117,16 +114,31 @@ TCatalogueOdds CalcCatalogueOdds(const TGeneticsCatalogue& catalogue, const TAni
             inPlay.insert(words.Locus);
         }
     }
-    std::vector<TLocusParents> loci;
+    std::vector<TLocusJoint> loci;
     loci.reserve(inPlay.size());
-    std::vector<TLocusOdds> odds;
-    odds.reserve(inPlay.size());
     for (const int locus : inPlay) {
         TLocusModel model = BuildLocusModel(catalogue, locus);
-        std::vector<TFraction> dam = ClaimLaw(catalogue, model, female);
-        std::vector<TFraction> sire = ClaimLaw(catalogue, model, male);
-        odds.push_back(LooksOfGenotypes(model, ChildGenotypes(model, dam, sire)));
-        loci.push_back({std::move(model), std::move(dam), std::move(sire), {}});
+        std::vector<TFraction> joint =
+            JointOfParents(ClaimLaw(catalogue, model, female), ClaimLaw(catalogue, model, male));
+        loci.push_back({std::move(model), std::move(joint)});
+    }
+    return CalcCatalogueOddsOfJoints(catalogue, std::move(loci), clutch);
+}
+
+TCatalogueOdds CalcCatalogueOddsOfJoints(const TGeneticsCatalogue& catalogue, std::vector<TLocusJoint> joints,
+                                         int clutch)
+{
+    CheckClutchSize(clutch);
+    // In catalogue order, as what a baby may carry unseen is listed.
+    std::stable_sort(joints.begin(), joints.end(),
+                     [](const TLocusJoint& x, const TLocusJoint& y) { return x.Model.Locus < y.Model.Locus; });
+    std::vector<TLocusParents> loci;
+    loci.reserve(joints.size());
+    std::vector<TLocusOdds> odds;
+    odds.reserve(joints.size());
+    for (TLocusJoint& joint : joints) {
+        odds.push_back(LooksOfGenotypes(joint.Model, ChildGenotypesOfJoint(joint.Model, joint.Joint)));
+        loci.push_back({std::move(joint.Model), std::move(joint.Joint), {}});
     }
 
     TCatalogueOdds result;

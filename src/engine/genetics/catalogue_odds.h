@@ -43,6 +43,19 @@ struct TCatalogueOdds {
 [[nodiscard]] std::string UnseenText(const TGeneticsCatalogue& catalogue, const std::vector<TUnseenChance>& unseen,
                                      std::string_view decimalSeparator);
 
+// One locus's model and the parents' joint law over its genotypes, [dam *
+// genotypes + sire]: apart for two animals typed in words, related in a
+// collection.
+struct TLocusJoint {
+    TLocusModel Model;
+    std::vector<TFraction> Joint;
+};
+
+// The odds from each locus in play's joint law (a locus left out is normal
+// in both); std::out_of_range for a clutch outside kMinClutch..kMaxClutch.
+[[nodiscard]] TCatalogueOdds CalcCatalogueOddsOfJoints(const TGeneticsCatalogue& catalogue,
+                                                       std::vector<TLocusJoint> loci, int clutch = kDefaultClutch);
+
 // std::out_of_range for a clutch outside kMinClutch..kMaxClutch; a claim the
 // locus cannot hold raises TLocusClaimError (ReadCatalogueWords refuses such
 // words first).

@@ -38,17 +38,35 @@ std::vector<TFraction> ChildGenotypes(const TLocusModel& model, const std::vecto
     if (dam.size() != At(count) || sire.size() != At(count)) {
         throw std::invalid_argument("A parent's law has a chance per genotype");
     }
+    return ChildGenotypesOfJoint(model, JointOfParents(dam, sire));
+}
+
+std::vector<TFraction> JointOfParents(const std::vector<TFraction>& dam, const std::vector<TFraction>& sire)
+{
+    std::vector<TFraction> joint;
+    joint.reserve(dam.size() * sire.size());
+    for (const TFraction& d : dam) {
+        for (const TFraction& s : sire) {
+            joint.push_back(d.IsZero() || s.IsZero() ? TFraction(0) : d * s);
+        }
+    }
+    return joint;
+}
+
+std::vector<TFraction> ChildGenotypesOfJoint(const TLocusModel& model, const std::vector<TFraction>& joint)
+{
+    const int count = model.GenotypeCount();
+    if (joint.size() != At(count) * At(count)) {
+        throw std::invalid_argument("A joint law has a chance per pair of genotypes");
+    }
     const std::int64_t scale = static_cast<std::int64_t>(model.Model.GameteScale) * model.Model.GameteScale;
     std::vector<TFraction> children(At(count), TFraction(0));
     for (int d = 0; d < count; ++d) {
-        if (dam[At(d)].IsZero()) {
-            continue;
-        }
         for (int s = 0; s < count; ++s) {
-            if (sire[At(s)].IsZero()) {
+            const TFraction& parents = joint[(At(d) * At(count)) + At(s)];
+            if (parents.IsZero()) {
                 continue;
             }
-            const TFraction parents = dam[At(d)] * sire[At(s)];
             for (int c = 0; c < count; ++c) {
                 const int weight = model.Model.Transmission(d, s, c);
                 if (weight != 0) {

@@ -18,6 +18,13 @@ namespace clutchcast {
 // adds up to 1), the parents apart.
 [[nodiscard]] std::vector<TFraction> ChildGenotypes(const TLocusModel& model, const std::vector<TFraction>& dam,
                                                     const std::vector<TFraction>& sire);
+// The same from the parents' joint law, [dam * genotypes + sire] (related
+// parents of a collection).
+[[nodiscard]] std::vector<TFraction> ChildGenotypesOfJoint(const TLocusModel& model,
+                                                           const std::vector<TFraction>& joint);
+// The joint law of two parents apart.
+[[nodiscard]] std::vector<TFraction> JointOfParents(const std::vector<TFraction>& dam,
+                                                    const std::vector<TFraction>& sire);
 
 // A mutant allele and its chance among the babies of one look.
 struct TAlleleChance {

@@ -45,6 +45,8 @@ TOutcome OutcomeOf(const TOddsResult& odds)
     return outcome;
 }
 
+}  // namespace
+
 TOddsResult AsWindowOdds(const TWindowAlleles& alleles, const TCatalogueOdds& odds)
 {
     const auto geneOfLook = [&alleles](int look) {
@@ -78,8 +80,6 @@ TOddsResult AsWindowOdds(const TWindowAlleles& alleles, const TCatalogueOdds& od
     }
     return result;
 }
-
-}  // namespace
 
 TWindowAlleles FindWindowAlleles(const TGeneticsCatalogue& catalogue)
 {

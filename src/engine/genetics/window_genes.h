@@ -12,6 +12,7 @@
 
 #include "engine/cross/catalogue.h"
 #include "engine/cross/cross.h"
+#include "engine/genetics/catalogue_odds.h"
 #include "engine/genetics/catalogue_words.h"
 #include "engine/odds/odds.h"
 
@@ -60,6 +61,12 @@ using TWindowAlleles = std::array<TWindowAllele, kGeneCount>;
 // claims are in catalogue order.
 [[nodiscard]] TAnimalClaims WindowClaims(const TGeneticsCatalogue& catalogue, const TWindowAlleles& alleles,
                                          TTraitSet visual, TTraitSet het, const THetChances& chances);
+
+// Catalogue odds of babies that can show and carry only the window's genes
+// as the report's kind of odds: looks by gene, hets by gene, the looks named
+// by the catalogue's rule. std::logic_error for a look or an unseen allele
+// outside the window's genes.
+[[nodiscard]] TOddsResult AsWindowOdds(const TWindowAlleles& alleles, const TCatalogueOdds& odds);
 
 // The odds the boxes ask for, and a line for under them when the catalogue's
 // answer is not the report's (Motley with Stripe), empty otherwise.
