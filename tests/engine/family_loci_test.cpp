@@ -87,7 +87,7 @@ public:
     {
         for (int a = 0; a <= alleles; ++a) {
             for (int b = a; b <= alleles; ++b) {
-                pairs_.push_back({a, b});
+                pairs_.emplace_back(a, b);
             }
         }
         const auto indexOf = [&](TAnimalId id) {
@@ -211,19 +211,19 @@ private:
     {
         const auto bare = rules_.Bare.find(node.Shows);
         if (bare == rules_.Bare.end() || node.Claims.size() > 1) {
-            return TFraction(0);
+            return {0};
         }
         if (node.Claims.empty()) {
-            return TFraction(genotype == bare->second ? 1 : 0);
+            return {genotype == bare->second ? 1 : 0};
         }
         const auto [allele, certainty] = node.Claims.front();
         // The claimed allele takes the copy that does not show.
         const int shown = bare->second.second;
         const std::pair<int, int> carrier = Ordered(node.Shows == 0 ? 0 : shown, allele);
         if (rules_.Shows.at(carrier) != node.Shows || rules_.Hides.at(carrier) != allele) {
-            return TFraction(0);
+            return {0};
         }
-        const TFraction p = CertaintyChance(certainty);
+        TFraction p = CertaintyChance(certainty);
         if (genotype == carrier) {
             return p;
         }
@@ -569,13 +569,13 @@ TEST(FamilyLoci, PairOddsOfFoundersAreTheOddsOfTheirWords)
             for (int gene = 0; gene < kGeneCount; ++gene) {
                 const auto element = static_cast<unsigned>(gene);
                 const std::uint32_t draw = random() % 8;
-                const THetCertainty certainty = static_cast<THetCertainty>(random() % 3);
+                const auto certainty = static_cast<THetCertainty>(random() % 3);
                 // Motley and Stripe both shown is no snake's record.
-                if (draw == 0 && !(gene == kMotley && visual.at(static_cast<std::size_t>(parent)).Contains(kStripe))) {
+                if (draw == 0 && (gene != kMotley || !visual.at(static_cast<std::size_t>(parent)).Contains(kStripe))) {
                     animal.Looks.Include(element);
                     visual.at(static_cast<std::size_t>(parent)).Include(element);
                 } else if (draw == 1 &&
-                           !(gene == kMotley && het.at(static_cast<std::size_t>(parent)).Contains(kStripe))) {
+                           (gene != kMotley || !het.at(static_cast<std::size_t>(parent)).Contains(kStripe))) {
                     animal.Hets.push_back({gene, certainty});
                     het.at(static_cast<std::size_t>(parent)).Include(element);
                     (parent == 0 ? certainties.Female : certainties.Male).at(static_cast<std::size_t>(gene)) =

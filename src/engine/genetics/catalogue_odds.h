@@ -54,7 +54,7 @@ struct TLocusJoint {
 // The odds from each locus in play's joint law (a locus left out is normal
 // in both); std::out_of_range for a clutch outside kMinClutch..kMaxClutch.
 [[nodiscard]] TCatalogueOdds CalcCatalogueOddsOfJoints(const TGeneticsCatalogue& catalogue,
-                                                       std::vector<TLocusJoint> loci, int clutch = kDefaultClutch);
+                                                       std::vector<TLocusJoint> joints, int clutch = kDefaultClutch);
 
 // std::out_of_range for a clutch outside kMinClutch..kMaxClutch; a claim the
 // locus cannot hold raises TLocusClaimError (ReadCatalogueWords refuses such
