@@ -38,7 +38,8 @@ struct TSiblingCell {
     int Both = 0;
 };
 
-// A set of genotypes of one target gene: bit g for genotype g.
+// A set of genotypes of one target gene: bit g for genotype g, so a target
+// gene has at most 32 (a locus of six mutant alleles has 28).
 using TGenotypeBits = std::uint32_t;
 inline constexpr int kMaxTargetGenotypes = 32;
 
@@ -64,8 +65,8 @@ struct TTargetGene {
     std::array<std::vector<int>, 2> Looks;
     // [cell * Genotypes + child].
     std::vector<int> Transmission;
-    // [genotype]: the chance that a gamete carries an allele the target
-    // needs (for a simple gene its copies / 2).
+    // [genotype]: the chance that it passes an allele the target needs (for
+    // a simple gene its copies / 2): the bounds' share.
     std::vector<double> Share;
     int Carrier = 0;  // the genotype a proven het has
     int Showing = 0;  // the genotype of an animal that shows the gene
