@@ -54,8 +54,8 @@ TProofResult ProveHet(const TCollection& collection, const TFamilyChances& chanc
         TFraction hetWeight;
         TFraction hetNone;
         TFraction anyNone;
-        for (int x = 0; x < planning::kCopies; ++x) {
-            for (int m = 0; m < planning::kCopies; ++m) {
+        for (int x = 0; x < model.Genotypes; ++x) {
+            for (int m = 0; m < model.Genotypes; ++m) {
                 const TFraction& weight = joint.At(x, m);
                 if (weight.IsZero()) {
                     continue;

@@ -32,16 +32,16 @@ void TPlanWork::Batch(std::size_t one, const std::vector<std::size_t>& others, b
                     ids.push_back(animals_[sibship[first + b]].Id);
                 }
                 const std::vector<TJoint> joints = chances_.PairJointsWith(animals_[one].Id, ids, genes_[i].Gene);
+                const auto n = static_cast<std::size_t>(genes_[i].Genotypes);
                 for (std::size_t b = 0; b < count; ++b) {
                     if (joints[b].Kind != TAnswerKind::Exact) {
                         continue;
                     }
-                    std::array<TFraction, kCells> pairJoint{};
-                    for (std::size_t x = 0; x < kCopies; ++x) {
-                        for (std::size_t y = 0; y < kCopies; ++y) {
+                    std::vector<TFraction> pairJoint(n * n);
+                    for (std::size_t x = 0; x < n; ++x) {
+                        for (std::size_t y = 0; y < n; ++y) {
                             // [one][other] to [female][male]
-                            pairJoint.at(oneIsFemale ? x * kCopies + y : y * kCopies + x) =
-                                joints[b].Chances[x * kCopies + y];
+                            pairJoint.at(oneIsFemale ? x * n + y : y * n + x) = joints[b].Chances.at(x * n + y);
                         }
                     }
                     const std::size_t other = sibship[first + b];
@@ -99,24 +99,28 @@ void TPlanWork::AddClass(std::size_t f, std::size_t m, std::ptrdiff_t kind, std:
     TPairClass pair{TPairWork{f, m, {}, {}}, kind, maleKind, members, 1, 0};
     for (std::size_t i = 0; i < k_; ++i) {
         TPairGene pairGene;
+        const std::size_t cells = genes_[i].Cells();
+        const auto n = static_cast<std::size_t>(genes_[i].Genotypes);
         if (Certain(f, i) || Certain(m, i) || !Related(f, m)) {
             const auto dam = Law(f, i);
             const auto sire = Law(m, i);
-            for (std::size_t c = 0; c < kCells; ++c) {
-                pairGene.Joint.at(c) = dam.at(c / kCopies) * sire.at(c % kCopies);
+            pairGene.Joint.resize(cells);
+            for (std::size_t c = 0; c < cells; ++c) {
+                pairGene.Joint[c] = dam.at(c / n) * sire.at(c % n);
             }
         } else if (const auto known = batched_.find({f, m, i}); known != batched_.end()) {
             pairGene.Joint = known->second;
         } else {
-            const TJoint joint = chances_.PairJoint(animals_[f].Id, animals_[m].Id, genes_[i].Gene);
+            TJoint joint = chances_.PairJoint(animals_[f].Id, animals_[m].Id, genes_[i].Gene);
             if (joint.Kind != TAnswerKind::Exact) {
                 notReckoned_.insert(joint.Message);
                 return;
             }
-            std::copy(joint.Chances.begin(), joint.Chances.end(), pairGene.Joint.begin());
+            pairGene.Joint = ChancesOf(std::move(joint), genes_[i], 2);
         }
-        for (std::size_t c = 0; c < kCells; ++c) {
-            pairGene.Weight.at(c) = pairGene.Joint.at(c).ToDouble();
+        pairGene.Weight.resize(cells);
+        for (std::size_t c = 0; c < cells; ++c) {
+            pairGene.Weight[c] = pairGene.Joint[c].ToDouble();
         }
         pair.Work.Genes.push_back(std::move(pairGene));
     }
@@ -124,10 +128,10 @@ void TPlanWork::AddClass(std::size_t f, std::size_t m, std::ptrdiff_t kind, std:
     for (std::size_t i = 0; i < k_; ++i) {
         const TTargetGene& gene = genes_[i];
         TFraction perGene;
-        std::array<double, kCells> factors{};
-        for (int d = 0; d < kCopies; ++d) {
-            for (int s = 0; s < kCopies; ++s) {
-                const auto c = (static_cast<std::size_t>(d) * kCopies) + static_cast<std::size_t>(s);
+        std::vector<double> factors(gene.Cells());
+        for (int d = 0; d < gene.Genotypes; ++d) {
+            for (int s = 0; s < gene.Genotypes; ++s) {
+                const std::size_t c = gene.Cell(d, s);
                 factors.at(c) = gene.MeetsChance(d, s);
                 if (!pair.Work.Genes[i].Joint.at(c).IsZero()) {
                     perGene += pair.Work.Genes[i].Joint.at(c) * TFraction(gene.MeetsWeight(d, s), gene.Scale);

@@ -7,11 +7,12 @@
 // "het X" word a gene it must carry (het or visual). Genes are unlinked, so
 // the chance that a baby meets the target is the product over the target's
 // genes of the chance per gene, from the parents' joint law P(f, m) of
-// genotypes and the gene's model (TGeneModel, read once per target gene in
-// planner_laws.h): sum P(f, m) T(f, m, h) over the baby's genotypes h that
-// show the gene (must show) or pass it on (must carry). For a simple
-// recessive gene, with f and m copies, that is sum P * (f/2)(m/2) and
-// sum P * (1 - (1 - f/2)(1 - m/2)). Genes outside the target never enter.
+// genotypes and the gene's model (TGeneModel, of any number of genotypes,
+// read once per target gene in planner_laws.h): sum P(f, m) T(f, m, h) over
+// the baby's genotypes h that the target gene names, those of the look it
+// must show, or those holding the allele it must carry, shown or hidden. For
+// a simple recessive gene, with f and m copies, that is sum P * (f/2)(m/2)
+// and sum P * (1 - (1 - f/2)(1 - m/2)). Genes outside the target never enter.
 //
 // Two generations: a holdback H of a look (as far as the target's genes go)
 // from A x B, paired with an animal C of the other sex (A and B included) or
@@ -27,26 +28,31 @@
 // How the search is bounded: per target gene every family is reckoned once
 // (TFamilyChances keeps its calibrated tree), every pair joint of A x B is
 // had once and gives the direct chance, the holdbacks' looks and chances
-// and all sibling plans. A pair none of whose animals can carry a gene the
-// baby must show is dropped before anything is asked. An animal whose
-// copies are certain (shows, cannot carry, proven het) is independent of the
-// rest, so its joints are products of own chances; the other pair joints
-// come from one joint of an animal with up to four full sibs of the other
-// sex (they share their parents' place in the tree, so it costs about one
-// pair), or pair by pair. Plan chances are screened as doubles first; only
-// those that can enter are made exact. For a partner C the triple joint is
-// the only costly step (none for a certain C); before it, each (A, B, C)
-// gets an upper bound from cheap numbers: per gene, must show:
-// (c_max/2) E[h/2 | look] and (h_max/2) min(c_max/2, E[c/2] r), must carry:
-// min(1, E[h/2 | look] + min(c_max/2, E[c/2] r)), with c_max the most copies
-// C can have, E[c/2] its own chance, and r = max P(look | a, b) / P(look) how
-// far H's look can raise it. A plan's chance of a target baby is at most
+// and all sibling plans. A pair neither of whose animals can pass an allele
+// the baby needs from each parent is dropped before anything is asked. An
+// animal whose genotype is certain (shows, cannot carry, proven het) is
+// independent of the rest, so its joints are products of own chances; the
+// other pair joints come from one joint of an animal with up to four full
+// sibs of the other sex (they share their parents' place in the tree, so it
+// costs about one pair), or pair by pair. Plan chances are screened as
+// doubles first; only those that can enter are made exact. For a partner C
+// the triple joint is the only costly step (none for a certain C); before
+// it, each (A, B, C) gets an upper bound from cheap numbers. Per gene, s(g) is the chance that
+// an animal of genotype g passes an allele the target needs (for a simple
+// gene its copies / 2). Where a baby that meets the target needs such an
+// allele from each parent (a recessive look), its chance given h and c is at
+// most s(h) s(c), and the bound min(s_C E[s(h) | look], s_H min(s_C,
+// E[s(c)] r)); where one parent's is enough (a carried allele, a dominant
+// look), at most s(h) + s(c), and the bound min(1, E[s(h) | look] +
+// min(s_C, E[s(c)] r)); with s_C and s_H the largest shares C and H can
+// have, E[s(c)] C's own, and r = max P(look | a, b) / P(look) how far H's
+// look can raise it. A plan's chance of a target baby is at most
 // holdback chance x (1 - (1 - per egg)^N), the clutch chance being concave in
 // the per-egg chance; so a per-egg bound is also a bound on the plan's rank.
 // The triples are taken by falling bound and the search stops where the
 // bound falls below the 20th plan found; a plan whose per-egg chance does not
 // beat the best direct pairing is not offered, and a partner that cannot
-// carry a gene the holdback lacks bounds to zero.
+// pass an allele the baby needs from each parent bounds to zero.
 //
 // Families are independent, so a pairing across families needs no family
 // reckoned: its joint is the product of the two animals' own laws. Animals

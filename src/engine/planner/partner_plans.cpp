@@ -25,7 +25,7 @@ std::vector<TPlanWork::TCandidate> TPlanWork::Candidates() const
                 for (std::size_t i = 0; i < k_ && bound > 0; ++i) {
                     const TMarginal& partner = *marginal_[c][i];
                     const double partnerHalf = std::min(partner.MaxShare, partner.Half * look.Raise[i]);
-                    if (genes_[i].Show) {
+                    if (genes_[i].FromBoth) {
                         bound *= std::min(partner.MaxShare * look.Half[i], look.Most[i] * partnerHalf);
                     } else {
                         bound *= std::min(1.0, look.Half[i] + partnerHalf);
@@ -50,9 +50,11 @@ TTrio TPlanWork::TrioOfParent(const TPairWork& pair, bool dam) const
 {
     TTrio trio(k_);
     for (std::size_t i = 0; i < k_; ++i) {
-        for (std::size_t c = 0; c < kCells; ++c) {
-            const std::size_t copies = dam ? c / kCopies : c % kCopies;
-            trio[i].at(c * kCopies + copies) = pair.Genes[i].Joint.at(c);
+        const auto n = static_cast<std::size_t>(genes_[i].Genotypes);
+        trio[i].resize(n * n * n);
+        for (std::size_t c = 0; c < n * n; ++c) {
+            const std::size_t parent = dam ? c / n : c % n;
+            trio[i].at(c * n + parent) = pair.Genes[i].Joint.at(c);
         }
     }
     return trio;
@@ -62,8 +64,10 @@ TTrio TPlanWork::TrioOfParent(const TPairWork& pair, bool dam) const
 void TPlanWork::TrioApart(const TPairWork& pair, std::size_t partner, std::size_t i, TTrio& trio) const
 {
     const auto law = Law(partner, i);
-    for (std::size_t cell = 0; cell < kCells * kCopies; ++cell) {
-        trio[i].at(cell) = pair.Genes[i].Joint.at(cell / kCopies) * law.at(cell % kCopies);
+    const std::size_t n = law.size();
+    trio[i].resize(n * n * n);
+    for (std::size_t cell = 0; cell < trio[i].size(); ++cell) {
+        trio[i][cell] = pair.Genes[i].Joint.at(cell / n) * law[cell % n];
     }
 }
 
@@ -76,13 +80,13 @@ std::optional<TTrio> TPlanWork::TrioInFamily(const TPairWork& pair, std::size_t 
             TrioApart(pair, partner, i, trio);
             continue;
         }
-        const TJoint joint =
+        TJoint joint =
             chances_.Joint({animals_[pair.Female].Id, animals_[pair.Male].Id, animals_[partner].Id}, genes_[i].Gene);
         if (joint.Kind != TAnswerKind::Exact) {
             notReckoned_.insert(joint.Message);
             return std::nullopt;
         }
-        std::copy(joint.Chances.begin(), joint.Chances.end(), trio[i].begin());
+        trio[i] = ChancesOf(std::move(joint), genes_[i], 3);
     }
     return trio;
 }
@@ -94,28 +98,29 @@ std::optional<TTrio> TPlanWork::TrioWithOne(std::size_t relative, bool relativeI
 {
     TTrio trio(k_);
     for (std::size_t i = 0; i < k_; ++i) {
-        std::array<TFraction, kCells> joint{};  // [relative][partner]
+        const auto n = static_cast<std::size_t>(genes_[i].Genotypes);
+        std::vector<TFraction> joint(n * n);  // [relative][partner]
         if (Certain(partner, i) || Certain(relative, i)) {
             const auto one = Law(relative, i);
             const auto two = Law(partner, i);
-            for (std::size_t c = 0; c < kCells; ++c) {
-                joint.at(c) = one.at(c / kCopies) * two.at(c % kCopies);
+            for (std::size_t c = 0; c < n * n; ++c) {
+                joint[c] = one.at(c / n) * two.at(c % n);
             }
         } else {
-            const TJoint pairJoint = chances_.PairJoint(animals_[relative].Id, animals_[partner].Id, genes_[i].Gene);
+            TJoint pairJoint = chances_.PairJoint(animals_[relative].Id, animals_[partner].Id, genes_[i].Gene);
             if (pairJoint.Kind != TAnswerKind::Exact) {
                 notReckoned_.insert(pairJoint.Message);
                 return std::nullopt;
             }
-            std::copy(pairJoint.Chances.begin(), pairJoint.Chances.end(), joint.begin());
+            joint = ChancesOf(std::move(pairJoint), genes_[i], 2);
         }
         const auto otherLaw = Law(other, i);
-        for (std::size_t d = 0; d < kCopies; ++d) {
-            for (std::size_t s = 0; s < kCopies; ++s) {
-                for (std::size_t p = 0; p < kCopies; ++p) {
-                    trio[i].at((d * kCopies + s) * kCopies + p) = relativeIsDam
-                                                                      ? joint.at(d * kCopies + p) * otherLaw.at(s)
-                                                                      : joint.at(s * kCopies + p) * otherLaw.at(d);
+        trio[i].resize(n * n * n);
+        for (std::size_t d = 0; d < n; ++d) {
+            for (std::size_t s = 0; s < n; ++s) {
+                for (std::size_t p = 0; p < n; ++p) {
+                    trio[i].at((d * n + s) * n + p) =
+                        relativeIsDam ? joint.at(d * n + p) * otherLaw.at(s) : joint.at(s * n + p) * otherLaw.at(d);
                 }
             }
         }
@@ -128,27 +133,25 @@ std::optional<TTrio> TPlanWork::TrioWithOne(std::size_t relative, bool relativeI
 std::vector<TPlanWork::TLookPlan> TPlanWork::LookPlans(const TPairWork& pair, const TTrio& trio) const
 {
     std::vector<TLookPlan> found;
-    std::vector<std::array<double, kCells * kCopies>> trioWeight(k_);
+    std::vector<std::vector<double>> trioWeight(k_);
     for (std::size_t i = 0; i < k_; ++i) {
-        for (std::size_t cell = 0; cell < kCells * kCopies; ++cell) {
-            trioWeight[i].at(cell) = trio[i].at(cell).ToDouble();
+        trioWeight[i].reserve(trio[i].size());
+        for (const TFraction& weight : trio[i]) {
+            trioWeight[i].push_back(weight.ToDouble());
         }
     }
     for (const TLook& look : pair.Looks) {
         if (MeetsTarget(look)) {
             continue;
         }
-        std::vector<std::array<TSiblingCell, kCells * kCopies>> cells(k_);
         double estimate = 1;
         for (std::size_t i = 0; i < k_; ++i) {
             double num = 0;
             double den = 0;
-            for (std::size_t cell = 0; cell < kCells * kCopies; ++cell) {
-                cells[i].at(cell) =
-                    PartnerCell(genes_[i], static_cast<int>(cell / kCells), static_cast<int>(cell / kCopies % kCopies),
-                                static_cast<int>(cell % kCopies), ShowsIn(look, i));
-                num += trioWeight[i].at(cell) * cells[i].at(cell).Meets;
-                den += trioWeight[i].at(cell) * cells[i].at(cell).Both;
+            for (std::size_t cell = 0; cell < trio[i].size(); ++cell) {
+                const TSiblingCell& weights = genes_[i].PartnersAt(cell, ShowsIn(look, i));
+                num += trioWeight[i][cell] * weights.Meets;
+                den += trioWeight[i][cell] * weights.Both;
             }
             estimate *= den > 0 ? num / den : 0.0;
         }
@@ -159,11 +162,12 @@ std::vector<TPlanWork::TLookPlan> TPlanWork::LookPlans(const TPairWork& pair, co
         for (std::size_t i = 0; i < k_ && !chance.IsZero(); ++i) {
             TFraction num;
             TFraction den;
-            for (std::size_t cell = 0; cell < kCells * kCopies; ++cell) {
-                const TFraction& weight = trio[i].at(cell);
+            for (std::size_t cell = 0; cell < trio[i].size(); ++cell) {
+                const TFraction& weight = trio[i][cell];
                 if (!weight.IsZero()) {
-                    num += weight * TFraction(cells[i].at(cell).Meets);
-                    den += weight * TFraction(cells[i].at(cell).Both);
+                    const TSiblingCell& weights = genes_[i].PartnersAt(cell, ShowsIn(look, i));
+                    num += weight * TFraction(weights.Meets);
+                    den += weight * TFraction(weights.Both);
                 }
             }
             chance *= den.IsZero() ? TFraction(0) : num / den;
@@ -176,13 +180,14 @@ std::vector<TPlanWork::TLookPlan> TPlanWork::LookPlans(const TPairWork& pair, co
         for (std::size_t i = 0; i < k_; ++i) {
             const TTargetGene& gene = genes_[i];
             std::vector<TClutchPoint> points;
-            for (std::size_t cell = 0; cell < kCells * kCopies; ++cell) {
+            const auto n = static_cast<std::size_t>(gene.Genotypes);
+            for (std::size_t cell = 0; cell < trioWeight[i].size(); ++cell) {
                 const double weight = trioWeight[i].at(cell);
-                const int d = static_cast<int>(cell / kCells);
-                const int s = static_cast<int>(cell / kCopies % kCopies);
-                const int c = static_cast<int>(cell % kCopies);
-                for (int h = 0; h < kCopies && weight > 0.0; ++h) {
-                    if (gene.Shows.at(static_cast<std::size_t>(h)) == ShowsIn(look, i)) {
+                const int d = static_cast<int>(cell / (n * n));
+                const int s = static_cast<int>(cell / n % n);
+                const int c = static_cast<int>(cell % n);
+                for (int h = 0; h < gene.Genotypes && weight > 0.0; ++h) {
+                    if (gene.Shown(h) == ShowsIn(look, i)) {
                         points.push_back({weight * gene.Mendel(d, s, h), gene.MeetsChance(h, c)});
                     }
                 }

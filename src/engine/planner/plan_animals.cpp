@@ -90,10 +90,10 @@ void TPlanWork::ReadAnimals()
 // is a proven het) is independent of everyone else, and so is one of another
 // family: the joint with it is a product, no pair of the family need be
 // reckoned.
-std::array<TFraction, kCopies> TPlanWork::Law(std::size_t i, std::size_t g) const
+std::vector<TFraction> TPlanWork::Law(std::size_t i, std::size_t g) const
 {
     const TTargetGene& gene = genes_[g];
-    std::array<TFraction, kCopies> law{};
+    std::vector<TFraction> law(static_cast<std::size_t>(gene.Genotypes));
     if (animals_[i].Looks.Contains(static_cast<unsigned>(gene.Gene))) {
         law.at(static_cast<std::size_t>(gene.Showing)) = 1;
     } else {
@@ -116,11 +116,11 @@ bool TPlanWork::ExactOwn(std::size_t i) const
                        [](const TGeneAnswer& answer) { return answer.Kind == TAnswerKind::Exact; });
 }
 
-// Neither animal can pass on a gene the baby must show.
+// Neither animal can pass on an allele a baby needs from each parent.
 bool TPlanWork::Hopeless(std::size_t f, std::size_t m) const
 {
     for (std::size_t i = 0; i < k_; ++i) {
-        if (genes_[i].Show && marginal_[f][i]->MaxShare == 0.0 && marginal_[m][i]->MaxShare == 0.0) {
+        if (genes_[i].FromBoth && marginal_[f][i]->MaxShare == 0.0 && marginal_[m][i]->MaxShare == 0.0) {
             return true;
         }
     }

@@ -17,9 +17,11 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <stop_token>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/planner/pairing_planner.h"
@@ -27,17 +29,19 @@
 
 namespace clutchcast::planning {
 
-// One animal as far as one target gene goes: the largest share of the gene
-// it can pass on and its expected share, from its own chance.
+// One animal as far as one target gene goes: the largest chance that it
+// passes an allele the target needs (its share) and its expected share, from
+// its own chance.
 struct TMarginal {
     double MaxShare = 0;
     double Half = 0;  // the expected share
 };
 
-// One gene of a first pairing A x B: the pair joint, exact and as doubles.
+// One gene of a first pairing A x B: the pair joint, exact and as doubles,
+// by cell of the target gene.
 struct TPairGene {
-    std::array<TFraction, kCells> Joint;
-    std::array<double, kCells> Weight{};
+    std::vector<TFraction> Joint;
+    std::vector<double> Weight;
 };
 
 // The first pairing's holdback of one look, for all target genes.
@@ -67,6 +71,21 @@ struct TPairClass {
     double AtLeastOne = 0;
 };
 
+// A joint of this many animals from the family chances, which reckon the
+// target gene through the same model: one of another size is a fault.
+inline std::vector<TFraction> ChancesOf(TJoint&& joint, const TTargetGene& gene, int animals)
+{
+    std::size_t size = 1;
+    for (int a = 0; a < animals; ++a) {
+        size *= static_cast<std::size_t>(gene.Genotypes);
+    }
+    if (joint.Chances.size() != size) {
+        throw std::logic_error("a joint of " + std::to_string(joint.Genotypes) + " genotypes for a target gene of " +
+                               std::to_string(gene.Genotypes));
+    }
+    return std::move(joint.Chances);
+}
+
 // Best first; ties: the holdback's chance, then a fixed order of names and looks.
 struct TRankedPlan {
     THoldbackPlan Plan;
@@ -91,8 +110,8 @@ private:
     std::vector<TRankedPlan> plans_;
 };
 
-// Per gene the joint of dam, sire and partner: [d][s][p].
-using TTrio = std::vector<std::array<TFraction, kCells * kCopies>>;
+// Per gene the joint of dam, sire and partner: [(d * n + s) * n + p].
+using TTrio = std::vector<std::vector<TFraction>>;
 
 class TPlanWork {
 public:
@@ -108,7 +127,7 @@ private:
     void FindKinds();
     [[nodiscard]] bool Related(std::size_t x, std::size_t y) const { return familyOf_[x] == familyOf_[y]; }
     // The animal's law of genotypes for target gene g from its own chance.
-    [[nodiscard]] std::array<TFraction, kCopies> Law(std::size_t i, std::size_t g) const;
+    [[nodiscard]] std::vector<TFraction> Law(std::size_t i, std::size_t g) const;
     // Its genotype is certain: it is independent of everyone else.
     [[nodiscard]] bool Certain(std::size_t i, std::size_t g) const;
     [[nodiscard]] bool ExactOwn(std::size_t i) const;
@@ -185,7 +204,7 @@ private:
     // The kept animals of each family, for the pairs within it.
     std::map<std::size_t, std::pair<std::vector<std::size_t>, std::vector<std::size_t>>> byFamily_;
     // Pair joints had from a batch of full sibs: [female, male, gene].
-    std::map<std::tuple<std::size_t, std::size_t, std::size_t>, std::array<TFraction, kCells>> batched_;
+    std::map<std::tuple<std::size_t, std::size_t, std::size_t>, std::vector<TFraction>> batched_;
     std::vector<TPairClass> pairs_;
     std::optional<TTopPlans> top_;
 };

@@ -4,62 +4,194 @@
 #include <cmath>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 namespace clutchcast::planning {
 
-TTargetGene TargetGeneOf(int gene, bool show)
+namespace {
+
+std::size_t At(int index)
 {
-    const TGeneModel& model = ModelOfGene(gene);
-    if (model.GenotypeCount() != kCopies) {
-        throw std::logic_error("the planner reckons genes of " + std::to_string(kCopies) + " genotypes");
+    return static_cast<std::size_t>(index);
+}
+
+TGenotypeBits Bits(const std::vector<bool>& genotypes)
+{
+    TGenotypeBits bits = 0;
+    for (std::size_t g = 0; g < genotypes.size(); ++g) {
+        bits |= genotypes[g] ? TGenotypeBits{1} << g : 0U;
+    }
+    return bits;
+}
+
+bool Holds(TGenotypeBits bits, int genotype)
+{
+    return ((bits >> static_cast<unsigned>(genotype)) & 1U) != 0U;
+}
+
+// The alleles whose gametes the bounds count, and the bounds' form. Every
+// genotype that meets is made of two gametes: when none of them takes the
+// normal allele, a baby meets only if each parent passes one of the alleles
+// of those genotypes, so the chance is at most the product of the parents'
+// shares; otherwise one parent's allele of a set that every such genotype
+// holds is needed, and the chance is at most the sum.
+std::vector<bool> NeededAlleles(const TGeneModel& model, TGenotypeBits meets, bool& fromBoth)
+{
+    const auto alleles = At(model.AlleleCount);
+    std::vector<bool> any(alleles, false);
+    std::vector<bool> every(alleles, true);
+    bool normalPair = false;
+    fromBoth = true;
+    for (std::size_t a = 0; a < alleles; ++a) {
+        for (std::size_t b = 0; b < alleles; ++b) {
+            if (!Holds(meets, model.Zygote[a][b])) {
+                continue;
+            }
+            any[a] = true;
+            any[b] = true;
+            fromBoth = fromBoth && a != 0 && b != 0;
+            normalPair = normalPair || (a == 0 && b == 0);
+            for (std::size_t x = 0; x < alleles; ++x) {
+                every[x] = every[x] && (x == a || x == b);
+            }
+        }
+    }
+    if (fromBoth) {
+        return any;
+    }
+    if (std::find(every.begin(), every.end(), true) != every.end()) {
+        return every;
+    }
+    any[0] = normalPair;
+    return any;
+}
+
+}  // namespace
+
+TTargetGene TargetGeneFrom(const TGeneModel& model, int gene, bool show, const std::vector<bool>& meets,
+                           const std::vector<bool>& shown)
+{
+    const int n = model.GenotypeCount();
+    if (n > kMaxTargetGenotypes) {
+        throw std::invalid_argument("the planner reckons genes of up to " + std::to_string(kMaxTargetGenotypes) +
+                                    " genotypes, not " + std::to_string(n));
+    }
+    if (meets.size() != At(n) || shown.size() != At(n)) {
+        throw std::invalid_argument("a target gene of " + std::to_string(n) + " genotypes needs " + std::to_string(n) +
+                                    " entries of what meets it and of what shows");
     }
     TTargetGene target;
     target.Gene = gene;
     target.Show = show;
     target.Model = &model;
+    target.Genotypes = n;
     target.Scale = model.GameteScale * model.GameteScale;
     target.Carrier = model.Carrier;
-    for (int h = 0; h < kCopies; ++h) {
-        const auto at = static_cast<std::size_t>(h);
-        target.Shows.at(at) = model.Shows[at];
-        // Allele 0 is the normal one: whatever else a genotype passes on is the gene.
-        target.Share.at(at) = (model.GameteScale - model.Gametes[at][0]) / static_cast<double>(model.GameteScale);
-        if (model.Shows[at] && !target.Shows.at(static_cast<std::size_t>(target.Showing))) {
+    target.MeetsSet = Bits(meets);
+    target.ShownSet = Bits(shown);
+    if ((target.ShownSet & ~target.MeetsSet) != 0U) {
+        throw std::invalid_argument("a genotype that shows the target gene must meet it");
+    }
+    const std::vector<bool> needed = NeededAlleles(model, target.MeetsSet, target.FromBoth);
+    bool showing = false;
+    for (int h = 0; h < n; ++h) {
+        int passes = 0;
+        for (std::size_t a = 0; a < needed.size(); ++a) {
+            passes += needed[a] ? model.Gametes[At(h)][a] : 0;
+        }
+        target.Share.push_back(passes / static_cast<double>(model.GameteScale));
+        if (!showing && target.Shown(h)) {
             target.Showing = h;
+            showing = true;
         }
     }
-    // A baby meets the gene when it shows it (must show) or passes it on
-    // (must carry).
-    const auto meets = [&target](int child) {
-        const auto at = static_cast<std::size_t>(child);
-        return target.Show ? target.Shows.at(at) : target.Share.at(at) > 0.0;
-    };
-    for (int d = 0; d < kCopies; ++d) {
-        for (int s = 0; s < kCopies; ++s) {
-            const std::size_t cell = (static_cast<std::size_t>(d) * kCopies) + static_cast<std::size_t>(s);
-            for (int h = 0; h < kCopies; ++h) {
+    const std::size_t cells = target.Cells();
+    target.Meets.assign(cells, 0);
+    target.Looks.at(0).assign(cells, 0);
+    target.Looks.at(1).assign(cells, 0);
+    target.Transmission.assign(cells * At(n), 0);
+    for (int d = 0; d < n; ++d) {
+        for (int s = 0; s < n; ++s) {
+            const std::size_t cell = target.Cell(d, s);
+            for (int h = 0; h < n; ++h) {
                 const int weight = model.Transmission(d, s, h);
-                target.Transmission.at((cell * kCopies) + static_cast<std::size_t>(h)) = weight;
-                if (meets(h)) {
-                    target.Meets.at(cell) += weight;
+                target.Transmission[(cell * At(n)) + At(h)] = weight;
+                target.Meets[cell] += Holds(target.MeetsSet, h) ? weight : 0;
+                target.Looks.at(target.Shown(h) ? 1 : 0)[cell] += weight;
+            }
+        }
+    }
+    for (int d = 0; d < n; ++d) {
+        for (int s = 0; s < n; ++s) {
+            for (const bool male : {false, true}) {
+                for (const bool female : {false, true}) {
+                    target.Siblings.push_back(SiblingCell(target, d, s, male, female));
                 }
             }
-            target.Looks.at(0).at(cell) = LookWeight(model, d, s, false);
-            target.Looks.at(1).at(cell) = LookWeight(model, d, s, true);
+            for (int c = 0; c < n; ++c) {
+                for (const bool shows : {false, true}) {
+                    target.Partners.push_back(PartnerCell(target, d, s, c, shows));
+                }
+            }
         }
     }
     return target;
 }
 
+TTargetGene TargetGeneOf(int gene, bool show)
+{
+    const TGeneModel& model = ModelOfGene(gene);
+    const auto n = At(model.GenotypeCount());
+    // Allele 0 is the normal one: a genotype holding another carries the gene.
+    std::vector<bool> carries(n, false);
+    for (const std::vector<int>& row : model.Zygote) {
+        for (std::size_t b = 1; b < row.size(); ++b) {
+            carries.at(At(row[b])) = true;
+        }
+    }
+    return TargetGeneFrom(model, gene, show, show ? model.Shows : carries, model.Shows);
+}
+
+TTargetGene TargetLookOf(const TLocusModel& locus, int gene, int look)
+{
+    std::vector<bool> meets;
+    for (const int own : locus.GenotypeLook) {
+        meets.push_back(own == look);
+    }
+    if (look == kNoLook || std::find(meets.begin(), meets.end(), true) == meets.end()) {
+        throw std::invalid_argument("Look " + std::to_string(look) + " is not a look of this locus");
+    }
+    return TargetGeneFrom(locus.Model, gene, true, meets, meets);
+}
+
+TTargetGene TargetAlleleOf(const TLocusModel& locus, int gene, int allele)
+{
+    if (allele < 1 || allele > locus.MutantAlleleCount()) {
+        throw std::invalid_argument("Allele " + std::to_string(allele) + " is not a mutant allele of this locus");
+    }
+    // The allele's own looks: of one copy (dominant) and of two.
+    const int one = locus.GenotypeLook.at(At(locus.GenotypeOf(0, allele)));
+    const int two = locus.GenotypeLook.at(At(locus.GenotypeOf(allele, allele)));
+    std::vector<bool> meets;
+    std::vector<bool> shown;
+    for (int g = 0; g < locus.GenotypeCount(); ++g) {
+        const auto [a, b] = locus.GenotypeAlleles.at(At(g));
+        const int look = locus.GenotypeLook.at(At(g));
+        meets.push_back(a == allele || b == allele);
+        shown.push_back(meets.back() && look != kNoLook && (look == one || look == two));
+    }
+    return TargetGeneFrom(locus.Model, gene, false, meets, shown);
+}
+
 TSiblingCell SiblingCell(const TTargetGene& gene, int d, int s, bool maleShows, bool femaleShows)
 {
     TSiblingCell cell;
-    for (int h = 0; h < kCopies; ++h) {
-        if (gene.Shows.at(static_cast<std::size_t>(h)) != maleShows) {
+    for (int h = 0; h < gene.Genotypes; ++h) {
+        if (gene.Shown(h) != maleShows) {
             continue;
         }
-        for (int h2 = 0; h2 < kCopies; ++h2) {
-            if (gene.Shows.at(static_cast<std::size_t>(h2)) != femaleShows) {
+        for (int h2 = 0; h2 < gene.Genotypes; ++h2) {
+            if (gene.Shown(h2) != femaleShows) {
                 continue;
             }
             const int w = gene.Mendel(d, s, h) * gene.Mendel(d, s, h2);
@@ -74,8 +206,8 @@ TSiblingCell SiblingCell(const TTargetGene& gene, int d, int s, bool maleShows, 
 TSiblingCell PartnerCell(const TTargetGene& gene, int d, int s, int c, bool shows)
 {
     TSiblingCell cell;
-    for (int h = 0; h < kCopies; ++h) {
-        if (gene.Shows.at(static_cast<std::size_t>(h)) != shows) {
+    for (int h = 0; h < gene.Genotypes; ++h) {
+        if (gene.Shown(h) != shows) {
             continue;
         }
         const int w = gene.Mendel(d, s, h);
@@ -86,10 +218,10 @@ TSiblingCell PartnerCell(const TTargetGene& gene, int d, int s, int c, bool show
     return cell;
 }
 
-TClutchLaw LawOf(const std::array<double, kCells>& weights, const std::array<double, kCells>& factors)
+TClutchLaw LawOf(const std::vector<double>& weights, const std::vector<double>& factors)
 {
     TClutchLaw law;
-    for (std::size_t c = 0; c < kCells; ++c) {
+    for (std::size_t c = 0; c < weights.size(); ++c) {
         if (weights.at(c) <= 0.0) {
             continue;
         }

@@ -1,23 +1,25 @@
 #pragma once
 // The planner's arithmetic of one target gene and of clutches, inside the
 // planner only. Every weight a baby gets from its parents is read from the
-// gene's model (TGeneModel) once per target gene and kept here as whole
-// numbers over the model's gamete scale squared: the exact chances divide
-// them once, the screen converts them to doubles, so both reckon through
-// the same Mendel as the odds and the family chances.
+// gene's model (TGeneModel, of any number of genotypes) once per target gene
+// and kept here as whole numbers over the model's gamete scale squared: the
+// exact chances divide them once, the screen converts them to doubles, so
+// both reckon through the same Mendel as the odds and the family chances.
+// What a baby must be is a set of genotypes the target gives, not the
+// model's own idea of showing, so a locus of several alleles is one more
+// target, not new reckoning.
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/family/collection.h"
 #include "engine/genetics/gene_model.h"
+#include "engine/genetics/locus_model.h"
 #include "engine/odds/odds.h"
 
 namespace clutchcast::planning {
-
-inline constexpr int kCopies = kGenotypeCount;  // genotypes per gene
-inline constexpr std::size_t kCells = static_cast<std::size_t>(kCopies) * kCopies;
 
 // Bounds are doubles of exact values; a little slack keeps rounding from
 // dropping a candidate that ties.
@@ -29,55 +31,105 @@ inline constexpr double kSlack = 1e-9;
     return animal.Status == TStatus::Active || animal.Status == TStatus::Holdback;
 }
 
+// Of two babies, or a holdback and its partner: how often they are as
+// asked (Both), and so and their baby meets the target gene (Meets).
+struct TSiblingCell {
+    int Meets = 0;
+    int Both = 0;
+};
+
+// A set of genotypes of one target gene: bit g for genotype g, so a target
+// gene has at most 32 (a locus of six mutant alleles has 28).
+using TGenotypeBits = std::uint32_t;
+inline constexpr int kMaxTargetGenotypes = 32;
+
 // One gene of the target, with what its model says of a baby of any two
-// parents' genotypes.
+// parents' genotypes. Cells are (dam, sire) pairs of genotypes, dam major.
 struct TTargetGene {
     int Gene = -1;
     bool Show = false;  // must show; otherwise must carry
     const TGeneModel* Model = nullptr;
+    int Genotypes = 0;
     int Scale = 1;  // the weights below are out of this (gamete scale squared)
-    // [dam * kCopies + sire]: a baby meets the target gene.
-    std::array<int, kCells> Meets{};
-    // [shows][dam * kCopies + sire]: a baby shows the gene (or not).
-    std::array<std::array<int, kCells>, 2> Looks{};
-    // [(dam * kCopies + sire) * kCopies + child].
-    std::array<int, kCells * kCopies> Transmission{};
-    // [genotype]: shows the gene; its share of non-normal alleles passed on
-    // (the chance a gamete carries the gene).
-    std::array<bool, kCopies> Shows{};
-    std::array<double, kCopies> Share{};
+    // The child genotypes that meet the target, and those whose look counts
+    // as showing it (a holdback's look as far as the target goes).
+    TGenotypeBits MeetsSet = 0;
+    TGenotypeBits ShownSet = 0;
+    // Whether a baby that meets the target has an allele it needs from each
+    // parent (a recessive look), or from one at least (a carried allele, a
+    // dominant look): the bounds' form.
+    bool FromBoth = false;
+    // [cell]: a baby meets the target gene.
+    std::vector<int> Meets;
+    // [shows][cell]: a baby's look shows the target (or not).
+    std::array<std::vector<int>, 2> Looks;
+    // [cell * Genotypes + child].
+    std::vector<int> Transmission;
+    // [genotype]: the chance that it passes an allele the target needs (for
+    // a simple gene its copies / 2): the bounds' share.
+    std::vector<double> Share;
     int Carrier = 0;  // the genotype a proven het has
     int Showing = 0;  // the genotype of an animal that shows the gene
+    // SiblingCell and PartnerCell of every cell and look, worked out once as
+    // the plans ask them for every pair: [(cell * 2 + male) * 2 + female] and
+    // [(cell * Genotypes + partner) * 2 + shows].
+    std::vector<TSiblingCell> Siblings;
+    std::vector<TSiblingCell> Partners;
 
+    [[nodiscard]] std::size_t Cells() const
+    {
+        return static_cast<std::size_t>(Genotypes) * static_cast<std::size_t>(Genotypes);
+    }
+    [[nodiscard]] std::size_t Cell(int dam, int sire) const
+    {
+        return (static_cast<std::size_t>(dam) * static_cast<std::size_t>(Genotypes)) + static_cast<std::size_t>(sire);
+    }
+    [[nodiscard]] bool Shown(int genotype) const { return ((ShownSet >> static_cast<unsigned>(genotype)) & 1U) != 0U; }
     [[nodiscard]] int Mendel(int dam, int sire, int child) const
     {
-        return Transmission.at((static_cast<std::size_t>(dam) * kCopies + static_cast<std::size_t>(sire)) * kCopies +
+        return Transmission.at((Cell(dam, sire) * static_cast<std::size_t>(Genotypes)) +
                                static_cast<std::size_t>(child));
     }
-    [[nodiscard]] int MeetsWeight(int dam, int sire) const
-    {
-        return Meets.at(static_cast<std::size_t>(dam) * kCopies + static_cast<std::size_t>(sire));
-    }
+    [[nodiscard]] int MeetsWeight(int dam, int sire) const { return Meets.at(Cell(dam, sire)); }
     [[nodiscard]] double MeetsChance(int dam, int sire) const
     {
         return MeetsWeight(dam, sire) / static_cast<double>(Scale);
     }
     [[nodiscard]] int LookWeight(int dam, int sire, bool shows) const
     {
-        return Looks.at(shows ? 1 : 0).at(static_cast<std::size_t>(dam) * kCopies + static_cast<std::size_t>(sire));
+        return Looks.at(shows ? 1 : 0).at(Cell(dam, sire));
+    }
+    [[nodiscard]] const TSiblingCell& SiblingsAt(std::size_t cell, bool maleShows, bool femaleShows) const
+    {
+        return Siblings[(((cell * 2) + (maleShows ? 1 : 0)) * 2) + (femaleShows ? 1 : 0)];
+    }
+    // trio: (cell * Genotypes + partner).
+    [[nodiscard]] const TSiblingCell& PartnersAt(std::size_t trio, bool shows) const
+    {
+        return Partners[(trio * 2) + (shows ? 1 : 0)];
     }
 };
 
-// The target gene's numbers from ModelOfGene(gene).
+// The target gene of a model: meets and shown per child genotype, one entry
+// per genotype of the model, every shown genotype one that meets (a holdback
+// that shows the whole target is a target baby). Raises
+// std::invalid_argument for sets of the wrong size, a shown genotype that
+// does not meet, or a model of more than kMaxTargetGenotypes genotypes. The
+// model must outlive the target gene.
+[[nodiscard]] TTargetGene TargetGeneFrom(const TGeneModel& model, int gene, bool show, const std::vector<bool>& meets,
+                                         const std::vector<bool>& shown);
+// The target gene from ModelOfGene(gene): must show it (the genotypes the
+// model shows), or carry it (the genotypes holding its mutant allele).
 [[nodiscard]] TTargetGene TargetGeneOf(int gene, bool show);
+// A catalogue locus as target gene gene: a baby must show look, every
+// genotype of that look; or must carry allele (1 and up), shown or hidden,
+// a holdback showing it where its one copy or its homozygote has a look.
+[[nodiscard]] TTargetGene TargetLookOf(const TLocusModel& locus, int gene, int look);
+[[nodiscard]] TTargetGene TargetAlleleOf(const TLocusModel& locus, int gene, int allele);
 
 // Two babies of dam x sire of the given genotypes, of the given looks for
 // one gene: out of Scale^3 how often they are born so (Both), and how often
 // so and their baby meets the target gene (Meets).
-struct TSiblingCell {
-    int Meets = 0;
-    int Both = 0;
-};
 [[nodiscard]] TSiblingCell SiblingCell(const TTargetGene& gene, int d, int s, bool maleShows, bool femaleShows);
 // A holdback of dam x sire of the given look, with a partner of genotype c:
 // out of Scale^2 how often it is born so (Both), and so and their baby
@@ -87,7 +139,7 @@ struct TSiblingCell {
 // A law for the clutch reckoning from weights over the parents' genotypes
 // and a factor per cell; equal factors merged, so a gene has at most a few
 // points.
-[[nodiscard]] TClutchLaw LawOf(const std::array<double, kCells>& weights, const std::array<double, kCells>& factors);
+[[nodiscard]] TClutchLaw LawOf(const std::vector<double>& weights, const std::vector<double>& factors);
 // A law from points whose weights need not add up to 1: equal factors
 // merged, the weights brought to a sum of 1.
 [[nodiscard]] TClutchLaw NormalisedLaw(const std::vector<TClutchPoint>& points);

@@ -25,18 +25,20 @@ bool TPlanWork::MeetsTarget(const TLook& look) const
     return true;
 }
 
-// A pair of which neither animal can carry a gene the baby must show cannot
-// give a holdback that helps.
+// A pair of which neither animal can pass an allele a baby needs from each
+// parent cannot give a holdback that helps.
 void TPlanWork::DropHopelessPairs()
 {
     std::erase_if(pairs_, [&](const TPairClass& pair) {
         for (std::size_t i = 0; i < k_; ++i) {
-            if (!genes_[i].Show) {
+            const TTargetGene& gene = genes_[i];
+            if (!gene.FromBoth) {
                 continue;
             }
+            const auto n = static_cast<std::size_t>(gene.Genotypes);
             bool carrier = false;
-            for (std::size_t c = 1; c < kCells; ++c) {
-                carrier = carrier || pair.Work.Genes[i].Weight.at(c) > 0.0;
+            for (std::size_t c = 0; c < gene.Cells() && !carrier; ++c) {
+                carrier = pair.Work.Genes[i].Weight[c] > 0.0 && (gene.Share[c / n] > 0.0 || gene.Share[c % n] > 0.0);
             }
             if (!carrier) {
                 return true;
@@ -69,10 +71,10 @@ void TPlanWork::FindLooks()
                 double half = 0;
                 double most = 0;
                 double mostShare = 0;
-                std::array<double, kCells> factors{};
-                for (int d = 0; d < kCopies; ++d) {
-                    for (int s = 0; s < kCopies; ++s) {
-                        const auto c = (static_cast<std::size_t>(d) * kCopies) + static_cast<std::size_t>(s);
+                std::vector<double> factors(gene.Cells());
+                for (int d = 0; d < gene.Genotypes; ++d) {
+                    for (int s = 0; s < gene.Genotypes; ++s) {
+                        const std::size_t c = gene.Cell(d, s);
                         const int fits = gene.LookWeight(d, s, shows);
                         factors.at(c) = fits / scale;
                         const TFraction& weight = pair.Genes[i].Joint.at(c);
@@ -82,9 +84,9 @@ void TPlanWork::FindLooks()
                         chance += pair.Genes[i].Weight.at(c) * fits / scale;
                         fitsAny = true;
                         most = std::max(most, fits / scale);
-                        for (int h = 0; h < kCopies; ++h) {
+                        for (int h = 0; h < gene.Genotypes; ++h) {
                             const auto at = static_cast<std::size_t>(h);
-                            if (gene.Shows.at(at) == shows && gene.Mendel(d, s, h) > 0) {
+                            if (gene.Shown(h) == shows && gene.Mendel(d, s, h) > 0) {
                                 half += pair.Genes[i].Weight.at(c) * gene.Mendel(d, s, h) / scale * gene.Share.at(at);
                                 mostShare = std::max(mostShare, gene.Share.at(at));
                             }
@@ -136,16 +138,14 @@ bool TPlanWork::Worth(double perEgg, double holdback, double slack) const
 void TPlanWork::PlanSiblings(const TPairClass& cls, const TLook& male, const TLook& female)
 {
     const TPairWork& pair = cls.Work;
-    std::vector<std::array<TSiblingCell, kCells>> cells(k_);
     double estimate = 1;
     for (std::size_t i = 0; i < k_; ++i) {
         double num = 0;
         double den = 0;
-        for (std::size_t c = 0; c < kCells; ++c) {
-            cells[i].at(c) = SiblingCell(genes_[i], static_cast<int>(c) / kCopies, static_cast<int>(c) % kCopies,
-                                         ShowsIn(male, i), ShowsIn(female, i));
-            num += pair.Genes[i].Weight.at(c) * cells[i].at(c).Meets;
-            den += pair.Genes[i].Weight.at(c) * cells[i].at(c).Both;
+        for (std::size_t c = 0; c < genes_[i].Cells(); ++c) {
+            const TSiblingCell& cell = genes_[i].SiblingsAt(c, ShowsIn(male, i), ShowsIn(female, i));
+            num += pair.Genes[i].Weight.at(c) * cell.Meets;
+            den += pair.Genes[i].Weight.at(c) * cell.Both;
         }
         estimate *= den > 0 ? num / den : 0.0;
     }
@@ -156,11 +156,12 @@ void TPlanWork::PlanSiblings(const TPairClass& cls, const TLook& male, const TLo
     for (std::size_t i = 0; i < k_ && !chance.IsZero(); ++i) {
         TFraction num;
         TFraction den;
-        for (std::size_t c = 0; c < kCells; ++c) {
+        for (std::size_t c = 0; c < genes_[i].Cells(); ++c) {
             const TFraction& weight = pair.Genes[i].Joint.at(c);
             if (!weight.IsZero()) {
-                num += weight * TFraction(cells[i].at(c).Meets);
-                den += weight * TFraction(cells[i].at(c).Both);
+                const TSiblingCell& cell = genes_[i].SiblingsAt(c, ShowsIn(male, i), ShowsIn(female, i));
+                num += weight * TFraction(cell.Meets);
+                den += weight * TFraction(cell.Both);
             }
         }
         chance *= den.IsZero() ? TFraction(0) : num / den;
@@ -175,13 +176,13 @@ void TPlanWork::PlanSiblings(const TPairClass& cls, const TLook& male, const TLo
         const TTargetGene& gene = genes_[i];
         const auto scale = static_cast<double>(gene.Scale);
         std::vector<TClutchPoint> points;
-        for (std::size_t c = 0; c < kCells; ++c) {
+        for (std::size_t c = 0; c < gene.Cells(); ++c) {
             const double weight = pair.Genes[i].Weight.at(c);
             if (weight <= 0.0) {
                 continue;
             }
-            const int d = static_cast<int>(c) / kCopies;
-            const int s = static_cast<int>(c) % kCopies;
+            const int d = static_cast<int>(c) / gene.Genotypes;
+            const int s = static_cast<int>(c) % gene.Genotypes;
             const double first = gene.LookWeight(d, s, ShowsIn(male, i)) / scale;
             const double other = gene.LookWeight(d, s, ShowsIn(female, i)) / scale;
             const auto same = std::find_if(both[i].begin(), both[i].end(), [&](const TTwoKindsPoint& point) {
@@ -192,10 +193,9 @@ void TPlanWork::PlanSiblings(const TPairClass& cls, const TLook& male, const TLo
             } else {
                 both[i].push_back({weight, first, other});
             }
-            for (int h = 0; h < kCopies; ++h) {
-                for (int h2 = 0; h2 < kCopies; ++h2) {
-                    if (gene.Shows.at(static_cast<std::size_t>(h)) == ShowsIn(male, i) &&
-                        gene.Shows.at(static_cast<std::size_t>(h2)) == ShowsIn(female, i)) {
+            for (int h = 0; h < gene.Genotypes; ++h) {
+                for (int h2 = 0; h2 < gene.Genotypes; ++h2) {
+                    if (gene.Shown(h) == ShowsIn(male, i) && gene.Shown(h2) == ShowsIn(female, i)) {
                         points.push_back(
                             {weight * gene.Mendel(d, s, h) * gene.Mendel(d, s, h2), gene.MeetsChance(h, h2)});
                     }
