@@ -14,7 +14,10 @@
 
 #include "breeding_program.h"
 #include "engine/family/family_chances.h"
+#include "engine/family/family_pair_odds.h"
 #include "engine/genetics/gene_model.h"
+#include "engine/genetics/genetics_catalogue.h"
+#include "engine/genetics/window_genes.h"
 #include "engine/odds/odds.h"
 #include "engine/planner/pairing_planner.h"
 #include "engine/planner/planner_laws.h"
@@ -25,6 +28,8 @@ namespace {
 
 constexpr int kAmel = 0;
 constexpr int kAnery = 1;
+constexpr int kStripe = 3;
+constexpr int kMotley = 4;
 
 TAnimal Animal(TAnimalId id, std::string name, TSex sex, std::initializer_list<int> shows = {},
                std::vector<THetClaim> hets = {})
@@ -280,17 +285,8 @@ TEST(PairingPlanner, ProvingRefusesWhatCannotBeProven)
 // looks' possible hets).
 TFraction FromPairOdds(const TFamilyChances& chances, TAnimalId female, TAnimalId male, const TTarget& target)
 {
-    TPairGenotypes parents;
-    for (int gene = 0; gene < kGeneCount; ++gene) {
-        const TJoint joint = chances.PairJoint(female, male, gene);
-        for (int f = 0; f < 3; ++f) {
-            for (int m = 0; m < 3; ++m) {
-                parents.at(static_cast<std::size_t>(gene)).At(f, m) = joint.At(f, m);
-            }
-        }
-    }
     TFraction sum;
-    for (const TPhenotypeOdds& look : CalcPairOdds(parents).Phenotypes) {
+    for (const TPhenotypeOdds& look : CalcFamilyPairOdds(chances, female, male).Phenotypes) {
         if ((look.Shows.Bits() & target.Shows.Bits()) != target.Shows.Bits()) {
             continue;
         }
@@ -315,7 +311,7 @@ TFraction FromPairOdds(const TFamilyChances& chances, TAnimalId female, TAnimalI
 // Each plan's chance per egg from the family chances with its holdback (and
 // sibling) added as hypothetical babies of the pair, and what a plan is.
 void ExpectPlansFromFirstPrinciples(const TCollection& collection, const TTarget& target, const TPlanResult& plan,
-                                    const char* words)
+                                    const char* words, const TGeneticsCatalogue* catalogue = nullptr)
 {
     for (const THoldbackPlan& step : plan.Plans) {
         // The holdback (and a sibling) as hypothetical babies of the pair.
@@ -332,7 +328,7 @@ void ExpectPlansFromFirstPrinciples(const TCollection& collection, const TTarget
         if (!step.Partner) {
             extra.push_back({kHoldback + 1, "S", TSex::Female, step.Female, step.Male, known, step.PartnerLooks});
         }
-        const TFamilyChances view(collection, extra);
+        const TFamilyChances view(collection, extra, catalogue);
         TFraction expected = 1;
         for (int g = 0; g < kGeneCount; ++g) {
             if (!known.Contains(static_cast<unsigned>(g))) {
@@ -340,12 +336,22 @@ void ExpectPlansFromFirstPrinciples(const TCollection& collection, const TTarget
             }
             const bool show = target.Shows.Contains(static_cast<unsigned>(g));
             const TJoint joint = view.PairJoint(kHoldback, partner, g);
+            // The copies of the gene's (recessive) allele in each genotype
+            // of its locus.
+            const int allele =
+                catalogue == nullptr ? 1 : FindWindowAlleles(*catalogue).at(static_cast<std::size_t>(g)).Allele;
+            std::vector<int> copies;
+            for (const auto& pair : view.LocusOf(g).GenotypeAlleles) {
+                copies.push_back((pair[0] == allele ? 1 : 0) + (pair[1] == allele ? 1 : 0));
+            }
             TFraction perGene;
-            for (int h = 0; h < 3; ++h) {
-                for (int p = 0; p < 3; ++p) {
+            for (int hg = 0; hg < joint.Genotypes; ++hg) {
+                for (int pg = 0; pg < joint.Genotypes; ++pg) {
+                    const int h = copies[static_cast<std::size_t>(hg)];
+                    const int p = copies[static_cast<std::size_t>(pg)];
                     const TFraction pass = show ? TFraction(h, 2) * TFraction(p, 2)
                                                 : TFraction(1) - TFraction(2 - h, 2) * TFraction(2 - p, 2);
-                    perGene += joint.At(h, p) * pass;
+                    perGene += joint.At(hg, pg) * pass;
                 }
             }
             expected *= perGene;
@@ -367,6 +373,58 @@ void ExpectPlansFromFirstPrinciples(const TCollection& collection, const TTarget
     }
 }
 
+// Motley and Stripe one locus, as the collection reckons them: Dot (Motley)
+// x Dash (Stripe) gave Motley het Stripe babies; Kit, of two of those, is
+// Motley and 2/3 het Stripe. Every direct pairing's chance is its pair
+// odds' (checked against allele pairs in the family chances' tests), and
+// proving Kit's Stripe with a Stripe mate shows in half the eggs if he has it.
+TEST(PairingPlanner, MotleyOverStripeThroughTheCatalogue)
+{
+    TCollection collection;
+    collection.Animals = {Animal(1, "Dot", TSex::Female, {kMotley}), Animal(2, "Dash", TSex::Male, {kStripe}),
+                          Animal(3, "Pip", TSex::Female, {kMotley}), Animal(4, "Pod", TSex::Male, {kMotley}),
+                          Animal(5, "Kit", TSex::Male, {kMotley})};
+    collection.Animals[2].Dam = collection.Animals[3].Dam = 1;
+    collection.Animals[2].Sire = collection.Animals[3].Sire = 2;
+    collection.Animals[4].Dam = 3;
+    collection.Animals[4].Sire = 4;
+    const TFamilyChances chances(collection, {}, &BuiltInGeneticsCatalogue());
+    for (const char* words : {"Stripe", "Motley", "het Stripe", "het Motley"}) {
+        const TTarget target = ReadTarget(words);
+        const TPlanResult plan = PlanPairings(collection, chances, target, 15);
+        for (const TDirectPairing& pairing : plan.Pairings) {
+            EXPECT_EQ(pairing.Chance, FromPairOdds(chances, pairing.Female, pairing.Male, target))
+                << words << " " << pairing.Female << " x " << pairing.Male;
+        }
+        ExpectPlansFromFirstPrinciples(collection, target, plan, words, &BuiltInGeneticsCatalogue());
+    }
+    // Pip back to her father Dash: half Stripe; Dot x Dash none.
+    const TPlanResult stripe = PlanPairings(collection, chances, ReadTarget("Stripe"), 15);
+    ASSERT_FALSE(stripe.Pairings.empty());
+    EXPECT_EQ(stripe.Pairings.front().Female, 3);
+    EXPECT_EQ(stripe.Pairings.front().Male, 2);
+    EXPECT_EQ(stripe.Pairings.front().Chance, TFraction(1, 2));
+    EXPECT_EQ(chances.HetChance(5, kStripe).Chance, TFraction(2, 3));
+
+    const TProofResult proof = ProveHet(collection, chances, 5, kStripe, 10);
+    EXPECT_EQ(proof.Chance, TFraction(2, 3));
+    ASSERT_FALSE(proof.Mates.empty());
+    const TProofMate& best = proof.Mates.front();
+    EXPECT_EQ(best.Mate, 3);  // Pip, Motley het Stripe for sure: a quarter Stripe if Kit has it
+    // A clutch of 10 with no Stripe baby: 2/3 (3/4)^10 / (2/3 (3/4)^10 + 1/3).
+    const TFraction none = TFraction(59049, 1048576);
+    EXPECT_EQ(best.AfterNone, TFraction(2, 3) * none / (TFraction(2, 3) * none + TFraction(1, 3)));
+
+    // Genes of one locus do not pass on apart: such a target is refused.
+    try {
+        static_cast<void>(PlanPairings(collection, chances, ReadTarget("Motley, het Stripe"), 15));
+        ADD_FAILURE() << "planned Motley with het Stripe";
+    } catch (const TPlanningError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Stripe and Motley are alleles of one gene (Motley/Stripe): a target names one of them");
+    }
+}
+
 class PlannerOnPrograms : public testing::TestWithParam<std::uint32_t> { };
 
 TEST_P(PlannerOnPrograms, EveryChanceAgreesWithTheFamilyChances)
@@ -374,14 +432,14 @@ TEST_P(PlannerOnPrograms, EveryChanceAgreesWithTheFamilyChances)
     TBreedingOptions options = SmallProgram();
     options.Seasons = 4;
     const TCollection collection = MakeBreedingProgram(GetParam(), options);
-    const TFamilyChances chances(collection);
+    const TFamilyChances chances(collection, {}, &BuiltInGeneticsCatalogue());
     for (const char* words : {"Amel, het Anery A", "Snow"}) {
         const TTarget target = ReadTarget(words);
         const TPlanResult plan = PlanPairings(collection, chances, target, 15);
         for (const TDirectPairing& pairing : plan.Pairings) {
             EXPECT_EQ(pairing.Chance, FromPairOdds(chances, pairing.Female, pairing.Male, target)) << words;
         }
-        ExpectPlansFromFirstPrinciples(collection, target, plan, words);
+        ExpectPlansFromFirstPrinciples(collection, target, plan, words, &BuiltInGeneticsCatalogue());
         for (std::size_t i = 1; i < plan.Plans.size(); ++i) {
             EXPECT_GE(plan.Plans[i - 1].PlanChance, plan.Plans[i].PlanChance) << words;
         }
@@ -398,8 +456,8 @@ TEST(PairingPlanner, PairingsAcrossFamiliesAgreeWithThePairOdds)
 {
     TBreedingOptions options = SmallProgram();
     options.Seasons = 3;
-    const TCollection collection = MakeSeveralPrograms({1, 2, 2}, options);
-    const TFamilyChances chances(collection);
+    const TCollection collection = MakeSeveralPrograms({1, 3, 3}, options);
+    const TFamilyChances chances(collection, {}, &BuiltInGeneticsCatalogue());
     for (const char* words : {"Snow", "Amel, het Hypo"}) {
         const TTarget target = ReadTarget(words);
         const TPlanResult all = PlanPairings(collection, chances, target, 15);
@@ -426,7 +484,7 @@ TEST(PairingPlanner, PairingsAcrossFamiliesAgreeWithThePairOdds)
             }
         }
         EXPECT_GT(across, 0U) << words;
-        ExpectPlansFromFirstPrinciples(collection, target, all, words);
+        ExpectPlansFromFirstPrinciples(collection, target, all, words, &BuiltInGeneticsCatalogue());
         for (const std::size_t limit : {std::size_t{1}, std::size_t{7}, all.Pairings.size() + 3}) {
             const TPlanResult best = PlanPairings(collection, chances, target, 15, {}, limit);
             EXPECT_EQ(best.PairingCount, all.Pairings.size()) << words;
@@ -488,7 +546,7 @@ TEST(PairingPlanner, ProgressCountsToItsTotalAndAStopMidwayEndsTheRun)
     TBreedingOptions options = SmallProgram();
     options.Seasons = 4;
     const TCollection collection = MakeBreedingProgram(1, options);
-    const TFamilyChances chances(collection);
+    const TFamilyChances chances(collection, {}, &BuiltInGeneticsCatalogue());
     for (const char* words : {"Snow", "Amel, het Hypo"}) {
         const TTarget target = ReadTarget(words);
         std::vector<std::pair<std::size_t, std::size_t>> told;
@@ -532,7 +590,7 @@ TEST(PairingPlanner, AStopAskedForRaisesAndNoneAskedChangesNothing)
     TBreedingOptions options = SmallProgram();
     options.Seasons = 4;
     const TCollection collection = MakeBreedingProgram(1, options);
-    const TFamilyChances chances(collection);
+    const TFamilyChances chances(collection, {}, &BuiltInGeneticsCatalogue());
     const TTarget target = ReadTarget("Snow");
 
     std::stop_source stopped;

@@ -122,6 +122,19 @@ std::vector<bool> TFamilyChances::GenotypesHolding(int gene) const
     return holding;
 }
 
+std::vector<bool> TFamilyChances::GenotypesHiding(int gene) const
+{
+    CheckGene(gene);
+    const TLocusSlot& locus = impl_->SlotAt(impl_->SlotOf(gene));
+    const TGenotypeSet hides = locus.Hides[static_cast<std::size_t>(locus.BitOf(gene))];
+    std::vector<bool> hiding;
+    hiding.reserve(locus.Shown.size());
+    for (std::size_t g = 0; g < locus.Shown.size(); ++g) {
+        hiding.push_back(((hides >> g) & 1U) != 0);
+    }
+    return hiding;
+}
+
 std::size_t TFamilyChances::FamilyOf(TAnimalId animal) const
 {
     return static_cast<std::size_t>(impl_->FamilyOf[static_cast<std::size_t>(impl_->MemberOf(animal))]);

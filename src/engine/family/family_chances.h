@@ -194,6 +194,8 @@ public:
     // gene's allele, shown or not.
     [[nodiscard]] std::vector<bool> GenotypesShowing(int gene) const;
     [[nodiscard]] std::vector<bool> GenotypesHolding(int gene) const;
+    // Per genotype: it carries the gene's allele unseen (what HetChance sums).
+    [[nodiscard]] std::vector<bool> GenotypesHiding(int gene) const;
     // The joint chance of the two animals' genotypes for gene.
     [[nodiscard]] TJoint PairJoint(TAnimalId first, TAnimalId second, int gene) const;
     // The pair joints of one animal with each of others, as PairJoint gives

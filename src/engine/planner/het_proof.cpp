@@ -31,7 +31,9 @@ TProofResult ProveHet(const TCollection& collection, const TFamilyChances& chanc
     if (own.Kind != TAnswerKind::Exact) {
         throw TPlanningError(own.Message);
     }
-    const planning::TTargetGene model = planning::TargetGeneOf(gene, true);
+    const planning::TTargetGene model = planning::TargetGeneOf(chances, gene, true);
+    // The genotypes in which it would carry the gene unseen.
+    const std::vector<bool> hiding = chances.GenotypesHiding(gene);
     TProofResult result;
     result.Animal = animal.Id;
     result.Gene = gene;
@@ -67,7 +69,7 @@ TProofResult ProveHet(const TCollection& collection, const TFamilyChances& chanc
                     none *= TFraction(1) - shows;
                 }
                 anyNone += weight * none;
-                if (x == model.Carrier) {
+                if (hiding[static_cast<std::size_t>(x)]) {
                     hetWeight += weight;
                     hetNone += weight * none;
                     ifHet.push_back({weight.ToDouble(), shows.ToDouble()});

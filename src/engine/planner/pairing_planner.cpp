@@ -159,6 +159,24 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                          const TPlanProgress& progress)
 {
     CheckClutchSize(clutch);
+    // The plan's chances multiply over the target's genes, as genes of
+    // different loci pass on apart; two of one locus do not.
+    std::vector<int> genes;
+    for (int gene = 0; gene < kGeneCount; ++gene) {
+        const auto element = static_cast<unsigned>(gene);
+        if (target.Shows.Contains(element) || target.Carries.Contains(element)) {
+            for (const int other : genes) {
+                if (chances.LocusOf(other).Locus == chances.LocusOf(gene).Locus && chances.Catalogue() != nullptr) {
+                    throw TPlanningError(
+                        std::string(TraitName.at(static_cast<std::size_t>(other))) + " and " +
+                        std::string(TraitName.at(static_cast<std::size_t>(gene))) + " are alleles of one gene (" +
+                        chances.Catalogue()->Loci.at(static_cast<std::size_t>(chances.LocusOf(gene).Locus)).Name +
+                        "): a target names one of them");
+                }
+            }
+            genes.push_back(gene);
+        }
+    }
     return planning::TPlanWork(collection, chances, target, clutch, stop, progress).Run(pairingLimit);
 }
 

@@ -13,9 +13,9 @@ TPlanWork::TPlanWork(const TCollection& collection, const TFamilyChances& chance
 {
     for (int g = 0; g < kGeneCount; ++g) {
         if (target.Shows.Contains(static_cast<unsigned>(g))) {
-            genes_.push_back(TargetGeneOf(g, true));
+            genes_.push_back(TargetGeneOf(chances, g, true));
         } else if (target.Carries.Contains(static_cast<unsigned>(g))) {
-            genes_.push_back(TargetGeneOf(g, false));
+            genes_.push_back(TargetGeneOf(chances, g, false));
         }
     }
     k_ = genes_.size();
@@ -56,25 +56,33 @@ void TPlanWork::ReadAnimals()
 {
     marginal_.resize(animals_.size());
     own_.resize(animals_.size());
+    law_.resize(animals_.size());
     familyOf_.assign(animals_.size(), 0);
     for (const std::vector<std::size_t>* side : {&females_, &males_}) {
         for (const std::size_t i : *side) {
             familyOf_[i] = chances_.FamilyOf(animals_[i].Id);
             for (const TTargetGene& gene : genes_) {
-                const bool shows = animals_[i].Looks.Contains(static_cast<unsigned>(gene.Gene));
                 const TGeneAnswer answer = chances_.HetChance(animals_[i].Id, gene.Gene);
+                // Its own law: what its share of the allele the target needs
+                // can be at most, and is on average.
                 std::optional<TMarginal> bound;
-                if (shows) {
-                    const double share = gene.Share.at(static_cast<std::size_t>(gene.Showing));
-                    bound = TMarginal{share, share};
-                } else if (answer.Kind == TAnswerKind::Exact) {
-                    const double share = gene.Share.at(static_cast<std::size_t>(gene.Carrier));
-                    bound = TMarginal{answer.Chance.IsZero() ? 0.0 : share, answer.Chance.ToDouble() * share};
+                std::vector<TFraction> law;
+                if (answer.Kind == TAnswerKind::Exact) {
+                    law = chances_.Joint({animals_[i].Id}, gene.Gene).Chances;
+                    TMarginal marginal;
+                    for (std::size_t g = 0; g < law.size(); ++g) {
+                        if (!law[g].IsZero()) {
+                            marginal.MaxShare = std::max(marginal.MaxShare, gene.Share.at(g));
+                            marginal.Half += law[g].ToDouble() * gene.Share.at(g);
+                        }
+                    }
+                    bound = marginal;
                 } else {
                     notReckoned_.insert(answer.Message);
                 }
                 marginal_[i].push_back(bound);
                 own_[i].push_back(answer);
+                law_[i].push_back(std::move(law));
             }
         }
     }
@@ -92,22 +100,13 @@ void TPlanWork::ReadAnimals()
 // reckoned.
 std::vector<TFraction> TPlanWork::Law(std::size_t i, std::size_t g) const
 {
-    const TTargetGene& gene = genes_[g];
-    std::vector<TFraction> law(static_cast<std::size_t>(gene.Genotypes));
-    if (animals_[i].Looks.Contains(static_cast<unsigned>(gene.Gene))) {
-        law.at(static_cast<std::size_t>(gene.Showing)) = 1;
-    } else {
-        // Not showing: a het with its own chance, otherwise normal (genotype 0).
-        law.at(static_cast<std::size_t>(gene.Carrier)) = own_[i][g].Chance;
-        law.at(0) = TFraction(1) - own_[i][g].Chance;
-    }
-    return law;
+    return law_[i][g];
 }
 
 bool TPlanWork::Certain(std::size_t i, std::size_t g) const
 {
-    return animals_[i].Looks.Contains(static_cast<unsigned>(genes_[g].Gene)) || own_[i][g].Chance.IsZero() ||
-           own_[i][g].Chance.IsOne();
+    const auto& law = law_[i][g];
+    return std::count_if(law.begin(), law.end(), [](const TFraction& chance) { return !chance.IsZero(); }) == 1;
 }
 
 bool TPlanWork::ExactOwn(std::size_t i) const
@@ -149,7 +148,7 @@ void TPlanWork::FindKinds()
             std::vector<TFraction> chance;
             for (std::size_t g = 0; g < k_; ++g) {
                 shows.push_back(animals_[i].Looks.Contains(static_cast<unsigned>(genes_[g].Gene)));
-                chance.push_back(own_[i][g].Chance);
+                chance.insert(chance.end(), law_[i][g].begin(), law_[i][g].end());
             }
             const auto [at, added] = kindIndex.try_emplace({animals_[i].Sex, shows, chance}, kinds_.size());
             if (added) {

@@ -126,7 +126,7 @@ private:
     void ReadAnimals();
     void FindKinds();
     [[nodiscard]] bool Related(std::size_t x, std::size_t y) const { return familyOf_[x] == familyOf_[y]; }
-    // The animal's law of genotypes for target gene g from its own chance.
+    // The animal's law of genotypes for target gene g, from the family.
     [[nodiscard]] std::vector<TFraction> Law(std::size_t i, std::size_t g) const;
     // Its genotype is certain: it is independent of everyone else.
     [[nodiscard]] bool Certain(std::size_t i, std::size_t g) const;
@@ -195,6 +195,9 @@ private:
     // numbers, and its law of genotypes when its family is reckoned exactly.
     std::vector<std::vector<std::optional<TMarginal>>> marginal_;
     std::vector<std::vector<TGeneAnswer>> own_;
+    // [animal][target gene]: its own law of genotypes (empty when its family
+    // gives no exact answer).
+    std::vector<std::vector<std::vector<TFraction>>> law_;
     std::vector<std::size_t> familyOf_;
     // Animals alike to the planner: the same sex, looks and own chances for
     // the target genes. Two of them in different families are

@@ -138,6 +138,12 @@ TTargetGene TargetGeneFrom(const TGeneModel& model, int gene, bool show, const s
     return target;
 }
 
+TTargetGene TargetGeneOf(const TFamilyChances& chances, int gene, bool show)
+{
+    const std::vector<bool> showing = chances.GenotypesShowing(gene);
+    return TargetGeneFrom(chances.ModelOf(gene), gene, show, show ? showing : chances.GenotypesHolding(gene), showing);
+}
+
 TTargetGene TargetGeneOf(int gene, bool show)
 {
     const TGeneModel& model = ModelOfGene(gene);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/family/collection.h"
+#include "engine/family/family_chances.h"
 #include "engine/genetics/gene_model.h"
 #include "engine/genetics/locus_model.h"
 #include "engine/odds/odds.h"
@@ -121,6 +122,10 @@ struct TTargetGene {
 // The target gene from ModelOfGene(gene): must show it (the genotypes the
 // model shows), or carry it (the genotypes holding its mutant allele).
 [[nodiscard]] TTargetGene TargetGeneOf(int gene, bool show);
+// The same through the family chances' locus of the gene (Motley and Stripe
+// one locus when they reckon through a catalogue): the genotypes that show
+// the gene, or hold its allele. The chances must outlive the target gene.
+[[nodiscard]] TTargetGene TargetGeneOf(const TFamilyChances& chances, int gene, bool show);
 // A catalogue locus as target gene gene: a baby must show look, every
 // genotype of that look; or must carry allele (1 and up), shown or hidden,
 // a holdback showing it where its one copy or its homozygote has a look.
