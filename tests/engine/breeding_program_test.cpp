@@ -7,6 +7,7 @@
 
 #include "breeding_program.h"
 #include "engine/family/family_chances.h"
+#include "engine/genetics/genetics_catalogue.h"
 
 namespace clutchcast {
 namespace {
@@ -68,7 +69,7 @@ TEST_P(BreedingProgram, HasTheSizeAndSoundRecordsWithoutClashes)
             EXPECT_TRUE(shown.Contains(gene) || claimed.Contains(gene)) << "gene " << gene;
         }
 
-        const TFamilyChances chances(program);
+        const TFamilyChances chances(program, {}, &BuiltInGeneticsCatalogue());
         for (const auto& chance : chances.AllHetChances()) {
             ASSERT_EQ(chance.Answer.Kind, TAnswerKind::Exact) << chance.Answer.Message;
         }

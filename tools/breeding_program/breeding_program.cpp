@@ -17,6 +17,25 @@ namespace {
 
 using TGenotype = std::array<int, kGeneCount>;  // copies of each gene's mutant allele
 
+// Motley and Stripe are two alleles of one locus: an animal holds two of
+// normal, Stripe and Motley, and Motley shows over Stripe.
+constexpr std::size_t kStripe = 3;
+constexpr std::size_t kMotley = 4;
+
+TLooks LooksOf(const TGenotype& genotype)
+{
+    TLooks looks;
+    for (std::size_t gene = 0; gene < genotype.size(); ++gene) {
+        if (genotype.at(gene) == 2) {
+            looks.Include(static_cast<unsigned>(gene));
+        }
+    }
+    if (genotype.at(kMotley) == 1 && genotype.at(kStripe) == 1) {
+        looks.Include(static_cast<unsigned>(kMotley));
+    }
+    return looks;
+}
+
 constexpr std::array<const char*, 24> kNames = {"Amber",   "Basil",  "Cedar",  "Dune",    "Ember",   "Fennel",
                                                 "Ginger",  "Hazel",  "Indigo", "Juniper", "Kestrel", "Lumen",
                                                 "Maple",   "Nutmeg", "Onyx",   "Paprika", "Quartz",  "Russet",
@@ -58,11 +77,7 @@ private:
         animal.Name = NewName();
         animal.Sex = sex;
         animal.Hatched = hatched;
-        for (int gene = 0; gene < kGeneCount; ++gene) {
-            if (genotype.at(static_cast<std::size_t>(gene)) == 2) {
-                animal.Looks.Include(static_cast<unsigned>(gene));
-            }
-        }
+        animal.Looks = LooksOf(genotype);
         collection_.Animals.push_back(animal);
         truth_.push_back(genotype);
         return collection_.Animals.back();
@@ -79,6 +94,11 @@ private:
             const int more = Pick(0, 2);
             for (int k = 0; k < more; ++k) {
                 genes.insert(Pick(0, kGeneCount - 1));
+            }
+            // One of Motley and Stripe at most: a founder's two alleles.
+            if (genes.contains(static_cast<int>(kStripe)) && genes.contains(static_cast<int>(kMotley))) {
+                genes.erase(i % kGeneCount == static_cast<int>(kStripe) ? static_cast<int>(kMotley)
+                                                                        : static_cast<int>(kStripe));
             }
             for (const int gene : genes) {
                 auto& copies = genotype.at(static_cast<std::size_t>(gene));
@@ -136,6 +156,33 @@ private:
 
     int Gamete(int copies) { return copies == 2 ? 1 : (copies == 1 ? Pick(0, 1) : 0); }
 
+    // A baby of two parents: a gamete of each, the Motley/Stripe locus
+    // passing one of its two alleles.
+    TGenotype Baby(const TGenotype& dam, const TGenotype& sire)
+    {
+        TGenotype genotype{};
+        for (std::size_t gene = 0; gene < genotype.size(); ++gene) {
+            if (gene != kStripe && gene != kMotley) {
+                genotype.at(gene) = Gamete(dam.at(gene)) + Gamete(sire.at(gene));
+            }
+        }
+        for (const TGenotype* parent : {&dam, &sire}) {
+            // Its alleles at the locus, Stripe first, then Motley, then normal.
+            std::array<std::size_t, 2> alleles = {kGeneCount, kGeneCount};
+            std::size_t next = 0;
+            for (const std::size_t gene : {kStripe, kMotley}) {
+                for (int copy = 0; copy < parent->at(gene); ++copy) {
+                    alleles.at(next++) = gene;
+                }
+            }
+            const std::size_t passed = alleles.at(static_cast<std::size_t>(alleles[0] == alleles[1] ? 0 : Pick(0, 1)));
+            if (passed != kGeneCount) {
+                ++genotype.at(passed);
+            }
+        }
+        return genotype;
+    }
+
     void RunSeason(int year)
     {
         // Breeders past eight years retire.
@@ -185,23 +232,14 @@ private:
         const auto damTruth = truth_[static_cast<std::size_t>(dam - 1)];
         const auto sireTruth = truth_[static_cast<std::size_t>(sire - 1)];
         for (int baby = 0; baby < named + counted; ++baby) {
-            TGenotype genotype{};
-            for (std::size_t gene = 0; gene < genotype.size(); ++gene) {
-                genotype.at(gene) = Gamete(damTruth.at(gene)) + Gamete(sireTruth.at(gene));
-            }
+            const TGenotype genotype = Baby(damTruth, sireTruth);
             if (baby < named) {
                 auto& animal = NewAnimal(Pick(0, 1) == 0 ? TSex::Female : TSex::Male, genotype, year);
                 animal.Dam = dam;
                 animal.Sire = sire;
                 animal.Status = Chance(20) ? TStatus::Holdback : TStatus::Sold;
             } else {
-                TLooks looks;
-                for (int gene = 0; gene < kGeneCount; ++gene) {
-                    if (genotype.at(static_cast<std::size_t>(gene)) == 2) {
-                        looks.Include(static_cast<unsigned>(gene));
-                    }
-                }
-                ++byLook[looks.Bits()];
+                ++byLook[LooksOf(genotype).Bits()];
             }
         }
         for (const auto& [bits, count] : byLook) {

@@ -4,8 +4,9 @@
 // pairings, mostly within lines (back to a parent, siblings, half-siblings,
 // cousins) and some outcrosses, each with a clutch of which some babies are
 // kept as named animals and a few more only counted by look. The true
-// genotypes are simulated (founders' drawn to fit their claims), so the
-// records never clash.
+// genotypes are simulated (founders' drawn to fit their claims; Motley and
+// Stripe alleles of one locus, Motley over Stripe, as the catalogue has
+// them), so the records never clash in the collection's reckoning.
 
 #include <cstdint>
 #include <vector>
