@@ -6,6 +6,7 @@
 
 #include "breeding_program.h"
 #include "engine/family/family_chances.h"
+#include "engine/genetics/genetics_catalogue.h"
 
 namespace {
 
@@ -54,6 +55,29 @@ void BM_AllHetChances(benchmark::State& state)
     state.counters["answers"] = static_cast<double>(answers);
 }
 BENCHMARK(BM_AllHetChances)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same through the catalogue's loci, as the collection reckons them:
+// Amel's locus has Ultra too, Motley and Stripe share one.
+void BM_AllHetChancesThroughLoci(benchmark::State& state)
+{
+    const TCollection& program = Program(true);
+    std::size_t answers = 0;
+    std::size_t clashes = 0;
+    for (auto _ : state) {
+        const TFamilyChances chances(program, {}, &clutchcast::BuiltInGeneticsCatalogue());
+        const auto all = chances.AllHetChances();
+        answers = all.size();
+        clashes = 0;
+        for (const auto& chance : all) {
+            clashes += chance.Answer.Kind == clutchcast::TAnswerKind::Exact ? 0 : 1;
+        }
+        benchmark::DoNotOptimize(all.data());
+    }
+    state.counters["animals"] = static_cast<double>(program.Animals.size());
+    state.counters["answers"] = static_cast<double>(answers);
+    state.counters["not_exact"] = static_cast<double>(clashes);
+}
+BENCHMARK(BM_AllHetChancesThroughLoci)->Unit(benchmark::kMillisecond);
 
 void BM_PairJoint(benchmark::State& state)
 {

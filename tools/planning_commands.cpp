@@ -15,6 +15,7 @@
 #include "collection_text.h"
 #include "engine/family/family_chances.h"
 #include "engine/family/family_pair_odds.h"
+#include "engine/genetics/genetics_catalogue.h"
 #include "engine/planner/pairing_planner.h"
 #include "engine/words/trait_words.h"
 #include "odds_output.h"
@@ -60,7 +61,7 @@ int Pair(const TCollectionContext& context)
         throw TCommandError{Quoted(male.Name) + " is not a male: pair FEMALE MALE"};
     }
     const TCollection collection = context.store.Load();
-    const TFamilyChances chances(collection);
+    const TFamilyChances chances(collection, {}, &BuiltInGeneticsCatalogue());
     TOddsResult odds;
     try {
         odds = CalcFamilyPairOdds(chances, female.Id, male.Id, clutch.value_or(kDefaultClutch));
@@ -99,7 +100,7 @@ int Plan(const TCollectionContext& context)
     const int limit =
         limitValue ? ParseWhole(*limitValue, "row limit", 0, kMostRows) : (context.line.Has("--json") ? 0 : kPlanRows);
     const TCollection collection = context.store.Load();
-    const TFamilyChances chances(collection);
+    const TFamilyChances chances(collection, {}, &BuiltInGeneticsCatalogue());
     const TPlanResult plan = PlanPairings(collection, chances, target, clutch, {}, static_cast<std::size_t>(limit));
     const TPlanRowsWords rows = PlanRows(collection, plan, context.separator, static_cast<std::size_t>(limit));
     if (context.line.Has("--json")) {
@@ -195,7 +196,7 @@ int Prove(const TCollectionContext& context)
     }
     const int gene = words[0].Trait;
     const TCollection collection = context.store.Load();
-    const TFamilyChances chances(collection);
+    const TFamilyChances chances(collection, {}, &BuiltInGeneticsCatalogue());
     if (const TGeneAnswer own = chances.HetChance(animal.Id, gene); own.Kind != TAnswerKind::Exact) {
         std::string message = own.Message;
         for (const std::string& fix : MustCarryFixes(context.line.file, collection, own)) {

@@ -11,6 +11,7 @@
 
 #include "collection_text.h"
 #include "engine/family/family_chances.h"
+#include "engine/genetics/genetics_catalogue.h"
 #include "engine/words/family_texts.h"
 #include "engine/words/trait_words.h"
 #include "record_marks.h"
@@ -122,7 +123,7 @@ int List(const TCollectionContext& context)
 {
     const TCollection collection = context.store.Load();
     const TImpossibleRecords marks = ImpossibleRecords(collection);
-    const TFamilyChances chances(collection);
+    const TFamilyChances chances(collection, {}, &BuiltInGeneticsCatalogue());
     std::vector<THetChance> hetChances;
     // Only what the list shows is kept: most answers of a large collection are a sure "no".
     chances.ForEachHetChance([&hetChances](const THetChance& het) {
@@ -226,7 +227,7 @@ int Show(const TCollectionContext& context)
 {
     const TCollection collection = context.store.Load();
     const TAnimal found = FindAnimal(context.store, context.line.words[0]);
-    const TFamilyChances chances(collection);
+    const TFamilyChances chances(collection, {}, &BuiltInGeneticsCatalogue());
     const std::optional<TAnimalWords> card = AnimalCardWords(collection, &chances, found.Id, context.separator);
     if (!card) {
         throw TCommandError{"no animal named " + Quoted(found.Name) + " in the collection"};

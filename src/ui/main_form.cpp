@@ -449,7 +449,7 @@ void TfrmMain::ShowCalculatorPair(const TCalculatorPair& pair)
 {
     SetSelection(pair.Selection);
     if (pair.PossibleHets || frmOdds_ != nullptr) {
-        OddsWindowBuilt()->ShowPair(pair.Title, pair.Parents);
+        OddsWindowBuilt()->ShowPair(pair.Title, pair.Loci);
     }
     lbPossibleHets->setVisible(pair.PossibleHets);
     raise();

@@ -208,12 +208,12 @@ void TfrmOdds::ShowSelection(const TSelection& selection)
     }
 }
 
-void TfrmOdds::ShowPair(const QString& title, const TPairGenotypes& parents)
+void TfrmOdds::ShowPair(const QString& title, std::vector<TLocusJoint> loci)
 {
     for (const TParent parent : kParents) {
         CertaintiesOf(certainties_, parent).fill(1);
     }
-    pair_ = parents;
+    pair_ = std::move(loci);
     setWindowTitle(QStringLiteral("Offspring odds: ") + title);
     lbPairSource->SetCaption(QStringLiteral("The chances of %1 from the collection's records, possible hets "
                                             "included; the boxes hold only their looks and sure hets.")
@@ -261,11 +261,12 @@ void TfrmOdds::Recalculate()
 {
     ++calculationCount_;
     stale_ = false;
-    // A pair of the collection keeps its family's nine-gene reckoning; the
-    // boxes reckon through the catalogue's loci.
+    // Both reckon through the catalogue's loci: a pair of the collection
+    // from its family's joint laws, the boxes from their claims.
     TWindowOdds odds;
     if (pair_) {
-        odds.Odds = CalcPairOdds(*pair_, seClutch->Value());
+        odds.Odds = AsWindowOdds(BuiltInWindowAlleles(),
+                                 CalcCatalogueOddsOfJoints(BuiltInGeneticsCatalogue(), *pair_, seClutch->Value()));
     } else {
         odds = CalcWindowOdds(selection_, certainties_, seClutch->Value());
     }

@@ -11,10 +11,12 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/cross/catalogue.h"
 #include "engine/cross/cross.h"
 #include "engine/cross/trait_boxes.h"
+#include "engine/genetics/catalogue_odds.h"
 #include "engine/odds/odds.h"
 #include "ui/controls.h"
 
@@ -41,7 +43,7 @@ public:
     // ("Dolly × Smokey"), until the boxes next change. Every certainty kept
     // is forgotten: the boxes now hold sure hets only, and the lists give way
     // to a line saying where the chances come from.
-    void ShowPair(const QString& title, const TPairGenotypes& parents);
+    void ShowPair(const QString& title, std::vector<TLocusJoint> loci);
     [[nodiscard]] bool ShowsPair() const { return pair_.has_value(); }
 
     // Event handlers.
@@ -92,8 +94,9 @@ private:
     std::string decimalSeparator_;
     TSelection selection_;
     THetCertainties certainties_;
-    std::optional<TPairGenotypes> pair_;  // the collection's pair, shown instead of the boxes
-    bool stale_ = true;                   // the table does not show selection_ yet
+    // The collection's pair, each locus's joint law, shown instead of the boxes.
+    std::optional<std::vector<TLocusJoint>> pair_;
+    bool stale_ = true;  // the table does not show selection_ yet
     int calculationCount_ = 0;
 };
 

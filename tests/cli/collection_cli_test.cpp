@@ -327,6 +327,29 @@ TEST_F(CollectionCommands, AClashNamesTheGeneOnceAndHasItsOwnStatus)
     EXPECT_NE(help.out.find("4 the records give no answer"), std::string::npos) << help.out;
 }
 
+// Motley and Stripe are alleles of one gene in the collection too: Motley x
+// Stripe babies are Motley het Stripe, and two of them give Stripe babies.
+TEST_F(CollectionCommands, MotleyShowsOverStripe)
+{
+    Ok({"add", "Dot", "--sex", "female", "--looks", "Motley"});
+    Ok({"add", "Dash", "--sex", "male", "--looks", "Stripe"});
+    Ok({"add", "Pip", "--sex", "female", "--dam", "Dot", "--sire", "Dash", "--looks", "Motley"});
+    Ok({"add", "Pod", "--sex", "male", "--dam", "Dot", "--sire", "Dash", "--looks", "Motley"});
+    EXPECT_EQ(LookChance("Dot", "Dash", "Motley"), "1");
+    EXPECT_EQ(HetChance("Pip", "Stripe"), "1");
+    EXPECT_EQ(LookChance("Pip", "Pod", "Motley"), "3/4");
+    EXPECT_EQ(LookChance("Pip", "Pod", "Stripe"), "1/4");
+    // A baby of theirs that shows neither cannot be.
+    Ok({"clutch", "Dot", "Dash", "--laid", "2025-05-02", "--babies", "1 normal"});
+    const Result pair = Cli({"pair", "Pip", "Pod"});
+    EXPECT_EQ(pair.status, kExitNoAnswer);
+    EXPECT_EQ(pair.err.rfind("clutchcast-cli: the pair's odds cannot be reckoned: Motley/Stripe: these records "
+                             "cannot all be true: ",
+                             0),
+              0U)
+        << pair.err;
+}
+
 // A bought-in male with no claim sires an Amel baby with a het female: the
 // records prove he carries Amel. The answer says so, names the clutch, and
 // gives the one command that records it; that command ends the clash.

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/family/family_chances.h"
+#include "engine/genetics/genetics_catalogue.h"
 #include "small_filesystem.h"
 #include "store/collection_file.h"
 #include "store/collection_store.h"
@@ -79,6 +81,17 @@ TEST(StoreUpgrade, AVersionOneFileOpensUpgradedWithEveryRecord)
     // and is kept as written all the same.
     EXPECT_EQ(StoredClaims(file, 3),
               (std::vector<std::string>{"Motley/Stripe: Motley 100%", "Motley/Stripe: Stripe 100%"}));
+
+    // Smoke's locus answers with its clash; his other genes as before.
+    const TCollection upgraded = store.Load();
+    const TFamilyChances chances(upgraded, {}, &BuiltInGeneticsCatalogue());
+    const TAnimalId smoke = store.FindAnimal("Smoke")->Id;
+    for (const int gene : {static_cast<int>(kStripe), static_cast<int>(kMotley)}) {
+        const TGeneAnswer answer = chances.HetChance(smoke, gene);
+        EXPECT_EQ(answer.Kind, TAnswerKind::Clash);
+        EXPECT_EQ(answer.Message.rfind("Motley/Stripe: ", 0), 0U) << answer.Message;
+    }
+    EXPECT_EQ(chances.HetChance(smoke, kCaramel).Kind, TAnswerKind::Exact);
 
     // The upgraded file takes commands and reads back whole elsewhere.
     const TAnimalId pip = store.AddAnimal(Founder("Pip", TSex::Male, Looks({kMotley}), {THetClaim{kStripe}}));

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "engine/cross/catalogue.h"
@@ -47,12 +48,10 @@ TPairGenotypes FamilyPairGenotypes(const TFamilyChances& chances, TAnimalId fema
     return parents;
 }
 
-TOddsResult CalcFamilyPairOdds(const TFamilyChances& chances, TAnimalId female, TAnimalId male, int clutch)
+std::vector<TLocusJoint> FamilyPairLoci(const TFamilyChances& chances, TAnimalId female, TAnimalId male)
 {
-    CheckClutchSize(clutch);  // before every gene's joint is reckoned
-    const TGeneticsCatalogue* catalogue = chances.Catalogue();
-    if (catalogue == nullptr) {
-        return CalcPairOdds(FamilyPairGenotypes(chances, female, male), clutch);
+    if (chances.Catalogue() == nullptr) {
+        throw std::logic_error("A pair's loci need chances reckoned through a catalogue");
     }
     std::vector<TLocusJoint> loci;
     std::set<int> done;
@@ -68,7 +67,18 @@ TOddsResult CalcFamilyPairOdds(const TFamilyChances& chances, TAnimalId female, 
         }
         loci.push_back({locus, std::move(joint.Chances)});
     }
-    return AsWindowOdds(FindWindowAlleles(*catalogue), CalcCatalogueOddsOfJoints(*catalogue, std::move(loci), clutch));
+    return loci;
+}
+
+TOddsResult CalcFamilyPairOdds(const TFamilyChances& chances, TAnimalId female, TAnimalId male, int clutch)
+{
+    CheckClutchSize(clutch);  // before every gene's joint is reckoned
+    const TGeneticsCatalogue* catalogue = chances.Catalogue();
+    if (catalogue == nullptr) {
+        return CalcPairOdds(FamilyPairGenotypes(chances, female, male), clutch);
+    }
+    return AsWindowOdds(FindWindowAlleles(*catalogue),
+                        CalcCatalogueOddsOfJoints(*catalogue, FamilyPairLoci(chances, female, male), clutch));
 }
 
 }  // namespace clutchcast

@@ -7,6 +7,7 @@
 
 #include "engine/family/collection.h"
 #include "engine/family/family_chances.h"
+#include "engine/genetics/catalogue_odds.h"
 #include "engine/odds/odds.h"
 
 namespace clutchcast {
@@ -21,6 +22,11 @@ class TPairOddsError : public std::runtime_error {
 // first gene whose records clash in either family or that cannot be
 // reckoned exactly; std::invalid_argument for an id not in the collection.
 [[nodiscard]] TPairGenotypes FamilyPairGenotypes(const TFamilyChances& chances, TAnimalId female, TAnimalId male);
+
+// With the chances reckoned through a catalogue: each locus's joint law of
+// the pair (a locus where both surely carry nothing left out), for its odds.
+// std::logic_error without a catalogue; raises as FamilyPairGenotypes.
+[[nodiscard]] std::vector<TLocusJoint> FamilyPairLoci(const TFamilyChances& chances, TAnimalId female, TAnimalId male);
 
 // The odds of the pair: with the chances reckoned through a catalogue, its
 // odds of each locus's joint law (Motley over Stripe, looks named by its

@@ -6,16 +6,18 @@
 
 #include <QString>
 
+#include <vector>
+
 #include "engine/cross/cross.h"
-#include "engine/odds/odds.h"
+#include "engine/genetics/catalogue_odds.h"
 
 namespace clutchcast::ui {
 
 struct TCalculatorPair {
-    TSelection Selection;       // the looks and the sure hets
-    QString Title;              // "Dolly × Smokey"
-    TPairGenotypes Parents{};   // each gene's joint law of the two, from the collection
-    bool PossibleHets = false;  // a gene either may carry without being sure of it
+    TSelection Selection;           // the looks and the sure hets
+    QString Title;                  // "Dolly × Smokey"
+    std::vector<TLocusJoint> Loci;  // each locus's joint law of the two, from the collection
+    bool PossibleHets = false;      // a gene either may carry without being sure of it
 };
 
 }  // namespace clutchcast::ui

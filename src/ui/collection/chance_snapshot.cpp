@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "engine/genetics/genetics_catalogue.h"
 #include "ui/collection/background_work.h"
 
 namespace clutchcast::ui {
@@ -25,7 +26,8 @@ std::shared_ptr<const TChanceSnapshot> ReckonChances(const std::shared_ptr<const
         if (hook) {
             hook(control);
         }
-        auto chances = std::make_unique<const TFamilyChances>(*collection);
+        auto chances = std::make_unique<const TFamilyChances>(*collection, std::vector<THypotheticalAnimal>{},
+                                                              &BuiltInGeneticsCatalogue());
         std::vector<THetChance> hets;
         chances->ForEachHetChance([&hets, &control](const THetChance& het) {
             if (control.StopRequested()) {

@@ -169,7 +169,7 @@ void TPairOddsPage::ShowInCalculator()
     }
     TCalculatorPair pair;
     try {
-        pair.Parents = FamilyPairGenotypes(*chances_, female, male);
+        pair.Loci = FamilyPairLoci(*chances_, female, male);
     } catch (const std::exception&) {
         return;  // the page already says why; the button is off
     }
