@@ -148,6 +148,29 @@ private slots:
         QVERIFY(!In<QPushButton>(window, QStringLiteral("btnCopyPair"))->isEnabled());
         QVERIFY(!In<QPushButton>(window, QStringLiteral("btnShowInCalculator"))->isEnabled());
     }
+
+    // Motley and Stripe are alleles of one gene in the collection: Motley x
+    // Stripe babies are all Motley het Stripe, here and in the calculator's
+    // odds window, which reckons the pair's loci as this tab does.
+    void motleyShowsOverStripeHereAndInTheCalculator()
+    {
+        TfrmCollection* window = Open();
+        Add(window, Entry(QStringLiteral("Dot"), QStringLiteral("female"), {QStringLiteral("Motley")}));
+        Add(window, Entry(QStringLiteral("Dash"), QStringLiteral("male"), {QStringLiteral("Stripe")}));
+        window->ShowPairOdds(window->Collection().Animals.at(0).Id, window->Collection().Animals.at(1).Id);
+        auto* table = In<clutchcast::ui::TOddsTable>(window, QStringLiteral("tvPairOdds"));
+        QCOMPARE(table->model()->rowCount(), 1);
+        QCOMPARE(table->model()->index(0, TOddsModel::colLooks).data().toString(), QStringLiteral("Motley"));
+        QCOMPARE(table->model()->index(0, TOddsModel::colHets).data().toString(), QStringLiteral("het Stripe"));
+
+        ClickButton(*main_, QStringLiteral("btnOdds"));
+        QTest::mouseClick(In<QPushButton>(window, QStringLiteral("btnShowInCalculator")), Qt::LeftButton);
+        clutchcast::ui::TfrmOdds* odds = main_->OddsWindow();
+        QVERIFY(odds != nullptr && odds->ShowsPair());
+        QCOMPARE(odds->Model().Odds().Phenotypes.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(odds->Model().Odds().Phenotypes.front().Looks), QStringLiteral("Motley"));
+        QCOMPARE(odds->Model().Odds().Phenotypes.front().Chance, clutchcast::TFraction(1));
+    }
 };
 
 COLLECTION_WINDOW_TESTS(TestPairsTab)
