@@ -15,6 +15,7 @@
 #include "breeding_program.h"
 #include "cli.h"
 #include "engine/family/family_chances.h"
+#include "engine/genetics/genetics_catalogue.h"
 #include "engine/family/family_pair_odds.h"
 #include "engine/odds/odds.h"
 #include "store/collection_file.h"
@@ -201,7 +202,7 @@ void BM_PairOddsEngine(benchmark::State& state)
     const TAnimalId female = IdOf(collection, LateAnimal(TSex::Female).Name);
     const TAnimalId male = IdOf(collection, LateAnimal(TSex::Male).Name);
     for (auto _ : state) {
-        const TFamilyChances chances(collection);
+        const TFamilyChances chances(collection, {}, &BuiltInGeneticsCatalogue());
         const TOddsResult odds = CalcFamilyPairOdds(chances, female, male, 15);
         benchmark::DoNotOptimize(&odds);
     }
@@ -213,7 +214,7 @@ BENCHMARK(BM_PairOddsEngine)->Unit(benchmark::kMillisecond);
 void BM_PairOddsAfterChances(benchmark::State& state)
 {
     const TCollection& collection = LoadedProgram();
-    const TFamilyChances chances(collection);
+    const TFamilyChances chances(collection, {}, &BuiltInGeneticsCatalogue());
     benchmark::DoNotOptimize(chances.AllHetChances().size());
     // Every pair of the last season's holdbacks, one pair per iteration.
     std::vector<std::pair<TAnimalId, TAnimalId>> pairs;
@@ -242,7 +243,7 @@ void BM_WhyAllGenesEngine(benchmark::State& state)
     const TAnimalId animal = IdOf(collection, late.Name);
     std::size_t moves = 0;
     for (auto _ : state) {
-        const TFamilyChances chances(collection);
+        const TFamilyChances chances(collection, {}, &BuiltInGeneticsCatalogue());
         moves = 0;
         for (int gene = 0; gene < kGeneCount; ++gene) {
             if (!late.Looks.Contains(static_cast<unsigned>(gene))) {

@@ -1,15 +1,19 @@
 // The planner on the large generated program (about 1,000 animals, 12
-// seasons): a two-gene target over every kept female and male with both
-// generations, and proving a het; and on twenty such programs side by side. Each iteration starts from a fresh
+// seasons), reckoned through the catalogue's loci as the collection does: a
+// two-gene target (and Stripe, of the Motley/Stripe locus) over every kept
+// female and male with both generations, and proving a het; and on twenty
+// such programs side by side. Each iteration starts from a fresh
 // TFamilyChances, as the companion does.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "breeding_program.h"
 #include "engine/family/family_chances.h"
+#include "engine/genetics/genetics_catalogue.h"
 #include "engine/planner/pairing_planner.h"
 
 namespace {
@@ -25,11 +29,12 @@ const TCollection& Program()
 void BM_Plan(benchmark::State& state)
 {
     const TCollection& program = Program();
-    const TTarget target = ReadTarget(state.range(0) == 0 ? "Snow" : "Amel, het Hypo");
+    constexpr std::array<const char*, 3> kTargets = {"Snow", "Amel, het Hypo", "Stripe"};
+    const TTarget target = ReadTarget(kTargets.at(static_cast<std::size_t>(state.range(0))));
     std::size_t pairings = 0;
     std::size_t plans = 0;
     for (auto _ : state) {
-        const TFamilyChances chances(program);
+        const TFamilyChances chances(program, {}, &BuiltInGeneticsCatalogue());
         const TPlanResult result = PlanPairings(program, chances, target, kDefaultClutch);
         pairings = result.Pairings.size();
         plans = result.Plans.size();
@@ -47,7 +52,7 @@ void BM_Plan(benchmark::State& state)
     state.counters["pairings"] = static_cast<double>(pairings);
     state.counters["plans"] = static_cast<double>(plans);
 }
-BENCHMARK(BM_Plan)->ArgName("target")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plan)->ArgName("target")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Twenty copies of one program side by side (about 20,000 animals, 3,000
 // clutches): the planner must not pair every female with every male of the
@@ -65,7 +70,7 @@ void BM_PlanTwentyPrograms(benchmark::State& state)
     const TTarget target = ReadTarget(state.range(0) == 0 ? "Snow" : "Snow, het Hypo");
     std::size_t pairings = 0;
     for (auto _ : state) {
-        const TFamilyChances chances(programs);
+        const TFamilyChances chances(programs, {}, &BuiltInGeneticsCatalogue());
         const TPlanResult result = PlanPairings(programs, chances, target, kDefaultClutch, {}, 50);
         pairings = result.PairingCount;
         benchmark::DoNotOptimize(result.Plans.data());
@@ -93,12 +98,12 @@ void BM_Prove(benchmark::State& state)
 {
     const TCollection& program = Program();
     const TAnimalId animal = [&] {
-        const TFamilyChances chances(program);
+        const TFamilyChances chances(program, {}, &BuiltInGeneticsCatalogue());
         return PossibleHet(program, chances);
     }();
     std::size_t mates = 0;
     for (auto _ : state) {
-        const TFamilyChances chances(program);
+        const TFamilyChances chances(program, {}, &BuiltInGeneticsCatalogue());
         const TProofResult result = ProveHet(program, chances, animal, 0, kDefaultClutch);
         mates = result.Mates.size();
         benchmark::DoNotOptimize(result.Mates.data());
