@@ -389,19 +389,16 @@ TEST_P(FamilyLociBruteForce, EveryChanceAndPairJointAgrees)
     }
     std::vector<std::size_t> modelIndex;
     {
-        std::vector<std::pair<int, int>> model;
-        const int k = chances.ModelOf(rules.Genes.front()).AlleleCount - 1;
-        for (int a = 0; a <= k; ++a) {
-            for (int b = a; b <= k; ++b) {
-                model.emplace_back(a, b);
-            }
-        }
+        const auto& model = chances.LocusOf(rules.Genes.front()).GenotypeAlleles;
         for (int a = 0; a <= locus.Alleles; ++a) {
             for (int b = a; b <= locus.Alleles; ++b) {
                 const auto ours =
                     Ordered(ourAllele[static_cast<std::size_t>(a)], ourAllele[static_cast<std::size_t>(b)]);
-                modelIndex.push_back(
-                    static_cast<std::size_t>(std::find(model.begin(), model.end(), ours) - model.begin()));
+                const auto at = std::find_if(model.begin(), model.end(), [&ours](const std::array<int, 2>& pair) {
+                    return pair[0] == ours.first && pair[1] == ours.second;
+                });
+                ASSERT_NE(at, model.end());
+                modelIndex.push_back(static_cast<std::size_t>(at - model.begin()));
             }
         }
     }

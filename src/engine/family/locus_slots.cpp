@@ -57,7 +57,8 @@ std::vector<int> AllelesShown(const TCatalogueLocus& locus, int look)
 TLocusSlot MakeSlot(const TGeneticsCatalogue& catalogue, int locus, std::vector<int> genes, std::vector<int> alleles)
 {
     TLocusSlot slot;
-    slot.Locus = BuildLocusModel(catalogue, locus);
+    // Only the genes' alleles: records name no other, so no other weighs.
+    slot.Locus = RestrictedLocusModel(BuildLocusModel(catalogue, locus), alleles);
     slot.Name = genes.size() == 1 ? std::string(TraitName[static_cast<std::size_t>(genes.front())])
                                   : catalogue.Loci[static_cast<std::size_t>(locus)].Name;
     slot.Genes = std::move(genes);

@@ -163,6 +163,59 @@ TLocusModel BuildLocusModel(const TGeneticsCatalogue& catalogue, int locusIndex)
     return model;
 }
 
+TLocusModel RestrictedLocusModel(const TLocusModel& full, const std::vector<int>& alleles)
+{
+    const TGeneModel& from = full.Model;
+    std::vector<bool> kept(At(from.AlleleCount), false);
+    kept[0] = true;
+    for (const int allele : alleles) {
+        kept.at(At(allele)) = true;
+    }
+    TLocusModel model;
+    model.Locus = full.Locus;
+    TGeneModel& m = model.Model;
+    m.AlleleCount = from.AlleleCount;
+    m.GameteScale = from.GameteScale;
+    m.PriorScale = from.PriorScale;
+    std::vector<int> index(At(full.GenotypeCount()), -1);
+    for (int g = 0; g < full.GenotypeCount(); ++g) {
+        const auto [a, b] = full.GenotypeAlleles[At(g)];
+        if (!kept[At(a)] || !kept[At(b)]) {
+            continue;
+        }
+        index[At(g)] = model.GenotypeCount();
+        model.GenotypeAlleles.push_back({a, b});
+        model.GenotypeLook.push_back(full.GenotypeLook[At(g)]);
+        model.GenotypeHidden.push_back(full.GenotypeHidden[At(g)]);
+        m.GenotypeNames.push_back(from.GenotypeNames[At(g)]);
+        m.Gametes.push_back(from.Gametes[At(g)]);
+        m.Shows.push_back(from.Shows[At(g)]);
+    }
+    m.Zygote = from.Zygote;
+    for (auto& row : m.Zygote) {
+        for (int& genotype : row) {
+            genotype = index[At(genotype)];
+        }
+    }
+    const auto restricted = [&index](const std::vector<int>& prior) {
+        std::vector<int> kept;
+        for (std::size_t g = 0; g < prior.size(); ++g) {
+            if (index[g] >= 0) {
+                kept.push_back(prior[g]);
+            }
+        }
+        return kept;
+    };
+    m.Carrier = std::max(index[At(from.Carrier)], 0);
+    m.PriorShowing = restricted(from.PriorShowing);
+    m.PriorUnclaimed = restricted(from.PriorUnclaimed);
+    for (std::size_t c = 0; c < from.PriorClaimed.size(); ++c) {
+        m.PriorClaimed.at(c) = restricted(from.PriorClaimed.at(c));
+    }
+    m.Complete();
+    return model;
+}
+
 std::vector<int> FounderPrior(const TGeneticsCatalogue& catalogue, const TLocusModel& model, const TLocusClaim& claim)
 {
     const TCatalogueLocus& locus = catalogue.Loci.at(At(model.Locus));

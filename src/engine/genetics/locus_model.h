@@ -49,6 +49,13 @@ struct TLocusModel {
 
 [[nodiscard]] TLocusModel BuildLocusModel(const TGeneticsCatalogue& catalogue, int locus);
 
+// The same locus over only the genotypes of the normal allele and these
+// mutant alleles (the alleles in play): no record can name the others, so
+// their genotypes weigh nothing anywhere and only cost the reckoning. Alleles
+// keep their numbers, looks their catalogue numbers; GenotypeOf is -1 for a
+// pair with an allele left out.
+[[nodiscard]] TLocusModel RestrictedLocusModel(const TLocusModel& full, const std::vector<int>& alleles);
+
 // What a keeper's record says of a bought-in animal at one locus: the look it
 // shows (kNoLook for none), the alleles it is said to carry unseen ("het",
 // "66% het", "50% het") and the dominant alleles it is proven homozygous for.
