@@ -90,10 +90,10 @@ void TPlanWork::ReadAnimals()
 // is a proven het) is independent of everyone else, and so is one of another
 // family: the joint with it is a product, no pair of the family need be
 // reckoned.
-std::vector<TFraction> TPlanWork::Law(std::size_t i, std::size_t g) const
+TLaw TPlanWork::Law(std::size_t i, std::size_t g) const
 {
     const TTargetGene& gene = genes_[g];
-    std::vector<TFraction> law(static_cast<std::size_t>(gene.Genotypes));
+    TLaw law(static_cast<std::size_t>(gene.Genotypes));
     if (animals_[i].Looks.Contains(static_cast<unsigned>(gene.Gene))) {
         law.at(static_cast<std::size_t>(gene.Showing)) = 1;
     } else {
