@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <numeric>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/genetics/genetics_catalogue.h"
 #include "engine/genetics/locus_model.h"
 #include "engine/genetics/window_genes.h"
+#include "engine/planner/cell_values.h"
 #include "engine/planner/planner_laws.h"
 
 namespace clutchcast {
@@ -328,6 +330,32 @@ TEST(PlannerLaws, ATargetGeneTheModelCannotHoldIsRefused)
               "Allele 3 is not a mutant allele of this locus");
     EXPECT_EQ(message([&] { (void)planning::TargetAlleleOf(albino, 0, 0); }),
               "Allele 0 is not a mutant allele of this locus");
+}
+
+// A run's cells in place up to a simple gene's count and on the heap beyond
+// (a locus of several alleles): the same values either way.
+TEST(PlannerLaws, CellsHoldAnyCountInPlaceOrOnTheHeap)
+{
+    for (const std::size_t size : {std::size_t{0}, std::size_t{3}, std::size_t{9}, std::size_t{10}, std::size_t{36}}) {
+        SCOPED_TRACE(size);
+        planning::TCellValues<int, 9> cells(size);
+        EXPECT_EQ(cells.size(), size);
+        EXPECT_TRUE(std::all_of(cells.begin(), cells.end(), [](int value) { return value == 0; }));
+        std::iota(cells.begin(), cells.end(), 1);
+        std::vector<int> values(size);
+        std::iota(values.begin(), values.end(), 1);
+        const planning::TCellValues<int, 9> moved(std::move(values));
+        ASSERT_EQ(moved.size(), size);
+        for (std::size_t i = 0; i < size; ++i) {
+            EXPECT_EQ(cells.at(i), static_cast<int>(i) + 1);
+            EXPECT_EQ(moved[i], cells[i]);
+        }
+        EXPECT_THROW((void)cells.at(size), std::out_of_range);
+        const std::size_t other = size == 36 ? 2 : 36;  // across the two
+        cells.Assign(other);
+        EXPECT_EQ(cells.size(), other);
+        EXPECT_TRUE(std::all_of(cells.begin(), cells.end(), [](int value) { return value == 0; }));
+    }
 }
 
 }  // namespace

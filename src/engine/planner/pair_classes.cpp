@@ -37,7 +37,7 @@ void TPlanWork::Batch(std::size_t one, const std::vector<std::size_t>& others, b
                     if (joints[b].Kind != TAnswerKind::Exact) {
                         continue;
                     }
-                    std::vector<TFraction> pairJoint(n * n);
+                    TPairCells pairJoint(n * n);
                     for (std::size_t x = 0; x < n; ++x) {
                         for (std::size_t y = 0; y < n; ++y) {
                             // [one][other] to [female][male]
@@ -104,7 +104,7 @@ void TPlanWork::AddClass(std::size_t f, std::size_t m, std::ptrdiff_t kind, std:
         if (Certain(f, i) || Certain(m, i) || !Related(f, m)) {
             const auto dam = Law(f, i);
             const auto sire = Law(m, i);
-            pairGene.Joint.resize(cells);
+            pairGene.Joint.Assign(cells);
             for (std::size_t c = 0; c < cells; ++c) {
                 pairGene.Joint[c] = dam.at(c / n) * sire.at(c % n);
             }
@@ -116,9 +116,9 @@ void TPlanWork::AddClass(std::size_t f, std::size_t m, std::ptrdiff_t kind, std:
                 notReckoned_.insert(joint.Message);
                 return;
             }
-            pairGene.Joint = ChancesOf(std::move(joint), genes_[i], 2);
+            pairGene.Joint = TPairCells(ChancesOf(std::move(joint), genes_[i], 2));
         }
-        pairGene.Weight.resize(cells);
+        pairGene.Weight.Assign(cells);
         for (std::size_t c = 0; c < cells; ++c) {
             pairGene.Weight[c] = pairGene.Joint[c].ToDouble();
         }
@@ -128,7 +128,7 @@ void TPlanWork::AddClass(std::size_t f, std::size_t m, std::ptrdiff_t kind, std:
     for (std::size_t i = 0; i < k_; ++i) {
         const TTargetGene& gene = genes_[i];
         TFraction perGene;
-        std::vector<double> factors(gene.Cells());
+        TPairWeights factors(gene.Cells());
         for (int d = 0; d < gene.Genotypes; ++d) {
             for (int s = 0; s < gene.Genotypes; ++s) {
                 const std::size_t c = gene.Cell(d, s);

@@ -51,7 +51,7 @@ TTrio TPlanWork::TrioOfParent(const TPairWork& pair, bool dam) const
     TTrio trio(k_);
     for (std::size_t i = 0; i < k_; ++i) {
         const auto n = static_cast<std::size_t>(genes_[i].Genotypes);
-        trio[i].resize(n * n * n);
+        trio[i].Assign(n * n * n);
         for (std::size_t c = 0; c < n * n; ++c) {
             const std::size_t parent = dam ? c / n : c % n;
             trio[i].at(c * n + parent) = pair.Genes[i].Joint.at(c);
@@ -65,7 +65,7 @@ void TPlanWork::TrioApart(const TPairWork& pair, std::size_t partner, std::size_
 {
     const auto law = Law(partner, i);
     const std::size_t n = law.size();
-    trio[i].resize(n * n * n);
+    trio[i].Assign(n * n * n);
     for (std::size_t cell = 0; cell < trio[i].size(); ++cell) {
         trio[i][cell] = pair.Genes[i].Joint.at(cell / n) * law[cell % n];
     }
@@ -86,7 +86,7 @@ std::optional<TTrio> TPlanWork::TrioInFamily(const TPairWork& pair, std::size_t 
             notReckoned_.insert(joint.Message);
             return std::nullopt;
         }
-        trio[i] = ChancesOf(std::move(joint), genes_[i], 3);
+        trio[i] = TTrioCells(ChancesOf(std::move(joint), genes_[i], 3));
     }
     return trio;
 }
@@ -99,7 +99,7 @@ std::optional<TTrio> TPlanWork::TrioWithOne(std::size_t relative, bool relativeI
     TTrio trio(k_);
     for (std::size_t i = 0; i < k_; ++i) {
         const auto n = static_cast<std::size_t>(genes_[i].Genotypes);
-        std::vector<TFraction> joint(n * n);  // [relative][partner]
+        TPairCells joint(n * n);  // [relative][partner]
         if (Certain(partner, i) || Certain(relative, i)) {
             const auto one = Law(relative, i);
             const auto two = Law(partner, i);
@@ -112,10 +112,10 @@ std::optional<TTrio> TPlanWork::TrioWithOne(std::size_t relative, bool relativeI
                 notReckoned_.insert(pairJoint.Message);
                 return std::nullopt;
             }
-            joint = ChancesOf(std::move(pairJoint), genes_[i], 2);
+            joint = TPairCells(ChancesOf(std::move(pairJoint), genes_[i], 2));
         }
         const auto otherLaw = Law(other, i);
-        trio[i].resize(n * n * n);
+        trio[i].Assign(n * n * n);
         for (std::size_t d = 0; d < n; ++d) {
             for (std::size_t s = 0; s < n; ++s) {
                 for (std::size_t p = 0; p < n; ++p) {
@@ -133,11 +133,11 @@ std::optional<TTrio> TPlanWork::TrioWithOne(std::size_t relative, bool relativeI
 std::vector<TPlanWork::TLookPlan> TPlanWork::LookPlans(const TPairWork& pair, const TTrio& trio) const
 {
     std::vector<TLookPlan> found;
-    std::vector<std::vector<double>> trioWeight(k_);
+    std::vector<TTrioWeights> trioWeight(k_);
     for (std::size_t i = 0; i < k_; ++i) {
-        trioWeight[i].reserve(trio[i].size());
-        for (const TFraction& weight : trio[i]) {
-            trioWeight[i].push_back(weight.ToDouble());
+        trioWeight[i].Assign(trio[i].size());
+        for (std::size_t cell = 0; cell < trio[i].size(); ++cell) {
+            trioWeight[i][cell] = trio[i][cell].ToDouble();
         }
     }
     for (const TLook& look : pair.Looks) {

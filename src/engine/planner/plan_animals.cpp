@@ -82,7 +82,7 @@ void TPlanWork::ReadAnimals()
                 }
                 marginal_[i].push_back(bound);
                 own_[i].push_back(answer);
-                law_[i].push_back(std::move(law));
+                law_[i].emplace_back(std::move(law));
             }
         }
     }
@@ -98,7 +98,7 @@ void TPlanWork::ReadAnimals()
 // is a proven het) is independent of everyone else, and so is one of another
 // family: the joint with it is a product, no pair of the family need be
 // reckoned.
-std::vector<TFraction> TPlanWork::Law(std::size_t i, std::size_t g) const
+TLaw TPlanWork::Law(std::size_t i, std::size_t g) const
 {
     return law_[i][g];
 }

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/planner/cell_values.h"
 #include "engine/planner/pairing_planner.h"
 #include "engine/planner/planner_laws.h"
 
@@ -37,11 +38,19 @@ struct TMarginal {
     double Half = 0;  // the expected share
 };
 
+// Per target gene: an animal's law of genotypes, a pair's cells, a trio's;
+// in place for a simple gene.
+using TLaw = TCellValues<TFraction, 3>;
+using TPairCells = TCellValues<TFraction, 9>;
+using TPairWeights = TCellValues<double, 9>;
+using TTrioCells = TCellValues<TFraction, 27>;
+using TTrioWeights = TCellValues<double, 27>;
+
 // One gene of a first pairing A x B: the pair joint, exact and as doubles,
 // by cell of the target gene.
 struct TPairGene {
-    std::vector<TFraction> Joint;
-    std::vector<double> Weight;
+    TPairCells Joint;
+    TPairWeights Weight;
 };
 
 // The first pairing's holdback of one look, for all target genes.
@@ -111,7 +120,7 @@ private:
 };
 
 // Per gene the joint of dam, sire and partner: [(d * n + s) * n + p].
-using TTrio = std::vector<std::vector<TFraction>>;
+using TTrio = std::vector<TTrioCells>;
 
 class TPlanWork {
 public:
@@ -127,7 +136,7 @@ private:
     void FindKinds();
     [[nodiscard]] bool Related(std::size_t x, std::size_t y) const { return familyOf_[x] == familyOf_[y]; }
     // The animal's law of genotypes for target gene g, from the family.
-    [[nodiscard]] std::vector<TFraction> Law(std::size_t i, std::size_t g) const;
+    [[nodiscard]] TLaw Law(std::size_t i, std::size_t g) const;
     // Its genotype is certain: it is independent of everyone else.
     [[nodiscard]] bool Certain(std::size_t i, std::size_t g) const;
     [[nodiscard]] bool ExactOwn(std::size_t i) const;
@@ -197,7 +206,7 @@ private:
     std::vector<std::vector<TGeneAnswer>> own_;
     // [animal][target gene]: its own law of genotypes (empty when its family
     // gives no exact answer).
-    std::vector<std::vector<std::vector<TFraction>>> law_;
+    std::vector<std::vector<TLaw>> law_;
     std::vector<std::size_t> familyOf_;
     // Animals alike to the planner: the same sex, looks and own chances for
     // the target genes. Two of them in different families are
@@ -207,7 +216,7 @@ private:
     // The kept animals of each family, for the pairs within it.
     std::map<std::size_t, std::pair<std::vector<std::size_t>, std::vector<std::size_t>>> byFamily_;
     // Pair joints had from a batch of full sibs: [female, male, gene].
-    std::map<std::tuple<std::size_t, std::size_t, std::size_t>, std::vector<TFraction>> batched_;
+    std::map<std::tuple<std::size_t, std::size_t, std::size_t>, TPairCells> batched_;
     std::vector<TPairClass> pairs_;
     std::optional<TTopPlans> top_;
 };

@@ -224,19 +224,23 @@ TSiblingCell PartnerCell(const TTargetGene& gene, int d, int s, int c, bool show
     return cell;
 }
 
-TClutchLaw LawOf(const std::vector<double>& weights, const std::vector<double>& factors)
+TClutchLaw LawOf(std::span<const double> weights, std::span<const double> factors)
 {
+    if (weights.size() != factors.size()) {
+        throw std::logic_error("a law of " + std::to_string(weights.size()) + " weights and " +
+                               std::to_string(factors.size()) + " factors");
+    }
     TClutchLaw law;
     for (std::size_t c = 0; c < weights.size(); ++c) {
-        if (weights.at(c) <= 0.0) {
+        if (weights[c] <= 0.0) {
             continue;
         }
-        const auto same = std::find_if(law.begin(), law.end(),
-                                       [&](const TClutchPoint& point) { return point.Factor == factors.at(c); });
+        const auto same =
+            std::find_if(law.begin(), law.end(), [&](const TClutchPoint& point) { return point.Factor == factors[c]; });
         if (same != law.end()) {
-            same->Weight += weights.at(c);
+            same->Weight += weights[c];
         } else {
-            law.push_back({weights.at(c), factors.at(c)});
+            law.push_back({weights[c], factors[c]});
         }
     }
     return law;

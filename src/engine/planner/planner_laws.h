@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/family/collection.h"
@@ -144,7 +145,7 @@ struct TTargetGene {
 // A law for the clutch reckoning from weights over the parents' genotypes
 // and a factor per cell; equal factors merged, so a gene has at most a few
 // points.
-[[nodiscard]] TClutchLaw LawOf(const std::vector<double>& weights, const std::vector<double>& factors);
+[[nodiscard]] TClutchLaw LawOf(std::span<const double> weights, std::span<const double> factors);
 // A law from points whose weights need not add up to 1: equal factors
 // merged, the weights brought to a sum of 1.
 [[nodiscard]] TClutchLaw NormalisedLaw(const std::vector<TClutchPoint>& points);

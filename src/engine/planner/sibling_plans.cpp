@@ -71,7 +71,7 @@ void TPlanWork::FindLooks()
                 double half = 0;
                 double most = 0;
                 double mostShare = 0;
-                std::vector<double> factors(gene.Cells());
+                TPairWeights factors(gene.Cells());
                 for (int d = 0; d < gene.Genotypes; ++d) {
                     for (int s = 0; s < gene.Genotypes; ++s) {
                         const std::size_t c = gene.Cell(d, s);
