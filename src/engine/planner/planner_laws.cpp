@@ -24,9 +24,11 @@ TGenotypeBits Bits(const std::vector<bool>& genotypes)
     return bits;
 }
 
+// A locus over the alleles in play has no genotype (-1) of a pair with an
+// allele left out.
 bool Holds(TGenotypeBits bits, int genotype)
 {
-    return ((bits >> static_cast<unsigned>(genotype)) & 1U) != 0U;
+    return genotype >= 0 && ((bits >> static_cast<unsigned>(genotype)) & 1U) != 0U;
 }
 
 // The alleles whose gametes the bounds count, and the bounds' form. Every
