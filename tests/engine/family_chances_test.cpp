@@ -745,13 +745,7 @@ TCollection RandomFamily(std::uint32_t seed, std::vector<THypotheticalAnimal>& e
             ++byLook[looks.Bits()];
         }
         for (const auto& [bits, count] : byLook) {
-            TLooks looks;
-            for (unsigned gene = 0; gene < 2; ++gene) {
-                if (((bits >> gene) & 1U) != 0) {
-                    looks.Include(gene);
-                }
-            }
-            clutch.Babies.push_back({looks, count});
+            clutch.Babies.push_back({TLooks::FromBits(bits), count});
         }
         collection.Clutches.push_back(clutch);
     }

@@ -346,13 +346,7 @@ TCollection RandomLocusFamily(std::uint32_t seed, const TLocusRules& rules, int 
             ++byLook[looksOf(baby).Bits()];
         }
         for (const auto& [bits, count] : byLook) {
-            TLooks looks;
-            for (unsigned gene = 0; gene < kGeneCount; ++gene) {
-                if (((bits >> gene) & 1U) != 0) {
-                    looks.Include(gene);
-                }
-            }
-            clutch.Babies.push_back({looks, count});
+            clutch.Babies.push_back({TLooks::FromBits(bits), count});
         }
         collection.Clutches.push_back(clutch);
     }

@@ -137,12 +137,7 @@ TEST(CollectionFile, TakesShortRecordsAndAnyTraitWords)
 TEST(CollectionFile, EveryLookReadsBackFromItsName)
 {
     for (unsigned bits = 0; bits < (1U << kGeneCount); ++bits) {
-        TLooks looks;
-        for (unsigned gene = 0; gene < kGeneCount; ++gene) {
-            if (((bits >> gene) & 1U) != 0U) {
-                looks.Include(gene);
-            }
-        }
+        const TLooks looks = TLooks::FromBits(static_cast<std::uint16_t>(bits));
         const std::string text = LooksText(looks);
         EXPECT_EQ(ReadLooksText(text, "looks"), looks) << text;
     }

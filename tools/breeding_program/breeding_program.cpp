@@ -243,13 +243,7 @@ private:
             }
         }
         for (const auto& [bits, count] : byLook) {
-            TLooks looks;
-            for (unsigned gene = 0; gene < kGeneCount; ++gene) {
-                if (((bits >> gene) & 1U) != 0) {
-                    looks.Include(gene);
-                }
-            }
-            clutch.Babies.push_back({looks, count});
+            clutch.Babies.push_back({TLooks::FromBits(bits), count});
         }
         collection_.Clutches.push_back(clutch);
     }

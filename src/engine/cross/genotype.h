@@ -36,6 +36,13 @@ public:
     [[nodiscard]] constexpr bool IsEmpty() const { return bits_ == 0; }
     constexpr void ClearAll() { bits_ = 0; }
     [[nodiscard]] constexpr std::uint16_t Bits() const { return bits_; }
+    // The set of those bits, as Bits gives them (a set kept as a map key).
+    [[nodiscard]] static constexpr TTraitSet FromBits(std::uint16_t bits)
+    {
+        TTraitSet set;
+        set.bits_ = bits;
+        return set;
+    }
     constexpr bool operator==(const TTraitSet&) const = default;
 
 private:
