@@ -163,6 +163,7 @@ TTargetGene TargetGeneOf(int gene, bool show)
 TTargetGene TargetLookOf(const TLocusModel& locus, int gene, int look)
 {
     std::vector<bool> meets;
+    meets.reserve(locus.GenotypeLook.size());
     for (const int own : locus.GenotypeLook) {
         meets.push_back(own == look);
     }
