@@ -1,10 +1,9 @@
 #pragma once
-// The numbers a run keeps per genotype, per cell of two genotypes or per
-// trio of one target gene, inside the planner only: held in place up to N
-// (a simple gene's 3, 9 or 27) and on the heap beyond, so a run over today's
-// genes allocates no more than fixed arrays did, while a locus of several
-// alleles still fits. A run makes these for every pair class and partner,
-// and the family reckoning shares the heap with them.
+// The doubles a run keeps per cell of two genotypes or per trio of one
+// target gene, inside the planner only: held in place up to N (a simple
+// gene's 9 or 27) and on the heap beyond, so a run over today's genes
+// allocates no more for them than fixed arrays did, while a locus of several
+// alleles still fits. A run makes these for every pair class and look.
 
 #include <algorithm>
 #include <array>

@@ -104,7 +104,7 @@ void TPlanWork::AddClass(std::size_t f, std::size_t m, std::ptrdiff_t kind, std:
         if (Certain(f, i) || Certain(m, i) || !Related(f, m)) {
             const auto dam = Law(f, i);
             const auto sire = Law(m, i);
-            pairGene.Joint.Assign(cells);
+            pairGene.Joint.resize(cells);
             for (std::size_t c = 0; c < cells; ++c) {
                 pairGene.Joint[c] = dam.at(c / n) * sire.at(c % n);
             }

@@ -51,7 +51,7 @@ TTrio TPlanWork::TrioOfParent(const TPairWork& pair, bool dam) const
     TTrio trio(k_);
     for (std::size_t i = 0; i < k_; ++i) {
         const auto n = static_cast<std::size_t>(genes_[i].Genotypes);
-        trio[i].Assign(n * n * n);
+        trio[i].resize(n * n * n);
         for (std::size_t c = 0; c < n * n; ++c) {
             const std::size_t parent = dam ? c / n : c % n;
             trio[i].at(c * n + parent) = pair.Genes[i].Joint.at(c);
@@ -65,7 +65,7 @@ void TPlanWork::TrioApart(const TPairWork& pair, std::size_t partner, std::size_
 {
     const auto law = Law(partner, i);
     const std::size_t n = law.size();
-    trio[i].Assign(n * n * n);
+    trio[i].resize(n * n * n);
     for (std::size_t cell = 0; cell < trio[i].size(); ++cell) {
         trio[i][cell] = pair.Genes[i].Joint.at(cell / n) * law[cell % n];
     }
@@ -115,7 +115,7 @@ std::optional<TTrio> TPlanWork::TrioWithOne(std::size_t relative, bool relativeI
             joint = TPairCells(ChancesOf(std::move(pairJoint), genes_[i], 2));
         }
         const auto otherLaw = Law(other, i);
-        trio[i].Assign(n * n * n);
+        trio[i].resize(n * n * n);
         for (std::size_t d = 0; d < n; ++d) {
             for (std::size_t s = 0; s < n; ++s) {
                 for (std::size_t p = 0; p < n; ++p) {

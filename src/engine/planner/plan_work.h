@@ -38,12 +38,13 @@ struct TMarginal {
     double Half = 0;  // the expected share
 };
 
-// Per target gene: an animal's law of genotypes, a pair's cells, a trio's;
-// in place for a simple gene.
-using TLaw = TCellValues<TFraction, 3>;
-using TPairCells = TCellValues<TFraction, 9>;
+// Per target gene: an animal's law of genotypes, a pair's cells, a trio's.
+// Exact values are moved often and a moved TFraction costs an allocation, so
+// they stay on the heap; the doubles are in place for a simple gene.
+using TLaw = std::vector<TFraction>;
+using TPairCells = std::vector<TFraction>;
 using TPairWeights = TCellValues<double, 9>;
-using TTrioCells = TCellValues<TFraction, 27>;
+using TTrioCells = std::vector<TFraction>;
 using TTrioWeights = TCellValues<double, 27>;
 
 // One gene of a first pairing A x B: the pair joint, exact and as doubles,

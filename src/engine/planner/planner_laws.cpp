@@ -125,6 +125,14 @@ TTargetGene TargetGeneFrom(const TGeneModel& model, int gene, bool show, const s
     }
     for (int d = 0; d < n; ++d) {
         for (int s = 0; s < n; ++s) {
+            for (const bool shows : {false, true}) {
+                target.LookTermStart.push_back(target.LookTerms.size());
+                for (int h = 0; h < n; ++h) {
+                    if (target.Shown(h) == shows && target.Mendel(d, s, h) > 0) {
+                        target.LookTerms.push_back({target.Mendel(d, s, h), target.Share[At(h)]});
+                    }
+                }
+            }
             for (const bool male : {false, true}) {
                 for (const bool female : {false, true}) {
                     target.Siblings.push_back(SiblingCell(target, d, s, male, female));
@@ -137,6 +145,7 @@ TTargetGene TargetGeneFrom(const TGeneModel& model, int gene, bool show, const s
             }
         }
     }
+    target.LookTermStart.push_back(target.LookTerms.size());
     return target;
 }
 

@@ -40,6 +40,13 @@ struct TSiblingCell {
     int Both = 0;
 };
 
+// A baby's genotype that a cell can give, of one look: its weight out of
+// Scale and its share.
+struct TLookTerm {
+    int Weight = 0;
+    double Share = 0;
+};
+
 // A set of genotypes of one target gene: bit g for genotype g, so a target
 // gene has at most 32 (a locus of six mutant alleles has 28).
 using TGenotypeBits = std::uint32_t;
@@ -77,6 +84,10 @@ struct TTargetGene {
     // [(cell * Genotypes + partner) * 2 + shows].
     std::vector<TSiblingCell> Siblings;
     std::vector<TSiblingCell> Partners;
+    // Per cell and look the genotypes of that look a baby can have, in
+    // order: LookTerms from LookTermStart[cell * 2 + shows] to the next.
+    std::vector<TLookTerm> LookTerms;
+    std::vector<std::size_t> LookTermStart;
 
     [[nodiscard]] std::size_t Cells() const
     {
@@ -104,6 +115,12 @@ struct TTargetGene {
     [[nodiscard]] const TSiblingCell& SiblingsAt(std::size_t cell, bool maleShows, bool femaleShows) const
     {
         return Siblings[(((cell * 2) + (maleShows ? 1 : 0)) * 2) + (femaleShows ? 1 : 0)];
+    }
+    [[nodiscard]] std::span<const TLookTerm> LookTermsAt(std::size_t cell, bool shows) const
+    {
+        const std::size_t at = (cell * 2) + (shows ? 1 : 0);
+        return std::span<const TLookTerm>(LookTerms).subspan(LookTermStart.at(at),
+                                                             LookTermStart.at(at + 1) - LookTermStart.at(at));
     }
     // trio: (cell * Genotypes + partner).
     [[nodiscard]] const TSiblingCell& PartnersAt(std::size_t trio, bool shows) const

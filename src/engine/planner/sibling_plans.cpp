@@ -84,12 +84,9 @@ void TPlanWork::FindLooks()
                         chance += pair.Genes[i].Weight.at(c) * fits / scale;
                         fitsAny = true;
                         most = std::max(most, fits / scale);
-                        for (int h = 0; h < gene.Genotypes; ++h) {
-                            const auto at = static_cast<std::size_t>(h);
-                            if (gene.Shown(h) == shows && gene.Mendel(d, s, h) > 0) {
-                                half += pair.Genes[i].Weight.at(c) * gene.Mendel(d, s, h) / scale * gene.Share.at(at);
-                                mostShare = std::max(mostShare, gene.Share.at(at));
-                            }
+                        for (const TLookTerm& term : gene.LookTermsAt(c, shows)) {
+                            half += pair.Genes[i].Weight[c] * term.Weight / scale * term.Share;
+                            mostShare = std::max(mostShare, term.Share);
                         }
                     }
                 }
