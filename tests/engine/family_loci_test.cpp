@@ -150,6 +150,13 @@ public:
         const std::size_t kinds = pairs_.size();
         return joint_[((a * nodes_.size() + b) * kinds + ga) * kinds + gb] / total_;
     }
+    // The chance that the animal holds two copies of allele.
+    [[nodiscard]] TFraction Twice(std::size_t a, int allele) const
+    {
+        const auto at = std::find(pairs_.begin(), pairs_.end(), std::pair<int, int>(allele, allele));
+        const auto g = static_cast<std::size_t>(at - pairs_.begin());
+        return Joint(a, a, g, g);
+    }
     // The chance that the animal carries allele unseen.
     [[nodiscard]] TFraction Hidden(std::size_t a, int allele) const
     {
@@ -418,6 +425,8 @@ TEST_P(FamilyLociBruteForce, EveryChanceAndPairJointAgrees)
                 }
                 ASSERT_EQ(answer.Kind, TAnswerKind::Exact) << answer.Message;
                 EXPECT_EQ(answer.Chance, brute.Hidden(a, static_cast<int>(i) + 1)) << animal.Name << " gene " << gene;
+                EXPECT_EQ(chances.HomozygousChance(animal.Id, gene).Chance, brute.Twice(a, static_cast<int>(i) + 1))
+                    << animal.Name << " gene " << gene;
                 for (std::size_t b = 0; b < family.Animals.size(); ++b) {
                     const TJoint joint = chances.PairJoint(animal.Id, family.Animals[b].Id, gene);
                     ASSERT_EQ(joint.Kind, TAnswerKind::Exact);
@@ -508,6 +517,35 @@ TEST(FamilyLoci, ARecordNoGenotypeHoldsClashesForItsLocusOnly)
         EXPECT_EQ(answer.ClashRecords.front().Kind, TRecordNote::TKind::FounderClaim);
     }
     EXPECT_EQ(Exact(chances.HetChance(1, kAmel)), TFraction(1));
+}
+
+// Hypo made dominant, its homozygote alike, stands for Tessera: a Hypo of
+// Hypo x Hypo is homozygous 1/3; bred to a normal, five Hypo babies make
+// it 1/(1 + 2 (1/2)^5) = 16/17, and one normal baby rules it out.
+TEST(FamilyLoci, AHomozygousDominantShowsInEveryBaby)
+{
+    TCollection family;
+    family.Animals = {Animal(1, "Tess", LooksOf({kHypo})), Animal(2, "Tom", LooksOf({kHypo})),
+                      Animal(3, "Tia", LooksOf({kHypo}), {}, 1, 2), Animal(4, "Ned", {})};
+    family.Animals[2].Sex = TSex::Female;
+    const auto after = [&family](std::vector<TBabyCount> babies) {
+        TCollection bred = family;
+        TClutch clutch;
+        clutch.Id = 1;
+        clutch.Dam = 3;
+        clutch.Sire = 4;
+        clutch.Babies = std::move(babies);
+        bred.Clutches.push_back(clutch);
+        const TFamilyChances chances(bred, {}, &DominantHypoCatalogue());
+        return Exact(chances.HomozygousChance(3, kHypo));
+    };
+    EXPECT_EQ(after({}), TFraction(1, 3));
+    EXPECT_EQ(after({{LooksOf({kHypo}), 5}}), TFraction(16, 17));
+    EXPECT_EQ(after({{LooksOf({kHypo}), 5}, {{}, 1}}), TFraction(0));
+    // The founders' bare look is one copy.
+    const TFamilyChances chances(family, {}, &DominantHypoCatalogue());
+    EXPECT_EQ(Exact(chances.HomozygousChance(1, kHypo)), TFraction(0));
+    EXPECT_EQ(Exact(chances.HetChance(3, kHypo)), TFraction(0));
 }
 
 // A look of the pair's odds as "look: chance; het Gene chance, ...".

@@ -43,6 +43,35 @@ TGeneAnswer TFamilyChances::HetChance(TAnimalId animal, int gene) const
     return impl_->Answer(impl_->MemberOf(animal), gene);
 }
 
+TGeneAnswer TFamilyChances::HomozygousChance(TAnimalId animal, int gene) const
+{
+    const std::scoped_lock lock(impl_->Lock);
+    CheckGene(gene);
+    const int member = impl_->MemberOf(animal);
+    const int slot = impl_->SlotOf(gene);
+    const auto& family = impl_->Family(slot, impl_->FamilyOf[static_cast<std::size_t>(member)]);
+    if (family.Kind != TAnswerKind::Exact) {
+        return impl_->NotExact(family, gene);
+    }
+    TGeneAnswer answer;
+    answer.Gene = gene;
+    const auto cells = impl_->JointCells(family, slot, {member});
+    if (!cells) {
+        answer.Kind = TAnswerKind::TooTangled;
+        answer.Message = TooIntertwinedMessage(impl_->SlotAt(slot).Name);
+        return answer;
+    }
+    const TLocusSlot& locus = impl_->SlotAt(slot);
+    const int allele = locus.Alleles[static_cast<std::size_t>(locus.BitOf(gene))];
+    const int twice = locus.Locus.GenotypeOf(allele, allele);
+    mpz_class total = 0;
+    for (const auto& cell : *cells) {
+        total += cell;
+    }
+    answer.Chance = Ratio((*cells)[static_cast<std::size_t>(twice)], total);
+    return answer;
+}
+
 std::vector<THetChance> TFamilyChances::AllHetChances() const
 {
     std::vector<std::pair<int, THetChance>> byMember;

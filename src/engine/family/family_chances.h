@@ -173,6 +173,11 @@ public:
     // exactly one copy of a gene of its own locus; Stripe under Motley);
     // 0 for a gene it shows. Unknown ids raise std::invalid_argument.
     [[nodiscard]] TGeneAnswer HetChance(TAnimalId animal, int gene) const;
+    // The chance that the animal holds two copies of the gene's allele: for
+    // a dominant allele whose homozygote looks like one copy, what proving a
+    // homozygote asks (a Tessera of Tessera x Tessera is 1/3 so, and 16/17
+    // after five Tessera babies with a normal mate). As HetChance raises.
+    [[nodiscard]] TGeneAnswer HomozygousChance(TAnimalId animal, int gene) const;
     // Every animal (collection order, then the hypothetical ones) and every
     // gene it does not show, in gene order.
     [[nodiscard]] std::vector<THetChance> AllHetChances() const;
