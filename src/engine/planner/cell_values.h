@@ -58,21 +58,23 @@ public:
     [[nodiscard]] const T& operator[](std::size_t i) const { return data()[i]; }
     [[nodiscard]] T& at(std::size_t i)
     {
-        Check(i);
+        if (i >= size()) [[unlikely]] {
+            OutOfRange(i);
+        }
         return data()[i];
     }
     [[nodiscard]] const T& at(std::size_t i) const
     {
-        Check(i);
+        if (i >= size()) [[unlikely]] {
+            OutOfRange(i);
+        }
         return data()[i];
     }
 
 private:
-    void Check(std::size_t i) const
+    [[noreturn]] void OutOfRange(std::size_t i) const
     {
-        if (i >= size()) {
-            throw std::out_of_range("cell " + std::to_string(i) + " of " + std::to_string(size()));
-        }
+        throw std::out_of_range("cell " + std::to_string(i) + " of " + std::to_string(size()));
     }
 
     std::array<T, N> inline_{};

@@ -119,8 +119,8 @@ struct TTargetGene {
     [[nodiscard]] std::span<const TLookTerm> LookTermsAt(std::size_t cell, bool shows) const
     {
         const std::size_t at = (cell * 2) + (shows ? 1 : 0);
-        return std::span<const TLookTerm>(LookTerms).subspan(LookTermStart.at(at),
-                                                             LookTermStart.at(at + 1) - LookTermStart.at(at));
+        return std::span<const TLookTerm>(LookTerms).subspan(LookTermStart[at],
+                                                             LookTermStart[at + 1] - LookTermStart[at]);
     }
     // trio: (cell * Genotypes + partner).
     [[nodiscard]] const TSiblingCell& PartnersAt(std::size_t trio, bool shows) const

@@ -71,23 +71,21 @@ void TPlanWork::FindLooks()
                 double half = 0;
                 double most = 0;
                 double mostShare = 0;
+                const TPairGene& joint = pair.Genes[i];
+                const std::vector<int>& fitting = gene.Looks.at(shows ? 1 : 0);
                 TPairWeights factors(gene.Cells());
-                for (int d = 0; d < gene.Genotypes; ++d) {
-                    for (int s = 0; s < gene.Genotypes; ++s) {
-                        const std::size_t c = gene.Cell(d, s);
-                        const int fits = gene.LookWeight(d, s, shows);
-                        factors.at(c) = fits / scale;
-                        const TFraction& weight = pair.Genes[i].Joint.at(c);
-                        if (weight.IsZero() || fits == 0) {
-                            continue;
-                        }
-                        chance += pair.Genes[i].Weight.at(c) * fits / scale;
-                        fitsAny = true;
-                        most = std::max(most, fits / scale);
-                        for (const TLookTerm& term : gene.LookTermsAt(c, shows)) {
-                            half += pair.Genes[i].Weight[c] * term.Weight / scale * term.Share;
-                            mostShare = std::max(mostShare, term.Share);
-                        }
+                for (std::size_t c = 0; c < factors.size(); ++c) {
+                    const int fits = fitting[c];
+                    factors[c] = fits / scale;
+                    if (fits == 0 || joint.Joint[c].IsZero()) {
+                        continue;
+                    }
+                    chance += joint.Weight[c] * fits / scale;
+                    fitsAny = true;
+                    most = std::max(most, fits / scale);
+                    for (const TLookTerm& term : gene.LookTermsAt(c, shows)) {
+                        half += joint.Weight[c] * term.Weight / scale * term.Share;
+                        mostShare = std::max(mostShare, term.Share);
                     }
                 }
                 if (!fitsAny) {
