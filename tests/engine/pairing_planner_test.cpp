@@ -425,6 +425,51 @@ TEST(PairingPlanner, MotleyOverStripeThroughTheCatalogue)
     }
 }
 
+// Hypo made dominant, its homozygote alike, stands for Tessera. Tia, a Hypo
+// of two Hypo founders (one copy each), is homozygous 1/3; bred to Ned, a
+// normal, a baby without Hypo proves her one copy: half her eggs if she is,
+// so five eggs for 95 %, seven for 99 %, and a clutch of five Hypo babies
+// leaves 1/(1 + 2 (1/2)^5) = 16/17.
+TEST(PairingPlanner, ProvingADominantHomozygote)
+{
+    constexpr int kHypo = 6;
+    static const TGeneticsCatalogue catalogue = [] {
+        TGeneticsCatalogue made = BuiltInGeneticsCatalogue();
+        made.Loci.at(static_cast<std::size_t>(made.FindLocus("Hypo"))).Alleles.at(0).Mode = TAlleleMode::Dominant;
+        return made;
+    }();
+    TCollection collection;
+    collection.Animals = {Animal(1, "Tess", TSex::Female, {kHypo}), Animal(2, "Tom", TSex::Male, {kHypo}),
+                          Animal(3, "Tia", TSex::Female, {kHypo}), Animal(4, "Ned", TSex::Male)};
+    collection.Animals[2].Dam = 1;
+    collection.Animals[2].Sire = 2;
+    const TFamilyChances chances(collection, {}, &catalogue);
+    const TProofResult proof = ProveHomozygous(collection, chances, 3, kHypo, 5);
+    EXPECT_EQ(proof.Chance, TFraction(1, 3));
+    ASSERT_EQ(proof.Mates.size(), 2U);
+    const TProofMate& ned = proof.Mates.front();
+    EXPECT_EQ(ned.Mate, 4);
+    EXPECT_NEAR(ned.ProofChance, 2.0 / 3 * (1 - std::pow(0.5, 5)), 1e-12);
+    EXPECT_EQ(ned.AfterNone, TFraction(16, 17));
+    EXPECT_EQ(ned.Eggs95, 5);
+    EXPECT_EQ(ned.Eggs99, 7);
+    // Her Hypo father shows it only when both pass the normal allele.
+    EXPECT_EQ(proof.Mates.back().Mate, 2);
+    EXPECT_NEAR(proof.Mates.back().ProofChance, 2.0 / 3 * (1 - std::pow(0.75, 5)), 1e-12);
+
+    const auto refusal = [&](const TFamilyChances& with, TAnimalId animal, int gene) {
+        try {
+            static_cast<void>(ProveHomozygous(collection, with, animal, gene, 5));
+        } catch (const TPlanningError& error) {
+            return std::string(error.what());
+        }
+        return std::string("proved");
+    };
+    EXPECT_EQ(refusal(chances, 4, kHypo), "Ned does not show Hypo: it holds no copy to prove twice");
+    const TFamilyChances recessive(collection, {}, &BuiltInGeneticsCatalogue());
+    EXPECT_EQ(refusal(recessive, 3, kHypo), "homozygous Hypo: only a dominant allele's homozygote looks like one copy");
+}
+
 class PlannerOnPrograms : public testing::TestWithParam<std::uint32_t> { };
 
 TEST_P(PlannerOnPrograms, EveryChanceAgreesWithTheFamilyChances)

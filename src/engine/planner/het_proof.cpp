@@ -1,5 +1,7 @@
-// Proving a possible het: the mates of the other sex that can show it
-// carries the gene, from the pair joint and the gene's model.
+// Proving what an animal's look cannot tell: a possible het (a baby that
+// shows the gene proves it) or a dominant homozygote (a baby that does not
+// show it proves it is not one). The mates of the other sex that can tell,
+// from the pair joint and the gene's locus.
 
 #include <algorithm>
 #include <utility>
@@ -10,34 +12,39 @@
 
 namespace clutchcast {
 
-TProofResult ProveHet(const TCollection& collection, const TFamilyChances& chances, TAnimalId animalId, int gene,
-                      int clutch)
+namespace {
+
+// What one proof asks of a clutch: the babies that tell (showing the gene,
+// or not), the animal's genotypes in which they can come (the eggs asked
+// for are those of that case), and the genotypes whose chance is left after
+// a clutch with none.
+struct TProofQuestion {
+    bool TellingShows = true;
+    std::vector<bool> TellsIn;
+    std::vector<bool> LeftAfterNone;
+};
+
+const TAnimal& ProvedAnimal(const TCollection& collection, TAnimalId animalId)
 {
-    CheckClutchSize(clutch);
     const TAnimal* found = FindAnimal(collection.Animals, animalId);
     if (found == nullptr) {
         throw std::invalid_argument("No animal with the id " + std::to_string(animalId));
     }
-    const TAnimal& animal = *found;
-    const std::string trait(TraitName.at(static_cast<std::size_t>(gene)));
-    if (animal.Looks.Contains(static_cast<unsigned>(gene))) {
-        throw TPlanningError(animal.Name + " shows " + trait + ": nothing to prove");
+    if (found->Sex == TSex::Unknown) {
+        throw TPlanningError(found->Name + " has no sex recorded: no mate can be chosen");
     }
-    if (animal.Sex == TSex::Unknown) {
-        throw TPlanningError(animal.Name + " has no sex recorded: no mate can be chosen");
-    }
+    return *found;
+}
+
+TProofResult Prove(const TCollection& collection, const TFamilyChances& chances, const TAnimal& animal, int gene,
+                   int clutch, const TFraction& chance, const TProofQuestion& question)
+{
     const TSex mateSex = animal.Sex == TSex::Female ? TSex::Male : TSex::Female;
-    const TGeneAnswer own = chances.HetChance(animal.Id, gene);
-    if (own.Kind != TAnswerKind::Exact) {
-        throw TPlanningError(own.Message);
-    }
     const planning::TTargetGene model = planning::TargetGeneOf(chances, gene, true);
-    // The genotypes in which it would carry the gene unseen.
-    const std::vector<bool> hiding = chances.GenotypesHiding(gene);
     TProofResult result;
     result.Animal = animal.Id;
     result.Gene = gene;
-    result.Chance = own.Chance;
+    result.Chance = chance;
     result.Clutch = clutch;
     bool anyMate = false;
     std::vector<std::pair<const TAnimal*, TProofMate>> mates;
@@ -50,11 +57,11 @@ TProofResult ProveHet(const TCollection& collection, const TFamilyChances& chanc
         if (joint.Kind != TAnswerKind::Exact) {
             continue;
         }
-        // A baby of parents of genotypes x and m shows the gene as the model says.
+        // A baby of parents of genotypes x and m tells as the model says.
         TClutchLaw all;
-        TClutchLaw ifHet;
-        TFraction hetWeight;
-        TFraction hetNone;
+        TClutchLaw ifTells;
+        TFraction tellsWeight;
+        TFraction leftNone;
         TFraction anyNone;
         for (int x = 0; x < model.Genotypes; ++x) {
             for (int m = 0; m < model.Genotypes; ++m) {
@@ -62,17 +69,19 @@ TProofResult ProveHet(const TCollection& collection, const TFamilyChances& chanc
                 if (weight.IsZero()) {
                     continue;
                 }
-                const TFraction shows(model.LookWeight(x, m, true), model.Scale);
-                all.push_back({weight.ToDouble(), shows.ToDouble()});
+                const TFraction tells(model.LookWeight(x, m, question.TellingShows), model.Scale);
+                all.push_back({weight.ToDouble(), tells.ToDouble()});
                 TFraction none = 1;
                 for (int egg = 0; egg < clutch; ++egg) {
-                    none *= TFraction(1) - shows;
+                    none *= TFraction(1) - tells;
                 }
                 anyNone += weight * none;
-                if (hiding[static_cast<std::size_t>(x)]) {
-                    hetWeight += weight;
-                    hetNone += weight * none;
-                    ifHet.push_back({weight.ToDouble(), shows.ToDouble()});
+                if (question.LeftAfterNone[static_cast<std::size_t>(x)]) {
+                    leftNone += weight * none;
+                }
+                if (question.TellsIn[static_cast<std::size_t>(x)]) {
+                    tellsWeight += weight;
+                    ifTells.push_back({weight.ToDouble(), tells.ToDouble()});
                 }
             }
         }
@@ -82,11 +91,12 @@ TProofResult ProveHet(const TCollection& collection, const TFamilyChances& chanc
         if (proof.ProofChance <= 0.0) {
             continue;
         }
-        proof.AfterNone = hetNone / anyNone;
-        // The eggs for a certainty if it is het: the mate's own law given that.
+        proof.AfterNone = leftNone / anyNone;
+        // The eggs for a certainty in the case it can tell: the mate's own
+        // law given that.
         double ceiling = 0;
-        for (TClutchPoint& point : ifHet) {
-            point.Weight /= hetWeight.ToDouble();
+        for (TClutchPoint& point : ifTells) {
+            point.Weight /= tellsWeight.ToDouble();
             if (point.Factor > 0.0) {
                 ceiling += point.Weight;
             }
@@ -96,7 +106,7 @@ TProofResult ProveHet(const TCollection& collection, const TFamilyChances& chanc
                 return std::nullopt;
             }
             for (int eggs = kMinClutch; eggs <= kMaxClutch; ++eggs) {
-                if (AtLeastOneInClutch({ifHet}, eggs) >= certainty) {
+                if (AtLeastOneInClutch({ifTells}, eggs) >= certainty) {
                     return eggs;
                 }
             }
@@ -120,6 +130,70 @@ TProofResult ProveHet(const TCollection& collection, const TFamilyChances& chanc
         result.Mates.push_back(std::move(proof));
     }
     return result;
+}
+
+}  // namespace
+
+TProofResult ProveHet(const TCollection& collection, const TFamilyChances& chances, TAnimalId animalId, int gene,
+                      int clutch)
+{
+    CheckClutchSize(clutch);
+    const TAnimal* found = FindAnimal(collection.Animals, animalId);
+    if (found == nullptr) {
+        throw std::invalid_argument("No animal with the id " + std::to_string(animalId));
+    }
+    const std::string trait(TraitName.at(static_cast<std::size_t>(gene)));
+    if (found->Looks.Contains(static_cast<unsigned>(gene))) {
+        throw TPlanningError(found->Name + " shows " + trait + ": nothing to prove");
+    }
+    const TAnimal& animal = ProvedAnimal(collection, animalId);
+    const TGeneAnswer own = chances.HetChance(animal.Id, gene);
+    if (own.Kind != TAnswerKind::Exact) {
+        throw TPlanningError(own.Message);
+    }
+    // A baby that shows it proves it; the eggs are those if it is het.
+    const std::vector<bool> hiding = chances.GenotypesHiding(gene);
+    return Prove(collection, chances, animal, gene, clutch, own.Chance, {true, hiding, hiding});
+}
+
+TProofResult ProveHomozygous(const TCollection& collection, const TFamilyChances& chances, TAnimalId animalId, int gene,
+                             int clutch)
+{
+    CheckClutchSize(clutch);
+    const TAnimal& animal = ProvedAnimal(collection, animalId);
+    const std::string trait(TraitName.at(static_cast<std::size_t>(gene)));
+    const TLocusModel& locus = chances.LocusOf(gene);
+    const std::vector<bool> showing = chances.GenotypesShowing(gene);
+    const std::vector<bool> holding = chances.GenotypesHolding(gene);
+    // The gene's allele held twice: the one genotype showing it that holds
+    // no other allele.
+    std::vector<bool> twice(showing.size(), false);
+    int homozygote = -1;
+    for (std::size_t g = 0; g < showing.size(); ++g) {
+        const auto [a, b] = locus.GenotypeAlleles[g];
+        if (a == b && holding[g]) {
+            twice[g] = true;
+            homozygote = static_cast<int>(g);
+        }
+    }
+    if (homozygote < 0 || !locus.HomozygoteAlike(locus.GenotypeAlleles[static_cast<std::size_t>(homozygote)][0])) {
+        throw TPlanningError("homozygous " + trait + ": only a dominant allele's homozygote looks like one copy");
+    }
+    if (!animal.Looks.Contains(static_cast<unsigned>(gene))) {
+        throw TPlanningError(animal.Name + " does not show " + trait + ": it holds no copy to prove twice");
+    }
+    const TGeneAnswer own = chances.HomozygousChance(animal.Id, gene);
+    if (own.Kind != TAnswerKind::Exact) {
+        throw TPlanningError(own.Message);
+    }
+    // A baby that does not show it proves it is one copy; the eggs are those
+    // if it is, and what is left after a clutch of showing babies is the
+    // chance it is held twice.
+    std::vector<bool> once(showing.size(), false);
+    for (std::size_t g = 0; g < showing.size(); ++g) {
+        once[g] = showing[g] && !twice[g];
+    }
+    return Prove(collection, chances, animal, gene, clutch, own.Chance, {false, once, twice});
 }
 
 }  // namespace clutchcast

@@ -191,4 +191,15 @@ struct TProofResult {
 [[nodiscard]] TProofResult ProveHet(const TCollection& collection, const TFamilyChances& chances, TAnimalId animal,
                                     int gene, int clutch = kDefaultClutch);
 
+// Proving a dominant homozygote (its homozygote looks like one copy): the
+// mates whose babies can show it is one copy, a baby that does not show the
+// gene. Chance is the chance it holds the allele twice; a mate's AfterNone
+// that chance after a clutch with no such baby, its eggs those for a baby
+// without the gene if it is one copy (a normal mate: 1/(1 + 2 (1/2)^n) after
+// n showing babies of an animal of two heterozygous parents). Raises
+// TPlanningError naming the animal when it does not show the gene, when the
+// gene's homozygote does not look like one copy, or as ProveHet.
+[[nodiscard]] TProofResult ProveHomozygous(const TCollection& collection, const TFamilyChances& chances,
+                                           TAnimalId animal, int gene, int clutch = kDefaultClutch);
+
 }  // namespace clutchcast
