@@ -101,7 +101,12 @@ int Plan(const TCollectionContext& context)
         limitValue ? ParseWhole(*limitValue, "row limit", 0, kMostRows) : (context.line.Has("--json") ? 0 : kPlanRows);
     const TCollection collection = context.store.Load();
     const TFamilyChances chances(collection, {}, &BuiltInGeneticsCatalogue());
-    const TPlanResult plan = PlanPairings(collection, chances, target, clutch, {}, static_cast<std::size_t>(limit));
+    TPlanResult plan;
+    try {
+        plan = PlanPairings(collection, chances, target, clutch, {}, static_cast<std::size_t>(limit));
+    } catch (const TPlanningError& error) {
+        throw TCommandError{error.what()};  // the target's words
+    }
     const TPlanRowsWords rows = PlanRows(collection, plan, context.separator, static_cast<std::size_t>(limit));
     if (context.line.Has("--json")) {
         ordered_json pairings = ordered_json::array();
