@@ -5,6 +5,14 @@
 // one we may not write is read through an upgraded copy in memory.
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
 
 #include <cstdint>
 #include <filesystem>
@@ -162,6 +170,52 @@ TEST(StoreUpgrade, AnOlderFileWeMayNotWriteIsReadUpgradedInMemory)
     EXPECT_EQ(write.Kind, TStoreErrorKind::ReadOnly);
     EXPECT_EQ(ReadBytes(file), bytes);
     EXPECT_EQ(FolderEntries(disk.Path()), std::vector<std::string>{"collection.sqlite"});
+}
+
+// A program killed while it upgrades a large version-1 file leaves it whole:
+// version 1 as it was, or version 2, and every record reads back.
+TEST(StoreUpgrade, AProgramKilledWhileUpgradingLeavesTheFileWhole)
+{
+    const TTempFolder folder;
+    const std::filesystem::path file = folder.Path() / "collection.sqlite";
+    constexpr int kAnimals = 20000;
+    MakeVersion1File(file, "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                               std::to_string(99 + kAnimals) +
+                               ") INSERT INTO animal (id, name, sex, status) SELECT i, 'Snake ' || i, 'female', "
+                               "'active' FROM n; INSERT INTO animal_look SELECT id, 'Amel' FROM animal WHERE id >= "
+                               "100; INSERT INTO animal_het SELECT id, 'Motley', '66%' FROM animal WHERE id >= 100");
+    ASSERT_EQ(StoredVersion(file), 1);
+
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        try {
+            static_cast<void>(TCollectionStore(file).Load());
+        } catch (...) {
+            ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    // Kill it once its upgrade has written part of its transaction.
+    const std::filesystem::path wal = file.string() + "-wal";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::error_code missing;
+    while (std::chrono::steady_clock::now() < deadline && std::filesystem::file_size(wal, missing) < 200'000) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the upgrade ended before it was killed";
+
+    const int version = StoredVersion(file);
+    EXPECT_TRUE(version == 1 || version == kSchemaVersion) << version;
+    const TCollection after = TCollectionStore(file).Load();
+    ASSERT_EQ(after.Animals.size(), 7U + kAnimals);
+    EXPECT_EQ(StoredVersion(file), kSchemaVersion);
+    const TAnimal& last = after.Animals.back();
+    EXPECT_EQ(last.Looks, Looks({kAmel}));
+    EXPECT_EQ(last.Hets, (std::vector<THetClaim>{THetClaim{kMotley, THetCertainty::TwoThirds}}));
 }
 
 // The upgrade on a disk with little room, in 4 KiB steps of room: the file
