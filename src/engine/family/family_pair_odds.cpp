@@ -1,6 +1,7 @@
 #include "engine/family/family_pair_odds.h"
 
 #include <cstddef>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -28,12 +29,13 @@ TJoint ExactPairJoint(const TFamilyChances& chances, TAnimalId female, TAnimalId
 TPairGenotypes FamilyPairGenotypes(const TFamilyChances& chances, TAnimalId female, TAnimalId male)
 {
     const TGeneticsCatalogue* catalogue = chances.Catalogue();
+    const std::optional<TWindowAlleles> alleles =
+        catalogue == nullptr ? std::nullopt : std::optional<TWindowAlleles>(FindWindowAlleles(*catalogue));
     TPairGenotypes parents;
     for (int gene = 0; gene < kGeneCount; ++gene) {
         const TJoint joint = ExactPairJoint(chances, female, male, gene);
         // Per genotype of the locus, the copies of the gene's allele in it.
-        const int allele =
-            catalogue == nullptr ? 1 : FindWindowAlleles(*catalogue).at(static_cast<std::size_t>(gene)).Allele;
+        const int allele = alleles ? alleles->at(static_cast<std::size_t>(gene)).Allele : 1;
         std::vector<int> copies;
         for (const auto& pair : chances.LocusOf(gene).GenotypeAlleles) {
             copies.push_back((pair[0] == allele ? 1 : 0) + (pair[1] == allele ? 1 : 0));

@@ -24,16 +24,20 @@ struct TProofQuestion {
     std::vector<bool> LeftAfterNone;
 };
 
-const TAnimal& ProvedAnimal(const TCollection& collection, TAnimalId animalId)
+const TAnimal& FoundAnimal(const TCollection& collection, TAnimalId animalId)
 {
     const TAnimal* found = FindAnimal(collection.Animals, animalId);
     if (found == nullptr) {
         throw std::invalid_argument("No animal with the id " + std::to_string(animalId));
     }
-    if (found->Sex == TSex::Unknown) {
-        throw TPlanningError(found->Name + " has no sex recorded: no mate can be chosen");
-    }
     return *found;
+}
+
+void CheckSex(const TAnimal& animal)
+{
+    if (animal.Sex == TSex::Unknown) {
+        throw TPlanningError(animal.Name + " has no sex recorded: no mate can be chosen");
+    }
 }
 
 TProofResult Prove(const TCollection& collection, const TFamilyChances& chances, const TAnimal& animal, int gene,
@@ -138,15 +142,12 @@ TProofResult ProveHet(const TCollection& collection, const TFamilyChances& chanc
                       int clutch)
 {
     CheckClutchSize(clutch);
-    const TAnimal* found = FindAnimal(collection.Animals, animalId);
-    if (found == nullptr) {
-        throw std::invalid_argument("No animal with the id " + std::to_string(animalId));
-    }
+    const TAnimal& animal = FoundAnimal(collection, animalId);
     const std::string trait(TraitName.at(static_cast<std::size_t>(gene)));
-    if (found->Looks.Contains(static_cast<unsigned>(gene))) {
-        throw TPlanningError(found->Name + " shows " + trait + ": nothing to prove");
+    if (animal.Looks.Contains(static_cast<unsigned>(gene))) {
+        throw TPlanningError(animal.Name + " shows " + trait + ": nothing to prove");
     }
-    const TAnimal& animal = ProvedAnimal(collection, animalId);
+    CheckSex(animal);
     const TGeneAnswer own = chances.HetChance(animal.Id, gene);
     if (own.Kind != TAnswerKind::Exact) {
         throw TPlanningError(own.Message);
@@ -160,7 +161,8 @@ TProofResult ProveHomozygous(const TCollection& collection, const TFamilyChances
                              int clutch)
 {
     CheckClutchSize(clutch);
-    const TAnimal& animal = ProvedAnimal(collection, animalId);
+    const TAnimal& animal = FoundAnimal(collection, animalId);
+    CheckSex(animal);
     const std::string trait(TraitName.at(static_cast<std::size_t>(gene)));
     const TLocusModel& locus = chances.LocusOf(gene);
     const std::vector<bool> showing = chances.GenotypesShowing(gene);
