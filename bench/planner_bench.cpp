@@ -29,8 +29,9 @@ const TCollection& Program()
 void BM_Plan(benchmark::State& state)
 {
     const TCollection& program = Program();
-    constexpr std::array<const char*, 3> kTargets = {"Snow", "Amel, het Hypo", "Stripe"};
-    const TTarget target = ReadTarget(kTargets.at(static_cast<std::size_t>(state.range(0))));
+    constexpr std::array<const char*, 5> kTargets = {"Snow", "Amel, het Hypo", "Stripe", "Ultramel", "Tessera, Snow"};
+    const TTarget target =
+        ReadTarget(BuiltInGeneticsCatalogue(), kTargets.at(static_cast<std::size_t>(state.range(0))));
     std::size_t pairings = 0;
     std::size_t plans = 0;
     for (auto _ : state) {
@@ -52,7 +53,7 @@ void BM_Plan(benchmark::State& state)
     state.counters["pairings"] = static_cast<double>(pairings);
     state.counters["plans"] = static_cast<double>(plans);
 }
-BENCHMARK(BM_Plan)->ArgName("target")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plan)->ArgName("target")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // Twenty copies of one program side by side (about 20,000 animals, 3,000
 // clutches): the planner must not pair every female with every male of the
@@ -67,7 +68,7 @@ const TCollection& TwentyPrograms()
 void BM_PlanTwentyPrograms(benchmark::State& state)
 {
     const TCollection& programs = TwentyPrograms();
-    const TTarget target = ReadTarget(state.range(0) == 0 ? "Snow" : "Snow, het Hypo");
+    const TTarget target = ReadTarget(BuiltInGeneticsCatalogue(), state.range(0) == 0 ? "Snow" : "Snow, het Hypo");
     std::size_t pairings = 0;
     for (auto _ : state) {
         const TFamilyChances chances(programs, {}, &BuiltInGeneticsCatalogue());

@@ -76,7 +76,8 @@ std::vector<std::string> MustCarryFixes(const std::optional<std::filesystem::pat
         if (file) {
             command += "--collection " + ShellWord(file->string()) + " ";
         }
-        commands.push_back(command + "edit " + ShellWord(founder->Name) + " --hets " + ShellWord(HetsText(claims)));
+        commands.push_back(command + "edit " + ShellWord(founder->Name) + " --hets " +
+                           ShellWord(HetsText(claims, founder->Homozygous)));
     }
     return commands;
 }

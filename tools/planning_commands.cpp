@@ -21,6 +21,7 @@
 #include "odds_output.h"
 #include "store/collection_store.h"
 #include "store/plan_rows.h"
+#include "store/record_words.h"
 
 namespace clutchcast::cli {
 
@@ -88,7 +89,7 @@ int Plan(const TCollectionContext& context)
     const int clutch = ClutchOption(context);
     TTarget target;
     try {
-        target = ReadTarget(context.line.words[0]);
+        target = ReadTarget(RecordCatalogue(), context.line.words[0]);
     } catch (const std::runtime_error& error) {
         throw TCommandError{error.what()};
     }

@@ -37,11 +37,21 @@ void ApplyAnimalOptions(const TCommandLine& line, TCollectionStore& store, TAnim
         }
         animal.Sex = *parsed;
     }
-    if (const auto looks = line.Value("--looks")) {
-        animal.Looks = ReadWords(ReadLooksText, *looks, "--looks");
-    }
-    if (const auto hets = line.Value("--hets")) {
-        animal.Hets = ReadWords(ReadHetsText, *hets, "--hets");
+    const auto looks = line.Value("--looks");
+    const auto hets = line.Value("--hets");
+    if (looks || hets) {
+        // Read together, as what one says limits the other ("Motley" may be
+        // "het Stripe"); the one not given stays as recorded.
+        const std::string keptLooks = looks ? std::string() : LooksText(animal.Looks);
+        const std::string keptHets = hets ? std::string() : HetsText(animal.Hets, animal.Homozygous);
+        TRecordClaims claims = ReadWords(
+            [&](std::string_view, std::string_view) {
+                return ReadRecordText(looks ? *looks : keptLooks, hets ? *hets : keptHets, "--looks", "--hets");
+            },
+            {}, {});
+        animal.Looks = std::move(claims.Looks);
+        animal.Hets = std::move(claims.Hets);
+        animal.Homozygous = std::move(claims.Homozygous);
     }
     if (line.Has("--dam") != line.Has("--sire")) {
         throw TCommandError{"--dam and --sire go together: an animal has both parents in the collection or none"};
@@ -145,7 +155,7 @@ int List(const TCollectionContext& context)
                                {"sex", row.Sex},
                                {"looks", row.Looks},
                                {"hets", hetList},
-                               {"claims", HetsText(animal.Hets)},
+                               {"claims", HetsText(animal.Hets, animal.Homozygous)},
                                {"dam", row.Dam},
                                {"sire", row.Sire},
                                {"hatched", NullOr(animal.Hatched)},
@@ -209,7 +219,7 @@ ordered_json ShowJson(const TCollectionContext& context, const TCollection& coll
     return {{"name", animal.Name},
             {"sex", SexWord(animal.Sex)},
             {"looks", LooksText(animal.Looks)},
-            {"claims", HetsText(animal.Hets)},
+            {"claims", HetsText(animal.Hets, animal.Homozygous)},
             {"dam", words.Dam != nullptr ? words.Dam->Name : std::string()},
             {"sire", words.Sire != nullptr ? words.Sire->Name : std::string()},
             {"hatched", NullOr(animal.Hatched)},

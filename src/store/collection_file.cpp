@@ -252,8 +252,16 @@ TCollection ReadCollectionFile(std::string_view text)
             Refuse(record.Label() + ": unknown sex " + QuotedName(sex) + " (female, male or unknown)");
         }
         animal.Sex = *sexValue;
-        animal.Looks = Words<TLooks>(record, "looks", ReadLooksText);
-        animal.Hets = Words<std::vector<THetClaim>>(record, "hets", ReadHetsText);
+        const std::string looks = record.Text("looks", false);
+        const std::string hets = record.Text("hets", false);
+        try {
+            TRecordClaims claims = ReadRecordText(looks, hets);
+            animal.Looks = std::move(claims.Looks);
+            animal.Hets = std::move(claims.Hets);
+            animal.Homozygous = std::move(claims.Homozygous);
+        } catch (const TTraitTextError& error) {
+            Refuse(record.Label() + ": " + error.what());
+        }
         TParentNames names{record.Text("dam", false), record.Text("sire", false)};
         animal.Hatched = record.OptionalInt("hatched");
         const std::string status = record.Text("status", false, "active");
@@ -364,7 +372,7 @@ std::string WriteCollectionFile(const TCollection& collection)
         animals.push_back(ordered{{"name", animal.Name},
                                   {"sex", SexWord(animal.Sex)},
                                   {"looks", LooksText(animal.Looks)},
-                                  {"hets", HetsText(animal.Hets)},
+                                  {"hets", HetsText(animal.Hets, animal.Homozygous)},
                                   {"dam", name(animal.Dam)},
                                   {"sire", name(animal.Sire)},
                                   {"hatched", orNull(animal.Hatched)},

@@ -17,6 +17,8 @@
 
 #include "engine/family/ancestry.h"
 #include "engine/family/id_index.h"
+#include "engine/genetics/catalogue_words.h"
+#include "engine/genetics/locus_model.h"
 #include "engine/words/trait_words.h"
 #include "engine/words/utf8.h"
 #include "store/record_words.h"
@@ -75,9 +77,41 @@ std::size_t CharacterCount(std::string_view text)
     return count;
 }
 
-bool OnlyGenes(TLooks looks)
+// A problem of the looks: a number no look has, two looks of one locus.
+std::optional<std::string> LooksProblem(const TLooks& looks, std::string_view whose)
 {
-    return (looks.Bits() >> kGeneCount) == 0;
+    const TGeneticsCatalogue& catalogue = RecordCatalogue();
+    std::vector<int> lookAt(catalogue.Loci.size(), kNoLook);
+    for (const int look : looks) {
+        if (look < 0 || look >= static_cast<int>(catalogue.Looks.size())) {
+            return std::string(whose) + " hold a look of no locus (" + std::to_string(look) + ")";
+        }
+        const auto locus = static_cast<std::size_t>(catalogue.Looks[static_cast<std::size_t>(look)].Locus);
+        if (lookAt[locus] != kNoLook) {
+            return std::string(whose) + " hold two looks of " + catalogue.Loci[locus].Name + ": " +
+                   std::string(LookWord(lookAt[locus])) + " and " + std::string(LookWord(look));
+        }
+        lookAt[locus] = look;
+    }
+    return std::nullopt;
+}
+
+// Whether the look at the gene's locus shows the gene's allele.
+bool LooksShowGene(const TLooks& looks, int gene)
+{
+    const TGeneticsCatalogue& catalogue = RecordCatalogue();
+    const TGeneRef ref = catalogue.AlleleOfGene(gene);
+    const TCatalogueLocus& locus = catalogue.Loci[static_cast<std::size_t>(ref.Locus)];
+    const TCatalogueAllele& allele = locus.Alleles[static_cast<std::size_t>(ref.Allele - 1)];
+    return std::any_of(looks.begin(), looks.end(), [&](int look) {
+        if (look == allele.Look || look == allele.SuperLook) {
+            return true;
+        }
+        return std::any_of(locus.Together.begin(), locus.Together.end(), [&](const TAllelePair& pair) {
+            return pair.Look == look && pair.Shown < 0 &&
+                   (pair.First + 1 == ref.Allele || pair.Second + 1 == ref.Allele);
+        });
+    });
 }
 
 std::string Quoted(std::string_view text)
@@ -135,29 +169,43 @@ std::optional<std::string> AnimalProblem(const TAnimal& animal)
     if (StatusWord(animal.Status).empty()) {
         return "the status is none of active, holdback, sold or deceased";
     }
-    if (!OnlyGenes(animal.Looks)) {
-        return "the looks hold a trait that is no single gene";
+    if (auto problem = LooksProblem(animal.Looks, "the looks")) {
+        return problem;
     }
-    TTraitSet claimed;
+    const int genes = RecordCatalogue().GeneCount();
+    std::vector<bool> claimed(static_cast<std::size_t>(genes), false);
     for (const THetClaim& het : animal.Hets) {
-        if (het.Gene < 0 || het.Gene >= kGeneCount) {
+        if (het.Gene < 0 || het.Gene >= genes) {
             return "a het claim names no gene (" + std::to_string(het.Gene) + ")";
         }
         if (CertaintyWord(het.Certainty).empty()) {
             return "a het claim has no known certainty";
         }
-        const auto gene = static_cast<unsigned>(het.Gene);
         const std::string claim = HetsText({het});
-        if (claimed.Contains(gene)) {
+        if (claimed[static_cast<std::size_t>(het.Gene)]) {
             return "het " + std::string(GeneWord(het.Gene)) + " is claimed twice";
         }
-        claimed.Include(gene);
-        if (animal.Looks.Contains(gene)) {
+        claimed[static_cast<std::size_t>(het.Gene)] = true;
+        if (LooksShowGene(animal.Looks, het.Gene)) {
             return "it shows " + std::string(GeneWord(het.Gene)) + ", so it cannot be " + Quoted(claim);
         }
         if (het.Certainty != THetCertainty::Certain && (animal.Dam || animal.Sire)) {
             return Quoted(claim) + " is kept only on a founder: on an animal with parents the chances come from "
                                    "its parents (only a proven \"het\" can be kept)";
+        }
+    }
+    for (const int gene : animal.Homozygous) {
+        if (gene < 0 || gene >= genes) {
+            return "a homozygous claim names no gene (" + std::to_string(gene) + ")";
+        }
+    }
+    // What the looks and claims say together must be a genotype of each locus.
+    const TGeneticsCatalogue& catalogue = RecordCatalogue();
+    for (const TLocusWords& locus : ClaimsOfRecord(animal.Looks, animal.Hets, animal.Homozygous)) {
+        try {
+            static_cast<void>(FounderPrior(catalogue, BuildLocusModel(catalogue, locus.Locus), locus.Claim));
+        } catch (const TLocusClaimError& error) {
+            return error.what();
         }
     }
     if (animal.Hatched && (*animal.Hatched < kEarliestHatchYear || *animal.Hatched > ThisYear())) {
@@ -187,8 +235,8 @@ std::optional<std::string> ClutchProblem(const TClutch& clutch)
     }
     for (std::size_t i = 0; i < clutch.Babies.size(); ++i) {
         const TBabyCount& babies = clutch.Babies[i];
-        if (!OnlyGenes(babies.Looks)) {
-            return "the babies' looks hold a trait that is no single gene";
+        if (auto problem = LooksProblem(babies.Looks, "the babies' looks")) {
+            return problem;
         }
         const std::string looks = LooksText(babies.Looks);
         if (babies.Count <= 0) {

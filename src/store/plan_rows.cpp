@@ -7,6 +7,7 @@
 #include "engine/words/family_texts.h"
 #include "engine/words/readable_chance.h"
 #include "store/record_words.h"
+#include "store/trait_text.h"
 
 namespace clutchcast {
 
@@ -60,14 +61,14 @@ TPlanRowsWords PlanRows(const TCollection& collection, const TPlanResult& plan, 
         row.HoldbackChance = ClutchPercent(step.HoldbackChance, false, decimalSeparator);
         row.FirstPairing = row.FemaleName + " \u00d7 " + row.MaleName;
         row.HoldbackSex = SexWord(step.HoldbackSex);
-        row.HoldbackLooks = LooksName(step.HoldbackLooks);
+        row.HoldbackLooks = LooksText(step.HoldbackLooks);
         row.Holdback = row.HoldbackSex + ", " + row.HoldbackLooks;
         if (step.Partner) {
             row.PartnerName = names.NameOf(*step.Partner);
             row.Partner = row.PartnerName;
         } else {
             row.PartnerName = "sibling holdback";
-            row.PartnerLooks = LooksName(step.PartnerLooks);
+            row.PartnerLooks = LooksText(step.PartnerLooks);
             row.Partner = row.PartnerName + " (" + row.PartnerLooks + ")";
         }
         rows.Plans.push_back(std::move(row));

@@ -42,6 +42,8 @@ std::string UnknownLook(const std::string& locus, const std::string& word, const
     return "an unknown look or allele " + QuotedName(word) + " of " + QuotedName(locus) + " for " + owner;
 }
 
+// A row's (locus, allele) as a gene, or (locus, look) as a look; a word the
+// catalogue does not know is damage, named.
 int GeneOf(const TDatabase& db, const TStatement& row, const std::string& owner, int column = 0)
 {
     const std::string locus = row.Text(column);
@@ -53,11 +55,15 @@ int GeneOf(const TDatabase& db, const TStatement& row, const std::string& owner,
     return *gene;
 }
 
-// Nothing of this version reads a homozygous claim into its records yet, so
-// a file that holds one is refused rather than read without it.
-std::string HomozygousClaim(const std::string& allele, const std::string& owner)
+int LookOf(const TDatabase& db, const TStatement& row, const std::string& owner)
 {
-    return "a homozygous claim " + QuotedName(allele) + " for " + owner;
+    const std::string locus = row.Text(0);
+    const std::string word = row.Text(1);
+    const std::optional<int> look = LookOfLocusWord(locus, word);
+    if (!look) {
+        Damaged(db, UnknownLook(locus, word, owner));
+    }
+    return *look;
 }
 
 }  // namespace
@@ -90,7 +96,7 @@ std::optional<TAnimal> ReadAnimal(TDatabase& db, TAnimalId id)
 
     TStatement& looks = db.Query("SELECT locus, look FROM animal_look WHERE animal_id = ?1").Bind(1, id);
     while (looks.Step()) {
-        animal.Looks.Include(static_cast<unsigned>(GeneOf(db, looks, owner)));
+        animal.Looks.Include(LookOf(db, looks, owner));
     }
     TStatement& hets = db.Query("SELECT locus, allele, certainty FROM animal_het WHERE animal_id = ?1").Bind(1, id);
     while (hets.Step()) {
@@ -100,12 +106,13 @@ std::optional<TAnimal> ReadAnimal(TDatabase& db, TAnimalId id)
         }
         animal.Hets.push_back(THetClaim{GeneOf(db, hets, owner), *certainty});
     }
-    TStatement& homozygous = db.Query("SELECT allele FROM animal_homozygous WHERE animal_id = ?1").Bind(1, id);
-    if (homozygous.Step()) {
-        Damaged(db, HomozygousClaim(homozygous.Text(0), owner));
+    TStatement& homozygous = db.Query("SELECT locus, allele FROM animal_homozygous WHERE animal_id = ?1").Bind(1, id);
+    while (homozygous.Step()) {
+        animal.Homozygous.push_back(GeneOf(db, homozygous, owner));
     }
     std::sort(animal.Hets.begin(), animal.Hets.end(),
               [](const THetClaim& x, const THetClaim& y) { return x.Gene < y.Gene; });
+    std::sort(animal.Homozygous.begin(), animal.Homozygous.end());
     return animal;
 }
 
@@ -135,7 +142,7 @@ std::optional<TClutch> ReadClutch(TDatabase& db, TClutchId id)
         TStatement& looks =
             db.Query("SELECT locus, look FROM clutch_baby_look WHERE baby_id = ?1").Bind(1, babies.Int(0));
         while (looks.Step()) {
-            count.Looks.Include(static_cast<unsigned>(GeneOf(db, looks, owner)));
+            count.Looks.Include(LookOf(db, looks, owner));
         }
         clutch.Babies.push_back(count);
     }
@@ -206,8 +213,8 @@ std::vector<TAnimal> ReadAllAnimals(TDatabase& db)
             continue;
         }
         const std::size_t at = *found;
-        if (const std::optional<int> gene = GeneOfLocusWord(looks.Text(1), looks.Text(2))) {
-            animals[at].Looks.Include(static_cast<unsigned>(*gene));
+        if (const std::optional<int> look = LookOfLocusWord(looks.Text(1), looks.Text(2))) {
+            animals[at].Looks.Include(*look);
         } else {
             NoteDamage(damages[at], UnknownLook(looks.Text(1), looks.Text(2), owners[at]));
         }
@@ -231,16 +238,23 @@ std::vector<TAnimal> ReadAllAnimals(TDatabase& db)
         }
     }
     TStatement& homozygous =
-        db.Query("SELECT animal_id, allele FROM animal_homozygous ORDER BY animal_id, locus, allele");
+        db.Query("SELECT animal_id, locus, allele FROM animal_homozygous ORDER BY animal_id, locus, allele");
     while (homozygous.Step()) {
-        if (const std::optional<std::size_t> found = positions.Find(homozygous.Int(0))) {
-            NoteDamage(damages[*found], HomozygousClaim(homozygous.Text(1), owners[*found]));
+        const std::optional<std::size_t> found = positions.Find(homozygous.Int(0));
+        if (!found) {
+            continue;
+        }
+        if (const std::optional<int> gene = GeneOfLocusWord(homozygous.Text(1), homozygous.Text(2))) {
+            animals[*found].Homozygous.push_back(*gene);
+        } else {
+            NoteDamage(damages[*found], UnknownLook(homozygous.Text(1), homozygous.Text(2), owners[*found]));
         }
     }
     ThrowFirstDamage(db, damages);
     for (TAnimal& animal : animals) {
         std::sort(animal.Hets.begin(), animal.Hets.end(),
                   [](const THetClaim& x, const THetClaim& y) { return x.Gene < y.Gene; });
+        std::sort(animal.Homozygous.begin(), animal.Homozygous.end());
     }
     return animals;
 }
@@ -296,8 +310,8 @@ std::vector<TClutch> ReadAllClutches(TDatabase& db)
             continue;
         }
         const auto [at, entry] = found->second;
-        if (const std::optional<int> gene = GeneOfLocusWord(looks.Text(1), looks.Text(2))) {
-            clutches[at].Babies[entry].Looks.Include(static_cast<unsigned>(*gene));
+        if (const std::optional<int> look = LookOfLocusWord(looks.Text(1), looks.Text(2))) {
+            clutches[at].Babies[entry].Looks.Include(*look);
         } else {
             NoteDamage(babyDamages[at][entry],
                        UnknownLook(looks.Text(1), looks.Text(2), "clutch " + std::to_string(clutches[at].Id)));

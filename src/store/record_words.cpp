@@ -68,39 +68,69 @@ std::optional<TStatus> StatusOfWord(std::string_view word)
     return Find(kStatuses, word);
 }
 
-std::string_view GeneWord(int gene)
+const TGeneticsCatalogue& RecordCatalogue()
 {
-    if (gene < 0 || gene >= kGeneCount) {
-        return {};
-    }
-    return TraitName.at(static_cast<std::size_t>(gene));
+    return BuiltInGeneticsCatalogue();
 }
 
-std::optional<int> GeneOfWord(std::string_view word)
+std::string_view GeneWord(int gene)
 {
-    for (int gene = 0; gene < kGeneCount; ++gene) {
-        if (TraitName.at(static_cast<std::size_t>(gene)) == word) {
-            return gene;
+    return RecordCatalogue().GeneName(gene);
+}
+
+std::string_view GeneLocusWord(int gene)
+{
+    const TGeneticsCatalogue& catalogue = RecordCatalogue();
+    return catalogue.Loci.at(static_cast<std::size_t>(catalogue.AlleleOfGene(gene).Locus)).Name;
+}
+
+std::string_view LookWord(int look)
+{
+    return RecordCatalogue().Looks.at(static_cast<std::size_t>(look)).Name;
+}
+
+std::string_view LookLocusWord(int look)
+{
+    const TGeneticsCatalogue& catalogue = RecordCatalogue();
+    return catalogue.Loci.at(static_cast<std::size_t>(catalogue.Looks.at(static_cast<std::size_t>(look)).Locus)).Name;
+}
+
+std::optional<int> GeneOfLocusWord(std::string_view locus, std::string_view allele)
+{
+    const TGeneticsCatalogue& catalogue = RecordCatalogue();
+    const int at = catalogue.FindLocus(locus);
+    if (at < 0) {
+        return std::nullopt;
+    }
+    const auto& alleles = catalogue.Loci[static_cast<std::size_t>(at)].Alleles;
+    for (std::size_t a = 0; a < alleles.size(); ++a) {
+        if (alleles[a].Name == allele) {
+            return catalogue.GeneOf(at, static_cast<int>(a) + 1);
         }
     }
     return std::nullopt;
 }
 
-std::string_view GeneLocusWord(int gene)
+std::optional<int> LookOfLocusWord(std::string_view locus, std::string_view look)
 {
-    if (gene < 0 || gene >= kGeneCount) {
-        return {};
+    const TGeneticsCatalogue& catalogue = RecordCatalogue();
+    const int at = catalogue.FindLocus(locus);
+    for (std::size_t l = 0; l < catalogue.Looks.size() && at >= 0; ++l) {
+        if (catalogue.Looks[l].Locus == at && catalogue.Looks[l].Name == look) {
+            return static_cast<int>(l);
+        }
     }
-    return kWindowGeneNames.at(static_cast<std::size_t>(gene)).Locus;
+    return std::nullopt;
 }
 
-std::optional<int> GeneOfLocusWord(std::string_view locus, std::string_view allele)
+std::optional<std::string_view> Version1Locus(std::string_view gene)
 {
-    const std::optional<int> gene = GeneOfWord(allele);
-    if (!gene || GeneLocusWord(*gene) != locus) {
-        return std::nullopt;
+    for (const TWindowGeneName& name : kWindowGeneNames) {
+        if (name.Allele == gene) {
+            return name.Locus;
+        }
     }
-    return gene;
+    return std::nullopt;
 }
 
 std::string_view CertaintyWord(THetCertainty certainty)

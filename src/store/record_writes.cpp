@@ -15,12 +15,10 @@ using sqlite::TStatement;
 
 namespace {
 
-void WriteGenes(TDatabase& db, std::string_view sql, std::int64_t owner, TLooks looks)
+void WriteLooks(TDatabase& db, std::string_view sql, std::int64_t owner, const TLooks& looks)
 {
-    for (int gene = 0; gene < kGeneCount; ++gene) {
-        if (looks.Contains(static_cast<unsigned>(gene))) {
-            db.Query(sql).Bind(1, owner).Bind(2, GeneLocusWord(gene)).Bind(3, GeneWord(gene)).Run();
-        }
+    for (const int look : looks) {
+        db.Query(sql).Bind(1, owner).Bind(2, LookLocusWord(look)).Bind(3, LookWord(look)).Run();
     }
 }
 
@@ -54,14 +52,22 @@ TAnimalId WriteAnimal(TDatabase& db, const TAnimal& animal, std::optional<TAnima
     if (self) {
         db.Query("DELETE FROM animal_look WHERE animal_id = ?1").Bind(1, id).Run();
         db.Query("DELETE FROM animal_het WHERE animal_id = ?1").Bind(1, id).Run();
+        db.Query("DELETE FROM animal_homozygous WHERE animal_id = ?1").Bind(1, id).Run();
     }
-    WriteGenes(db, "INSERT INTO animal_look (animal_id, locus, look) VALUES (?1, ?2, ?3)", id, animal.Looks);
+    WriteLooks(db, "INSERT INTO animal_look (animal_id, locus, look) VALUES (?1, ?2, ?3)", id, animal.Looks);
     for (const THetClaim& het : animal.Hets) {
         db.Query("INSERT INTO animal_het (animal_id, locus, allele, certainty) VALUES (?1, ?2, ?3, ?4)")
             .Bind(1, id)
             .Bind(2, GeneLocusWord(het.Gene))
             .Bind(3, GeneWord(het.Gene))
             .Bind(4, CertaintyWord(het.Certainty))
+            .Run();
+    }
+    for (const int gene : animal.Homozygous) {
+        db.Query("INSERT INTO animal_homozygous (animal_id, locus, allele) VALUES (?1, ?2, ?3)")
+            .Bind(1, id)
+            .Bind(2, GeneLocusWord(gene))
+            .Bind(3, GeneWord(gene))
             .Run();
     }
     return id;
@@ -85,7 +91,7 @@ TClutchId WriteClutch(TDatabase& db, const TClutch& clutch, std::optional<TClutc
     }
     for (const TBabyCount& babies : clutch.Babies) {
         db.Query("INSERT INTO clutch_baby (clutch_id, count) VALUES (?1, ?2)").Bind(1, id).Bind(2, babies.Count).Run();
-        WriteGenes(db, "INSERT INTO clutch_baby_look (baby_id, locus, look) VALUES (?1, ?2, ?3)", db.LastInsertId(),
+        WriteLooks(db, "INSERT INTO clutch_baby_look (baby_id, locus, look) VALUES (?1, ?2, ?3)", db.LastInsertId(),
                    babies.Looks);
     }
     return id;

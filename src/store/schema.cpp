@@ -126,8 +126,8 @@ std::string ClutchOfBaby(sqlite::TDatabase& db, std::int64_t baby)
 std::string_view LocusOfVersion1(sqlite::TDatabase& db, const std::string& gene,
                                  std::string (*owner)(sqlite::TDatabase&, std::int64_t), std::int64_t ownerId)
 {
-    if (const std::optional<int> found = GeneOfWord(gene)) {
-        return GeneLocusWord(*found);
+    if (const std::optional<std::string_view> locus = Version1Locus(gene)) {
+        return *locus;
     }
     throw TStoreError(TStoreErrorKind::NotACollection,
                       "the collection " + QuotedPath(db.File()) + " holds an unknown gene " + QuotedName(gene) +

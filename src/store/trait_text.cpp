@@ -1,12 +1,9 @@
 #include "store/trait_text.h"
 
 #include <algorithm>
-#include <array>
-#include <optional>
 
-#include "engine/cross/cross.h"
-#include "engine/cross/trait_boxes.h"
-#include "engine/odds/odds.h"
+#include "engine/genetics/catalogue_words.h"
+#include "engine/genetics/genetics_catalogue.h"
 #include "engine/words/het_certainty.h"
 #include "engine/words/trait_words.h"
 #include "store/record_words.h"
@@ -15,43 +12,7 @@ namespace clutchcast {
 
 namespace {
 
-// The engine's reader, its message kept as the file's.
-std::vector<TTraitWord> Read(std::string_view words, std::string_view where)
-{
-    try {
-        return ReadTraitWords(words, where);
-    } catch (const TTraitWordError& error) {
-        throw TTraitTextError(error.what());
-    }
-}
-
-// The genes of a trait: itself, or a combination's two.
-std::vector<int> GenesOf(int trait)
-{
-    if (const std::optional<TComboParts> parts = ComboParts(trait)) {
-        return {parts->First, parts->Second};
-    }
-    return {trait};
-}
-
-std::string ShownTrait(const TTraitWord& word)
-{
-    std::string text(1, '"');
-    text += Printable(word.Text);
-    text += '"';
-    return text;
-}
-
-}  // namespace
-
-std::string LooksText(TLooks looks)
-{
-    return LooksName(looks);
-}
-
-namespace {
-
-std::string HetsText(const std::vector<THetClaim>& hets, bool claimed)
+std::string HetsText(const std::vector<THetClaim>& hets, const std::vector<int>& homozygous, bool claimed)
 {
     std::vector<THetClaim> sorted = hets;
     std::stable_sort(sorted.begin(), sorted.end(),
@@ -69,60 +30,124 @@ std::string HetsText(const std::vector<THetClaim>& hets, bool claimed)
             text += ')';
         }
     }
+    std::vector<int> twice = homozygous;
+    std::sort(twice.begin(), twice.end());
+    for (const int gene : twice) {
+        text += text.empty() ? "" : ", ";
+        text += "homozygous ";
+        text += GeneWord(gene);
+        if (claimed) {
+            text += " (";
+            text += kClaimedWord;
+            text += ')';
+        }
+    }
     return text;
 }
 
 }  // namespace
 
-std::string HetsText(const std::vector<THetClaim>& hets)
+std::string LooksText(const TLooks& looks)
 {
-    return HetsText(hets, false);
+    return NameLooks(RecordCatalogue(), std::vector<int>(looks.begin(), looks.end()));
+}
+
+std::string HetsText(const std::vector<THetClaim>& hets, const std::vector<int>& homozygous)
+{
+    return HetsText(hets, homozygous, false);
 }
 
 std::string ClaimsText(const TAnimal& animal)
 {
-    return HetsText(animal.Hets, !animal.Dam);
+    return HetsText(animal.Hets, animal.Homozygous, !animal.Dam);
+}
+
+TRecordClaims RecordOfClaims(const TAnimalClaims& claims)
+{
+    const TGeneticsCatalogue& catalogue = RecordCatalogue();
+    TRecordClaims record;
+    for (const TLocusWords& locus : claims) {
+        if (locus.Claim.Look != kNoLook) {
+            record.Looks.Include(locus.Claim.Look);
+        }
+        for (const TAlleleClaim& het : locus.Claim.Hets) {
+            record.Hets.push_back(THetClaim{catalogue.GeneOf(locus.Locus, het.Allele), het.Certainty});
+        }
+        for (const int allele : locus.Claim.Homozygous) {
+            record.Homozygous.push_back(catalogue.GeneOf(locus.Locus, allele));
+        }
+    }
+    std::sort(record.Hets.begin(), record.Hets.end(),
+              [](const THetClaim& x, const THetClaim& y) { return x.Gene < y.Gene; });
+    std::sort(record.Homozygous.begin(), record.Homozygous.end());
+    return record;
+}
+
+TAnimalClaims ClaimsOfRecord(const TLooks& looks, const std::vector<THetClaim>& hets,
+                             const std::vector<int>& homozygous)
+{
+    const TGeneticsCatalogue& catalogue = RecordCatalogue();
+    std::vector<TLocusWords> loci(catalogue.Loci.size());
+    std::vector<bool> used(catalogue.Loci.size(), false);
+    for (const int look : looks) {
+        const auto at = static_cast<std::size_t>(catalogue.Looks.at(static_cast<std::size_t>(look)).Locus);
+        loci[at].Claim.Look = look;
+        used[at] = true;
+    }
+    for (const THetClaim& het : hets) {
+        const TGeneRef ref = catalogue.AlleleOfGene(het.Gene);
+        loci[static_cast<std::size_t>(ref.Locus)].Claim.Hets.push_back(TAlleleClaim{ref.Allele, het.Certainty});
+        used[static_cast<std::size_t>(ref.Locus)] = true;
+    }
+    for (const int gene : homozygous) {
+        const TGeneRef ref = catalogue.AlleleOfGene(gene);
+        loci[static_cast<std::size_t>(ref.Locus)].Claim.Homozygous.push_back(ref.Allele);
+        used[static_cast<std::size_t>(ref.Locus)] = true;
+    }
+    TAnimalClaims claims;
+    for (std::size_t l = 0; l < loci.size(); ++l) {
+        if (used[l]) {
+            loci[l].Locus = static_cast<int>(l);
+            claims.push_back(std::move(loci[l]));
+        }
+    }
+    return claims;
 }
 
 TLooks ReadLooksText(std::string_view words, std::string_view where)
 {
-    TLooks looks;
-    for (const TTraitWord& word : Read(words, where)) {
-        if (word.Kind != TBoxKind::Visual) {
-            throw TTraitTextError("a het word in " + std::string(where) + ": " + ShownTrait(word) +
-                                  " (het claims go in hets)");
-        }
-        for (const int gene : GenesOf(word.Trait)) {
-            looks.Include(static_cast<unsigned>(gene));
-        }
+    try {
+        TCatalogueWordsReader reader(RecordCatalogue());
+        reader.Read(words, where, TWordsAllowed::Looks);
+        return RecordOfClaims(reader.Claims(where)).Looks;
+    } catch (const TTraitWordError& error) {
+        throw TTraitTextError(error.what());
     }
-    return looks;
 }
 
-std::vector<THetClaim> ReadHetsText(std::string_view words, std::string_view where)
+TRecordClaims ReadRecordText(std::string_view looks, std::string_view hets, std::string_view looksWhere,
+                             std::string_view hetsWhere)
 {
-    std::array<std::optional<THetCertainty>, kGeneCount> claims{};
-    for (const TTraitWord& word : Read(words, where)) {
-        if (word.Kind != TBoxKind::Het) {
-            throw TTraitTextError("a visual word in " + std::string(where) + ": " + ShownTrait(word) +
-                                  " (what an animal shows goes in looks)");
-        }
-        for (const int gene : GenesOf(word.Trait)) {
-            std::optional<THetCertainty>& claim = claims.at(static_cast<std::size_t>(gene));
-            if (claim && *claim != word.Certainty) {
-                throw TTraitTextError("two certainties for het " + std::string(GeneWord(gene)) + " in " +
-                                      std::string(where));
+    try {
+        const TLooks shown = ReadLooksText(looks, looksWhere);
+        TCatalogueWordsReader reader(RecordCatalogue());
+        reader.Read(looks, looksWhere, TWordsAllowed::Looks);
+        reader.Read(hets, hetsWhere, TWordsAllowed::Claims);
+        TRecordClaims record =
+            RecordOfClaims(reader.Claims(std::string(looksWhere) + " and " + std::string(hetsWhere)));
+        // A claim never unsays a look of the other field: "Amel" with "66%
+        // het Amel" is refused, not read as a possible het.
+        for (const int look : shown) {
+            if (!record.Looks.Contains(look)) {
+                throw TTraitTextError("it shows " + std::string(LookWord(look)) + ", so it cannot be " +
+                                      HetsText(record.Hets, record.Homozygous) + " (in " + std::string(hetsWhere) +
+                                      ")");
             }
-            claim = word.Certainty;
         }
+        return record;
+    } catch (const TTraitWordError& error) {
+        throw TTraitTextError(error.what());
     }
-    std::vector<THetClaim> hets;
-    for (int gene = 0; gene < kGeneCount; ++gene) {
-        if (const auto& claim = claims.at(static_cast<std::size_t>(gene))) {
-            hets.push_back(THetClaim{gene, *claim});
-        }
-    }
-    return hets;
 }
 
 std::string BabiesText(const std::vector<TBabyCount>& babies)

@@ -6,32 +6,63 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "engine/cross/catalogue.h"
+#include "engine/genetics/genetics_catalogue.h"
+#include "engine/genetics/locus_model.h"
 
 namespace clutchcast {
 
 namespace {
 
-using TGenotype = std::array<int, kGeneCount>;  // copies of each gene's mutant allele
+// The catalogue's genes the programs breed: the window's nine, with Ultra
+// beside Amel (Ultramel when both) and the dominant Tessera.
+constexpr std::array<std::string_view, 11> kGenesBred = {"Amel",    "Ultra", "Anery A",  "Charcoal", "Stripe", "Motley",
+                                                         "Caramel", "Hypo",  "Lavender", "Bloodred", "Tessera"};
 
-// Motley and Stripe are two alleles of one locus: an animal holds two of
-// normal, Stripe and Motley, and Motley shows over Stripe.
-constexpr std::size_t kStripe = 3;
-constexpr std::size_t kMotley = 4;
+// Per catalogue locus the two alleles an animal holds (0 the normal one).
+using TGenotype = std::vector<std::array<int, 2>>;
+
+const TGeneticsCatalogue& Catalogue()
+{
+    return BuiltInGeneticsCatalogue();
+}
+
+const std::vector<TLocusModel>& Models()
+{
+    static const std::vector<TLocusModel> models = [] {
+        std::vector<TLocusModel> made;
+        for (int locus = 0; locus < Catalogue().LocusCount(); ++locus) {
+            made.push_back(BuildLocusModel(Catalogue(), locus));
+        }
+        return made;
+    }();
+    return models;
+}
+
+int GeneNamed(std::string_view name)
+{
+    const TGeneticsCatalogue& catalogue = Catalogue();
+    for (int gene = 0; gene < catalogue.GeneCount(); ++gene) {
+        if (catalogue.GeneName(gene) == name) {
+            return gene;
+        }
+    }
+    throw std::logic_error("the catalogue has no gene " + std::string(name));
+}
 
 TLooks LooksOf(const TGenotype& genotype)
 {
     TLooks looks;
-    for (std::size_t gene = 0; gene < genotype.size(); ++gene) {
-        if (genotype.at(gene) == 2) {
-            looks.Include(static_cast<unsigned>(gene));
+    for (std::size_t locus = 0; locus < genotype.size(); ++locus) {
+        const TLocusModel& model = Models()[locus];
+        const auto [a, b] = genotype[locus];
+        if (const int look = model.GenotypeLook.at(static_cast<std::size_t>(model.GenotypeOf(a, b))); look != kNoLook) {
+            looks.Include(look);
         }
-    }
-    if (genotype.at(kMotley) == 1 && genotype.at(kStripe) == 1) {
-        looks.Include(static_cast<unsigned>(kMotley));
     }
     return looks;
 }
@@ -83,41 +114,66 @@ private:
         return collection_.Animals.back();
     }
 
-    // Founders bring one to three genes each, every gene with someone; the
-    // true genotype is drawn to fit what the seller claims.
+    // Founders bring one to three genes each, every gene with someone, one
+    // per locus; the true genotype is drawn to fit what the seller claims.
+    // A recessive gene is shown (two copies; an Ultra now and then with
+    // Amel, an Ultramel) or claimed het; a dominant one shown, now and
+    // then twice and claimed so.
     void AddFounders()
     {
+        const TGeneticsCatalogue& catalogue = Catalogue();
         for (int i = 0; i < options_.Founders; ++i) {
-            TGenotype genotype{};
+            TGenotype genotype(catalogue.Loci.size(), {0, 0});
             std::vector<THetClaim> claims;
-            std::set<int> genes = {i % kGeneCount};
+            std::vector<int> homozygous;
+            const auto bred = static_cast<int>(kGenesBred.size());
+            std::vector<int> genes = {i % bred};
             const int more = Pick(0, 2);
             for (int k = 0; k < more; ++k) {
-                genes.insert(Pick(0, kGeneCount - 1));
+                genes.push_back(Pick(0, bred - 1));
             }
-            // One of Motley and Stripe at most: a founder's two alleles.
-            if (genes.contains(static_cast<int>(kStripe)) && genes.contains(static_cast<int>(kMotley))) {
-                genes.erase(i % kGeneCount == static_cast<int>(kStripe) ? static_cast<int>(kMotley)
-                                                                        : static_cast<int>(kStripe));
-            }
-            for (const int gene : genes) {
-                auto& copies = genotype.at(static_cast<std::size_t>(gene));
+            std::set<int> loci;
+            for (const int pick : genes) {
+                const int gene = GeneNamed(kGenesBred.at(static_cast<std::size_t>(pick)));
+                const TGeneRef ref = catalogue.AlleleOfGene(gene);
+                if (!loci.insert(ref.Locus).second) {
+                    continue;
+                }
+                auto& alleles = genotype.at(static_cast<std::size_t>(ref.Locus));
+                const int allele = ref.Allele;
+                const TAlleleMode mode = catalogue.Loci.at(static_cast<std::size_t>(ref.Locus))
+                                             .Alleles.at(static_cast<std::size_t>(allele - 1))
+                                             .Mode;
                 const int kind = Pick(0, 9);
-                if (kind < 2) {
-                    copies = 2;
+                if (mode != TAlleleMode::Recessive) {
+                    alleles = {kind < 3 ? allele : 0, allele};
+                    if (kind < 3 && Chance(50)) {
+                        homozygous.push_back(gene);
+                    }
+                } else if (kind < 2) {
+                    const int other = catalogue.GeneOf(ref.Locus, allele == 1 ? 2 : 1);
+                    const bool together = other >= 0 && Chance(30) &&
+                                          std::find(kGenesBred.begin(), kGenesBred.end(), catalogue.GeneName(other)) !=
+                                              kGenesBred.end() &&
+                                          !Models()[static_cast<std::size_t>(ref.Locus)].HomozygoteAlike(allele);
+                    alleles = {together ? catalogue.AlleleOfGene(other).Allele : allele, allele};
                 } else if (kind < 5) {
-                    copies = 1;
+                    alleles = {0, allele};
                     claims.push_back({gene, THetCertainty::Certain});
                 } else if (kind < 8) {
-                    copies = Pick(1, 3) <= 2 ? 1 : 0;
+                    alleles = {0, Pick(1, 3) <= 2 ? allele : 0};
                     claims.push_back({gene, THetCertainty::TwoThirds});
                 } else {
-                    copies = Pick(0, 1);
+                    alleles = {0, Pick(0, 1) == 1 ? allele : 0};
                     claims.push_back({gene, THetCertainty::Half});
                 }
             }
             auto& animal = NewAnimal(i % 2 == 0 ? TSex::Female : TSex::Male, genotype, options_.FirstYear - Pick(2, 4));
+            std::sort(claims.begin(), claims.end(),
+                      [](const THetClaim& x, const THetClaim& y) { return x.Gene < y.Gene; });
+            std::sort(homozygous.begin(), homozygous.end());
             animal.Hets = claims;
+            animal.Homozygous = homozygous;
         }
     }
 
@@ -154,31 +210,17 @@ private:
         return found;
     }
 
-    int Gamete(int copies) { return copies == 2 ? 1 : (copies == 1 ? Pick(0, 1) : 0); }
-
-    // A baby of two parents: a gamete of each, the Motley/Stripe locus
-    // passing one of its two alleles.
+    // A baby of two parents: each passes one of its two alleles at every locus.
     TGenotype Baby(const TGenotype& dam, const TGenotype& sire)
     {
-        TGenotype genotype{};
-        for (std::size_t gene = 0; gene < genotype.size(); ++gene) {
-            if (gene != kStripe && gene != kMotley) {
-                genotype.at(gene) = Gamete(dam.at(gene)) + Gamete(sire.at(gene));
-            }
-        }
-        for (const TGenotype* parent : {&dam, &sire}) {
-            // Its alleles at the locus, Stripe first, then Motley, then normal.
-            std::array<std::size_t, 2> alleles = {kGeneCount, kGeneCount};
-            std::size_t next = 0;
-            for (const std::size_t gene : {kStripe, kMotley}) {
-                for (int copy = 0; copy < parent->at(gene); ++copy) {
-                    alleles.at(next++) = gene;
-                }
-            }
-            const std::size_t passed = alleles.at(static_cast<std::size_t>(alleles[0] == alleles[1] ? 0 : Pick(0, 1)));
-            if (passed != kGeneCount) {
-                ++genotype.at(passed);
-            }
+        TGenotype genotype(dam.size(), {0, 0});
+        for (std::size_t locus = 0; locus < dam.size(); ++locus) {
+            const auto pass = [&](const std::array<int, 2>& alleles) {
+                return alleles[0] == alleles[1] ? alleles[0] : alleles.at(static_cast<std::size_t>(Pick(0, 1)));
+            };
+            const int first = pass(dam[locus]);
+            const int second = pass(sire[locus]);
+            genotype[locus] = {std::min(first, second), std::max(first, second)};
         }
         return genotype;
     }
@@ -228,7 +270,7 @@ private:
         const int named = Pick(options_.MinNamed, options_.MaxNamed);
         const int counted = Pick(0, options_.MaxCounted);
         clutch.Eggs = named + counted + Pick(0, 3);
-        std::map<std::uint16_t, int> byLook;
+        std::map<TLooks, int> byLook;
         const auto damTruth = truth_[static_cast<std::size_t>(dam - 1)];
         const auto sireTruth = truth_[static_cast<std::size_t>(sire - 1)];
         for (int baby = 0; baby < named + counted; ++baby) {
@@ -239,11 +281,11 @@ private:
                 animal.Sire = sire;
                 animal.Status = Chance(20) ? TStatus::Holdback : TStatus::Sold;
             } else {
-                ++byLook[LooksOf(genotype).Bits()];
+                ++byLook[LooksOf(genotype)];
             }
         }
-        for (const auto& [bits, count] : byLook) {
-            clutch.Babies.push_back({TLooks::FromBits(bits), count});
+        for (const auto& [looks, count] : byLook) {
+            clutch.Babies.push_back({looks, count});
         }
         collection_.Clutches.push_back(clutch);
     }

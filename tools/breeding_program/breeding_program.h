@@ -3,10 +3,12 @@
 // with "het", "66% het", "50% het" claims and some visuals, then seasons of
 // pairings, mostly within lines (back to a parent, siblings, half-siblings,
 // cousins) and some outcrosses, each with a clutch of which some babies are
-// kept as named animals and a few more only counted by look. The true
-// genotypes are simulated (founders' drawn to fit their claims; Motley and
-// Stripe alleles of one locus, Motley over Stripe, as the catalogue has
-// them), so the records never clash in the collection's reckoning.
+// kept as named animals and a few more only counted by look. The records
+// speak in the built-in catalogue and breed the window's nine genes, Ultra
+// and the dominant Tessera; the true genotypes are simulated through the
+// catalogue's loci (founders' drawn to fit their claims; Motley over Stripe,
+// Amel with Ultra an Ultramel), so the records never clash in the
+// collection's reckoning.
 
 #include <cstdint>
 #include <vector>

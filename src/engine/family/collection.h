@@ -5,7 +5,10 @@
 // how the other keeps them. Records link by id, never by name, so a rename
 // keeps every link.
 
+#include <algorithm>
+#include <compare>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,15 +25,54 @@ using TClutchId = std::int64_t;
 enum class TSex { Female, Male, Unknown };
 enum class TStatus { Active, Holdback, Sold, Deceased };
 
-// The genes (0..kGeneCount-1) an animal or a baby shows; a look is a full
-// record, so a gene left out is a gene it does not show.
-using TLooks = TTraitSet;
+// A set of small numbers (looks or genes of a catalogue), kept sorted so
+// that equal sets compare equal.
+class TIndexSet {
+public:
+    TIndexSet() = default;
+    TIndexSet(std::initializer_list<int> elements)
+    {
+        for (const int element : elements) {
+            Include(element);
+        }
+    }
+    void Include(int element)
+    {
+        const auto at = std::lower_bound(elements_.begin(), elements_.end(), element);
+        if (at == elements_.end() || *at != element) {
+            elements_.insert(at, element);
+        }
+    }
+    [[nodiscard]] bool Contains(int element) const
+    {
+        return std::binary_search(elements_.begin(), elements_.end(), element);
+    }
+    [[nodiscard]] bool IsEmpty() const { return elements_.empty(); }
+    void ClearAll() { elements_.clear(); }
+    [[nodiscard]] std::size_t Size() const { return elements_.size(); }
+    [[nodiscard]] auto begin() const { return elements_.begin(); }
+    [[nodiscard]] auto end() const { return elements_.end(); }
+    bool operator==(const TIndexSet&) const = default;
+    auto operator<=>(const TIndexSet&) const = default;
+
+private:
+    std::vector<int> elements_;
+};
+
+// A collection's records speak in the catalogue its chances reckon with: the
+// built-in one, or without one the nine genes of the report, each a locus of
+// one recessive allele whose look and gene are its trait index.
+//
+// The looks an animal or a baby shows, by the catalogue's look numbers, at
+// most one per locus; a look is a full record, so a locus left out shows
+// nothing.
+using TLooks = TIndexSet;
 
 // "het X" (Certain), "66% het X" or "50% het X" on a founder: the chance that
 // it carries the gene before any breeding is seen. On an animal with parents
 // only Certain is allowed: proven het by a test outside the collection.
 struct THetClaim {
-    int Gene = kNoTrait;  // 0..kGeneCount-1
+    int Gene = kNoTrait;  // the catalogue's gene (TGeneticsCatalogue::GeneOf)
     THetCertainty Certainty = THetCertainty::Certain;
     bool operator==(const THetClaim&) const = default;
 };
@@ -41,7 +83,10 @@ struct TAnimal {
     TSex Sex = TSex::Unknown;
     TLooks Looks;
     std::vector<THetClaim> Hets;  // in gene order, one per gene at most
-    std::optional<int> Hatched;   // year
+    // Dominant genes it holds twice ("homozygous X"): a founder's claim, or
+    // on an animal with parents proven so outside the collection. In gene order.
+    std::vector<int> Homozygous;
+    std::optional<int> Hatched;  // year
     TStatus Status = TStatus::Active;
     std::string Notes;
     // Both or neither: a founder has no parents in the collection.

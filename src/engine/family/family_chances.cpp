@@ -17,36 +17,58 @@ TFamilyChances::TFamilyChances(const TCollection& collection, std::vector<THypot
 {
     impl_->Collection = &collection;
     impl_->Extra = std::move(extra);
-    impl_->MakeSlots(catalogue);
+    impl_->CatalogueGiven = catalogue != nullptr;
+    impl_->Genetics = catalogue != nullptr ? catalogue : &NineGeneCatalogue();
     impl_->Index(collection);
+    impl_->MakeSlots();
 }
 
 TFamilyChances::~TFamilyChances() = default;
 TFamilyChances::TFamilyChances(TFamilyChances&&) noexcept = default;
 TFamilyChances& TFamilyChances::operator=(TFamilyChances&&) noexcept = default;
 
-namespace family_detail {
-
-void CheckGene(int gene)
+void TFamilyChances::TImpl::CheckGene(int gene) const
 {
-    if (gene < 0 || gene >= kGeneCount) {
+    if (gene < 0 || gene >= Genetics->GeneCount()) {
         throw std::invalid_argument("No gene " + std::to_string(gene));
     }
 }
 
-}  // namespace family_detail
+bool TFamilyChances::ShowsGene(TAnimalId animal, int gene) const
+{
+    impl_->CheckGene(gene);
+    const int slot = impl_->SlotOf(gene);
+    const unsigned shown = impl_->ShownBits(slot, impl_->Members[static_cast<std::size_t>(impl_->MemberOf(animal))]);
+    return ((shown >> static_cast<unsigned>(impl_->SlotAt(slot).BitOf(gene))) & 1U) != 0;
+}
+
+int TFamilyChances::GeneCount() const
+{
+    return impl_->Genetics->GeneCount();
+}
+
+const std::string& TFamilyChances::GeneName(int gene) const
+{
+    impl_->CheckGene(gene);
+    return impl_->Genetics->GeneName(gene);
+}
+
+const TGeneticsCatalogue& TFamilyChances::Genetics() const
+{
+    return *impl_->Genetics;
+}
 
 TGeneAnswer TFamilyChances::HetChance(TAnimalId animal, int gene) const
 {
     const std::scoped_lock lock(impl_->Lock);
-    CheckGene(gene);
+    impl_->CheckGene(gene);
     return impl_->Answer(impl_->MemberOf(animal), gene);
 }
 
 TGeneAnswer TFamilyChances::HomozygousChance(TAnimalId animal, int gene) const
 {
     const std::scoped_lock lock(impl_->Lock);
-    CheckGene(gene);
+    impl_->CheckGene(gene);
     const int member = impl_->MemberOf(animal);
     const int slot = impl_->SlotOf(gene);
     const auto& family = impl_->Family(slot, impl_->FamilyOf[static_cast<std::size_t>(member)]);
@@ -62,13 +84,16 @@ TGeneAnswer TFamilyChances::HomozygousChance(TAnimalId animal, int gene) const
         return answer;
     }
     const TLocusSlot& locus = impl_->SlotAt(slot);
-    const int allele = locus.Alleles[static_cast<std::size_t>(locus.BitOf(gene))];
-    const int twice = locus.Locus.GenotypeOf(allele, allele);
+    const TGenotypeSet twice = locus.Twice[static_cast<std::size_t>(locus.BitOf(gene))];
+    mpz_class part = 0;
     mpz_class total = 0;
-    for (const auto& cell : *cells) {
-        total += cell;
+    for (std::size_t g = 0; g < cells->size(); ++g) {
+        total += (*cells)[g];
+        if (((twice >> g) & 1U) != 0) {
+            part += (*cells)[g];
+        }
     }
-    answer.Chance = Ratio((*cells)[static_cast<std::size_t>(twice)], total);
+    answer.Chance = Ratio(part, total);
     return answer;
 }
 
@@ -94,8 +119,10 @@ void TFamilyChances::ForEachHetChance(const std::function<void(const THetChance&
         std::sort(members.begin(), members.end());
         for (const int m : members) {
             const auto& member = impl_->Members[static_cast<std::size_t>(m)];
-            for (int gene = 0; gene < kGeneCount; ++gene) {
-                if (!member.Looks.Contains(static_cast<unsigned>(gene))) {
+            for (const int gene : impl_->Loci->GenesInPlay) {
+                const int slot = impl_->SlotOf(gene);
+                const TLocusSlot& locus = impl_->SlotAt(slot);
+                if (((impl_->ShownBits(slot, member) >> static_cast<unsigned>(locus.BitOf(gene))) & 1U) == 0) {
                     visit({member.Id, impl_->Answer(m, gene)});
                 }
             }
@@ -110,7 +137,7 @@ void TFamilyChances::ForEachHetChance(const std::function<void(const THetChance&
 
 const TGeneModel& TFamilyChances::ModelOf(int gene) const
 {
-    CheckGene(gene);
+    impl_->CheckGene(gene);
     return impl_->SlotAt(impl_->SlotOf(gene)).Model();
 }
 
@@ -121,13 +148,13 @@ const TGeneticsCatalogue* TFamilyChances::Catalogue() const
 
 const TLocusModel& TFamilyChances::LocusOf(int gene) const
 {
-    CheckGene(gene);
+    impl_->CheckGene(gene);
     return impl_->SlotAt(impl_->SlotOf(gene)).Locus;
 }
 
 std::vector<bool> TFamilyChances::GenotypesShowing(int gene) const
 {
-    CheckGene(gene);
+    impl_->CheckGene(gene);
     const TLocusSlot& locus = impl_->SlotAt(impl_->SlotOf(gene));
     const auto bit = static_cast<unsigned>(locus.BitOf(gene));
     std::vector<bool> showing;
@@ -140,7 +167,7 @@ std::vector<bool> TFamilyChances::GenotypesShowing(int gene) const
 
 std::vector<bool> TFamilyChances::GenotypesHolding(int gene) const
 {
-    CheckGene(gene);
+    impl_->CheckGene(gene);
     const TLocusSlot& locus = impl_->SlotAt(impl_->SlotOf(gene));
     const int allele = locus.Alleles[static_cast<std::size_t>(locus.BitOf(gene))];
     std::vector<bool> holding;
@@ -153,7 +180,7 @@ std::vector<bool> TFamilyChances::GenotypesHolding(int gene) const
 
 std::vector<bool> TFamilyChances::GenotypesHiding(int gene) const
 {
-    CheckGene(gene);
+    impl_->CheckGene(gene);
     const TLocusSlot& locus = impl_->SlotAt(impl_->SlotOf(gene));
     const TGenotypeSet hides = locus.Hides[static_cast<std::size_t>(locus.BitOf(gene))];
     std::vector<bool> hiding;

@@ -55,16 +55,16 @@ namespace clutchcast {
 inline constexpr std::size_t kMaxTableCells = std::size_t{1} << 20U;
 
 // An animal that is not (yet) in the collection, for planning: a baby of
-// Dam x Sire whose look is known for the genes in Known (Looks tells which
-// of those it shows). Its id must be unused by the collection.
+// Dam x Sire known to show or not to show each gene in Known (Shown tells
+// which of those it shows). Its id must be unused by the collection.
 struct THypotheticalAnimal {
     TAnimalId Id = 0;
     std::string Name;
     TSex Sex = TSex::Unknown;
     TAnimalId Dam = 0;
     TAnimalId Sire = 0;
-    TTraitSet Known;
-    TLooks Looks;
+    TIndexSet Known;
+    TIndexSet Shown;
 };
 
 // One record as far as one gene goes.
@@ -148,19 +148,23 @@ struct TWhy {
 };
 inline constexpr std::size_t kMaxWhyRecords = 5;
 
+// The report's nine genes as a catalogue: each a locus of one recessive
+// allele named as the gene, whose look and gene are its trait index, with
+// the report's seven combination morphs.
+[[nodiscard]] const TGeneticsCatalogue& NineGeneCatalogue();
+
 class TFamilyChances {
 public:
     // Raises std::invalid_argument with a one-line message naming the record
     // for a parent or clutch partner not in the collection, an animal that is
-    // its own ancestor, a duplicate id, a gene out of range, or a "66%"/"50%"
-    // claim on an animal with parents.
+    // its own ancestor, a duplicate id, a gene or look out of range, or a
+    // "66%"/"50%" claim on an animal with parents.
     //
-    // The genes are reckoned locus by locus: without a catalogue each gene
-    // is a locus of one recessive allele, as the report counts them; with
-    // one (which must outlive this), each gene is its allele there
-    // (FindWindowAlleles), so genes of one locus are reckoned together
-    // (Motley over Stripe) and a record no genotype of the locus can stand
-    // behind answers for its locus with the clash it makes.
+    // The records speak in the catalogue given (which must outlive this),
+    // and are reckoned locus by locus, the genes of one locus together
+    // (Motley over Stripe): a record no genotype of the locus can stand
+    // behind answers for its locus with the clash it makes. Without one, in
+    // the nine genes of the report, each a locus of one recessive allele.
     explicit TFamilyChances(const TCollection& collection, std::vector<THypotheticalAnimal> extra = {},
                             const TGeneticsCatalogue* catalogue = nullptr);
     ~TFamilyChances();
@@ -178,8 +182,15 @@ public:
     // homozygote asks (a Tessera of Tessera x Tessera is 1/3 so, and 16/17
     // after five Tessera babies with a normal mate). As HetChance raises.
     [[nodiscard]] TGeneAnswer HomozygousChance(TAnimalId animal, int gene) const;
+    // Whether the animal's record shows the gene (an Ultramel shows Amel and
+    // Ultra; a Motley does not show Stripe). As HetChance raises.
+    [[nodiscard]] bool ShowsGene(TAnimalId animal, int gene) const;
+    // The catalogue's genes (0..GeneCount()-1) and their names.
+    [[nodiscard]] int GeneCount() const;
+    [[nodiscard]] const std::string& GeneName(int gene) const;
     // Every animal (collection order, then the hypothetical ones) and every
-    // gene it does not show, in gene order.
+    // gene in play (one a record or a hypothetical animal names; all nine
+    // without a catalogue) it does not show, in gene order.
     [[nodiscard]] std::vector<THetChance> AllHetChances() const;
     // The same answers family by family (its members in collection order,
     // each with its genes in gene order): each family is reckoned, visited
@@ -194,6 +205,8 @@ public:
     // The catalogue given, or nullptr; the gene's locus there (its looks and
     // the alleles each genotype hides).
     [[nodiscard]] const TGeneticsCatalogue* Catalogue() const;
+    // The catalogue the records speak in: the one given, or NineGeneCatalogue.
+    [[nodiscard]] const TGeneticsCatalogue& Genetics() const;
     [[nodiscard]] const TLocusModel& LocusOf(int gene) const;
     // Per genotype of the gene's locus: it shows the gene; it holds the
     // gene's allele, shown or not.

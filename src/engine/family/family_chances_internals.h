@@ -47,47 +47,75 @@ struct TMember {
     std::string_view Name;
     int Dam = -1;  // member indexes; -1 for a founder
     int Sire = -1;
-    TTraitSet Known;  // genes whose look is recorded
+    // A hypothetical baby's record is genes shown or not (Known, Shown);
+    // a collection animal's its looks, every locus known.
+    bool Planned = false;
+    TIndexSet Known;
+    TIndexSet Shown;
     TLooks Looks;
-    std::array<std::optional<THetCertainty>, kGeneCount> Claims{};
+    std::vector<THetClaim> Claims;  // by gene
+    std::vector<int> Homozygous;
     [[nodiscard]] bool Founder() const { return Dam < 0; }
+    [[nodiscard]] std::optional<THetCertainty> ClaimOf(int gene) const
+    {
+        for (const THetClaim& claim : Claims) {
+            if (claim.Gene == gene) {
+                return claim.Certainty;
+            }
+        }
+        return std::nullopt;
+    }
+    [[nodiscard]] bool HomozygousFor(int gene) const
+    {
+        return std::find(Homozygous.begin(), Homozygous.end(), gene) != Homozygous.end();
+    }
 };
 
-// The bit of a genotype's shown set for an allele that none of the window's
-// genes names (Ultra, at the locus of Amel).
+// The bit of a genotype's shown set for an allele outside the slot's genes.
 inline constexpr unsigned kOtherShown = 1U << 31U;
 
-// One locus the family chances reckon, with the window's genes that are its
-// alleles (Motley and Stripe share one; every other gene has a locus of its
-// own). Everything a record of those genes allows is read from here.
+// One locus the family chances reckon, with its genes (every mutant allele
+// of the locus). Its model holds only the alleles in play (named by some
+// record): no other can weigh, so a gene out of play is never carried.
+// Everything a record of the locus allows is read from here.
 struct TLocusSlot {
     TLocusModel Locus;
     std::string Name;          // the gene's name, or the locus's when it holds several
-    std::vector<int> Genes;    // trait indexes, ascending
+    std::vector<int> Genes;    // the catalogue's genes, ascending
     std::vector<int> Alleles;  // each gene's allele in the locus (1..k)
-    // Per genotype: bit i when it shows Genes[i]'s allele, kOtherShown for an
-    // allele no gene names.
+    // Per genotype: bit i when it shows Genes[i]'s allele.
     std::vector<unsigned> Shown;
-    // Per gene of the slot: the genotypes that carry its allele unseen.
+    // Per gene of the slot: the genotypes that carry its allele unseen, and
+    // its homozygote (none when out of play).
     std::vector<TGenotypeSet> Hides;
-    // [shown bits]: the genotypes that show exactly those genes and nothing
-    // else, what a whole record of that look allows.
+    std::vector<TGenotypeSet> Twice;
+    // The looks of the locus, by catalogue look number; a record's look is
+    // an index into them plus one (0: shows nothing at the locus), or
+    // Impossible() for looks no genotype shows (two looks at one locus).
+    std::vector<int> Looks;
+    // [look index]: the genotypes of that look, what a whole record of it
+    // allows, and the genes the look shows.
     std::vector<TGenotypeSet> Showing;
-    // [shown bits][dam * genotypes + sire]: how often a baby shows exactly
-    // those genes, out of the model's gamete scale squared.
+    std::vector<unsigned> LookShows;
+    // [look index][dam * genotypes + sire]: how often a baby has that look,
+    // out of the model's gamete scale squared.
     std::vector<std::vector<int>> BabyShowing;
 
     [[nodiscard]] const TGeneModel& Model() const { return Locus.Model; }
     // The gene's bit in Shown, or -1 when the gene is not of this locus.
     [[nodiscard]] int BitOf(int gene) const;
+    [[nodiscard]] int Impossible() const { return static_cast<int>(Looks.size()) + 1; }
+    // The look index of a record's looks at this locus.
+    [[nodiscard]] int LookIndex(const TGeneticsCatalogue& catalogue, const TLooks& looks) const;
 };
 
-// The loci of one catalogue's window genes, and each gene's among them.
+// The loci of one catalogue, and each gene's among them.
 struct TLoci {
     const TGeneticsCatalogue* Catalogue = nullptr;
     bool Given = false;  // a catalogue's loci, not the nine genes apart
     std::vector<TLocusSlot> Slots;
-    std::array<int, kGeneCount> SlotOfGene{};
+    std::vector<int> SlotOfGene;
+    std::vector<int> GenesInPlay;  // ascending
 };
 
 struct TClutchRef {
@@ -149,9 +177,6 @@ struct TNetwork {
 // which moved a chance) when that takes a fresh elimination per record: a
 // few answers' budgets, then the weighing stops.
 inline constexpr std::size_t kMaxRecordsWork = 4 * peeling::kMaxWorkWords;
-
-// Raises std::invalid_argument for a gene out of range.
-void CheckGene(int gene);
 
 // The words of an answer past the exactness bound, said once: the family
 // (of first, when named) cannot be reckoned exactly, or a clash cannot be
@@ -227,9 +252,8 @@ struct TFamilyChances::TImpl {
     std::vector<int> FamilyOf;                    // per member
     std::vector<std::vector<int>> FamilyMembers;  // parents before offspring
     std::vector<std::vector<int>> FamilyClutches;
-    // The loci reckoned, and each gene's among them.
-    // Built once per catalogue and shared: a TFamilyChances is made for
-    // every question the window and the planner ask.
+    // The loci reckoned, and each gene's among them: the nine genes' built
+    // once and shared, a catalogue's made for the genes in play.
     std::shared_ptr<const family_detail::TLoci> Loci;
     const std::vector<family_detail::TLocusSlot>* Slots = nullptr;
     // [slot][member]: which of the slot's founder priors a founder's record
@@ -260,10 +284,16 @@ struct TFamilyChances::TImpl {
     // as some answers are built from others.
     mutable std::recursive_mutex Lock;
 
+    // The catalogue the records speak in, set first.
+    const TGeneticsCatalogue* Genetics = nullptr;
+    bool CatalogueGiven = false;
+
     void Index(const TCollection& collection);
-    // The loci of the catalogue's alleles of the window's genes; without a
+    // Every locus of the catalogue over its alleles in play; without a
     // catalogue, the nine genes as nine independent recessive loci.
-    void MakeSlots(const TGeneticsCatalogue* catalogue);
+    void MakeSlots();
+    // std::invalid_argument for a gene out of range.
+    void CheckGene(int gene) const;
     void MakePriors(int slot) const;
     [[nodiscard]] int MemberOf(TAnimalId id) const;
     [[nodiscard]] int SlotOf(int gene) const { return Loci->SlotOfGene.at(static_cast<std::size_t>(gene)); }
@@ -271,8 +301,10 @@ struct TFamilyChances::TImpl {
     {
         return (*Slots)[static_cast<std::size_t>(slot)];
     }
-    // The slot's genes the looks show, as bits of its Shown.
-    [[nodiscard]] unsigned ShownBits(int slot, const TLooks& looks) const;
+    // The look index at the slot of a record's looks.
+    [[nodiscard]] int LookIndex(int slot, const TLooks& looks) const;
+    // The slot's genes a member's look shows, as bits of its Shown.
+    [[nodiscard]] unsigned ShownBits(int slot, const family_detail::TMember& member) const;
     [[nodiscard]] bool KnowsLook(int slot, const family_detail::TMember& member) const;
     [[nodiscard]] bool ClaimsAny(int slot, const family_detail::TMember& member) const;
     // The genotypes a member's record (Look, ProvenHet) allows at the slot.

@@ -108,7 +108,7 @@ TJoint TFamilyChances::PairJoint(TAnimalId first, TAnimalId second, int gene) co
 std::vector<TJoint> TFamilyChances::PairJointsWith(TAnimalId one, const std::vector<TAnimalId>& others, int gene) const
 {
     const std::scoped_lock lock(impl_->Lock);
-    CheckGene(gene);
+    impl_->CheckGene(gene);
     std::vector<int> members = {impl_->MemberOf(one)};
     const int familyIndex = impl_->FamilyOf[static_cast<std::size_t>(members.front())];
     bool together = true;
@@ -160,7 +160,7 @@ std::vector<TJoint> TFamilyChances::PairJointsWith(TAnimalId one, const std::vec
 TJoint TFamilyChances::Joint(const std::vector<TAnimalId>& animals, int gene) const
 {
     const std::scoped_lock lock(impl_->Lock);
-    CheckGene(gene);
+    impl_->CheckGene(gene);
     std::vector<int> members;
     members.reserve(animals.size());
     for (const TAnimalId id : animals) {
@@ -184,7 +184,7 @@ TJoint TFamilyChances::ChildPartnerJoint(TAnimalId dam, TAnimalId sire, TAnimalI
                                          std::optional<bool> showsGene) const
 {
     const std::scoped_lock lock(impl_->Lock);
-    CheckGene(gene);
+    impl_->CheckGene(gene);
     const int d = impl_->MemberOf(dam);
     const int s = impl_->MemberOf(sire);
     const int p = impl_->MemberOf(partner);
@@ -219,7 +219,7 @@ TJoint TFamilyChances::ChildPartnerJoint(TAnimalId dam, TAnimalId sire, TAnimalI
     const mpz_class total = std::accumulate(baby.begin(), baby.end(), mpz_class(0));
     if (sgn(total) == 0) {
         joint.Kind = TAnswerKind::Clash;
-        joint.Message = std::string(TraitName[static_cast<std::size_t>(gene)]) + ": such a baby cannot hatch from " +
+        joint.Message = impl_->Genetics->GeneName(gene) + ": such a baby cannot hatch from " +
                         std::string(impl_->Members[static_cast<std::size_t>(d)].Name) + " × " +
                         std::string(impl_->Members[static_cast<std::size_t>(s)].Name);
         return joint;

@@ -32,15 +32,17 @@ TPairGenotypes FamilyPairGenotypes(const TFamilyChances& chances, TAnimalId fema
     const std::optional<TWindowAlleles> alleles =
         catalogue == nullptr ? std::nullopt : std::optional<TWindowAlleles>(FindWindowAlleles(*catalogue));
     TPairGenotypes parents;
-    for (int gene = 0; gene < kGeneCount; ++gene) {
+    for (int trait = 0; trait < kGeneCount; ++trait) {
+        const TWindowAllele* window = alleles ? &alleles->at(static_cast<std::size_t>(trait)) : nullptr;
+        const int gene = window != nullptr ? catalogue->GeneOf(window->Locus, window->Allele) : trait;
         const TJoint joint = ExactPairJoint(chances, female, male, gene);
         // Per genotype of the locus, the copies of the gene's allele in it.
-        const int allele = alleles ? alleles->at(static_cast<std::size_t>(gene)).Allele : 1;
+        const int allele = window != nullptr ? window->Allele : 1;
         std::vector<int> copies;
         for (const auto& pair : chances.LocusOf(gene).GenotypeAlleles) {
             copies.push_back((pair[0] == allele ? 1 : 0) + (pair[1] == allele ? 1 : 0));
         }
-        TGeneJoint& law = parents.at(static_cast<std::size_t>(gene));
+        TGeneJoint& law = parents.at(static_cast<std::size_t>(trait));
         for (int f = 0; f < joint.Genotypes; ++f) {
             for (int m = 0; m < joint.Genotypes; ++m) {
                 law.At(copies[static_cast<std::size_t>(f)], copies[static_cast<std::size_t>(m)]) += joint.At(f, m);
@@ -57,7 +59,7 @@ std::vector<TLocusJoint> FamilyPairLoci(const TFamilyChances& chances, TAnimalId
     }
     std::vector<TLocusJoint> loci;
     std::set<int> done;
-    for (int gene = 0; gene < kGeneCount; ++gene) {
+    for (int gene = 0; gene < chances.GeneCount(); ++gene) {
         const TLocusModel& locus = chances.LocusOf(gene);
         if (!done.insert(locus.Locus).second) {
             continue;

@@ -13,7 +13,7 @@ using namespace family_detail;
 TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
 {
     const std::scoped_lock lock(impl_->Lock);
-    CheckGene(gene);
+    impl_->CheckGene(gene);
     const int member = impl_->MemberOf(animal);
     TWhy why;
     why.Now = impl_->Answer(member, gene);
@@ -27,7 +27,7 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
     why.Before = impl_->Query(member, gene, before, family.Records);
     impl_->MarkClaimed(member, gene, why.Before);
     if (why.Before.Kind == TAnswerKind::Clash) {
-        why.Before.Message = std::string(TraitName[static_cast<std::size_t>(gene)]) + ": " +
+        why.Before.Message = impl_->Genetics->GeneName(gene) + ": " +
                              std::string(impl_->Members[static_cast<std::size_t>(member)].Name) +
                              "'s own records cannot be true with its parents'";
     }
@@ -44,8 +44,8 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
     const auto vacuous = [&](const TRecord& record) {
         if (record.Kind == TRecordNote::TKind::BabyCount) {
             const auto& clutch = impl_->Clutches[static_cast<std::size_t>(record.Clutch)];
-            const std::vector<int>& showing = locus.BabyShowing[impl_->ShownBits(
-                slot, clutch.Record->Babies[static_cast<std::size_t>(record.Entry)].Looks)];
+            const std::vector<int>& showing = locus.BabyShowing[static_cast<std::size_t>(
+                impl_->LookIndex(slot, clutch.Record->Babies[static_cast<std::size_t>(record.Entry)].Looks))];
             std::optional<int> seen;
             bool same = true;
             ForEachGenotype(net.Support[static_cast<std::size_t>(clutch.Dam)], [&](int d) {

@@ -103,7 +103,7 @@ TFamilyChances::TImpl::TGeneFamily& TFamilyChances::TImpl::Family(int slot, int 
             continue;
         }
         const auto& member = Members[static_cast<std::size_t>(record.Member)];
-        if (ShownBits(slot, member.Looks) != 0 || ClaimsAny(slot, member)) {
+        if (ShownBits(slot, member) != 0 || ClaimsAny(slot, member)) {
             continue;
         }
         for (TRecordNote& note : result.ClashRecords) {
@@ -268,7 +268,7 @@ void TFamilyChances::TImpl::MarkClaimed(int member, int gene, TGeneAnswer& answe
 {
     const auto& animal = Members[static_cast<std::size_t>(member)];
     answer.Claimed = answer.Kind == TAnswerKind::Exact && answer.Chance.IsOne() && animal.Founder() &&
-                     animal.Claims[static_cast<std::size_t>(gene)] == THetCertainty::Certain;
+                     animal.ClaimOf(gene) == THetCertainty::Certain;
 }
 
 TFraction TFamilyChances::TImpl::HiddenChance(int gene, const std::vector<mpz_class>& weights) const
@@ -296,14 +296,14 @@ TGeneAnswer TFamilyChances::TImpl::Reckoned(int member, int gene) const
     TGeneAnswer answer;
     answer.Gene = gene;
     // Kept per member and gene: the genes of one locus share its tree.
-    const int key = (member * kGeneCount) + gene;
+    const int key = (member * Genetics->GeneCount()) + gene;
     if (const auto known = family.Chances.find(key); known != family.Chances.end()) {
         answer.Chance = known->second;
         return answer;
     }
     const TNetwork& net = family.Network;
     const int group = net.GroupOf[static_cast<std::size_t>(member)];
-    const int groupKey = (group * kGeneCount) + gene;
+    const int groupKey = (group * Genetics->GeneCount()) + gene;
     if (group >= 0) {
         if (const auto known = family.GroupChances.find(groupKey); known != family.GroupChances.end()) {
             answer.Chance = known->second;

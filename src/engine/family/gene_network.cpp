@@ -266,7 +266,7 @@ TNetwork TFamilyChances::TImpl::Build(int slot, int family, const std::vector<TR
         const std::size_t before = net.Tables.size();
         const auto& clutch = Clutches[static_cast<std::size_t>(record->Clutch)];
         const auto& babies = clutch.Record->Babies[static_cast<std::size_t>(record->Entry)];
-        const std::vector<int>& showing = locus.BabyShowing[ShownBits(slot, babies.Looks)];
+        const std::vector<int>& showing = locus.BabyShowing[static_cast<std::size_t>(LookIndex(slot, babies.Looks))];
         const auto times = static_cast<unsigned long>(babies.Count);
         AddFactor(net, {clutch.Dam, clutch.Sire}, [&](const int* g) {
             mpz_class weight;

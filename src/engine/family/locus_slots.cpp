@@ -1,39 +1,18 @@
-// The loci the family chances reckon, each with the window's genes that are
-// its alleles, and what a record of those genes allows at the locus: the
-// records speak gene by gene ("shows Motley", "het Stripe"), the reckoning
-// goes locus by locus.
+// The loci the family chances reckon, each with its genes and alleles in
+// play, and what a record allows at the locus: a look, a claim of a gene
+// carried unseen or held twice, a planned baby's genes shown or not.
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "engine/family/family_chances_internals.h"
-#include "engine/genetics/window_genes.h"
 
 namespace clutchcast {
 
 using namespace family_detail;
 
 namespace {
-
-// The report's model as data: each of the nine genes a locus of one
-// recessive allele, named as the gene.
-const TGeneticsCatalogue& NineIndependentLoci()
-{
-    static const TGeneticsCatalogue catalogue = [] {
-        TGeneticsCatalogue made;
-        for (int gene = 0; gene < kGeneCount; ++gene) {
-            const std::string name(TraitName[static_cast<std::size_t>(gene)]);
-            TCatalogueAllele allele;
-            allele.Name = name;
-            allele.Look = gene;
-            made.Loci.push_back(TCatalogueLocus{name, {allele}, {}});
-            made.Looks.push_back(TCatalogueLook{name, {}, gene});
-        }
-        return made;
-    }();
-    return catalogue;
-}
 
 // The alleles (1..k) a look of the locus shows: an allele's own look or its
 // super look, or both alleles of a look they make together.
@@ -54,59 +33,165 @@ std::vector<int> AllelesShown(const TCatalogueLocus& locus, int look)
     return shown;
 }
 
-TLocusSlot MakeSlot(const TGeneticsCatalogue& catalogue, int locus, std::vector<int> genes, std::vector<int> alleles)
+TGenotypeSet Bit(int genotype)
 {
+    return TGenotypeSet{1} << static_cast<unsigned>(genotype);
+}
+
+TLocusSlot MakeSlot(const TGeneticsCatalogue& catalogue, int locus, const std::vector<int>& inPlay)
+{
+    const TCatalogueLocus& entry = catalogue.Loci[static_cast<std::size_t>(locus)];
     TLocusSlot slot;
-    // Only the genes' alleles: records name no other, so no other weighs.
-    slot.Locus = RestrictedLocusModel(BuildLocusModel(catalogue, locus), alleles);
-    slot.Name = genes.size() == 1 ? std::string(TraitName[static_cast<std::size_t>(genes.front())])
-                                  : catalogue.Loci[static_cast<std::size_t>(locus)].Name;
-    slot.Genes = std::move(genes);
-    slot.Alleles = std::move(alleles);
-    const int genotypes = slot.Locus.GenotypeCount();
-    slot.Hides.assign(slot.Genes.size(), 0);
-    for (int g = 0; g < genotypes; ++g) {
-        unsigned shown = 0;
-        const int look = slot.Locus.GenotypeLook[static_cast<std::size_t>(g)];
-        if (look != kNoLook) {
-            for (const int allele : AllelesShown(catalogue.Loci[static_cast<std::size_t>(locus)], look)) {
-                const auto at = std::find(slot.Alleles.begin(), slot.Alleles.end(), allele);
-                shown |=
-                    at == slot.Alleles.end() ? kOtherShown : 1U << static_cast<unsigned>(at - slot.Alleles.begin());
-            }
-        }
-        slot.Shown.push_back(shown);
-        for (std::size_t i = 0; i < slot.Alleles.size(); ++i) {
-            if (slot.Locus.GenotypeHidden[static_cast<std::size_t>(g)] == slot.Alleles[i]) {
-                slot.Hides[i] |= TGenotypeSet{1} << static_cast<unsigned>(g);
-            }
+    slot.Locus = RestrictedLocusModel(BuildLocusModel(catalogue, locus), inPlay);
+    for (int a = 1; a <= static_cast<int>(entry.Alleles.size()); ++a) {
+        slot.Genes.push_back(catalogue.GeneOf(locus, a));
+        slot.Alleles.push_back(a);
+    }
+    // Named as the keeper names what is in play: "Amel", or "Albino" once
+    // Ultra is there too.
+    slot.Name = inPlay.size() == 1 ? entry.Alleles[static_cast<std::size_t>(inPlay.front() - 1)].Name : entry.Name;
+    for (std::size_t look = 0; look < catalogue.Looks.size(); ++look) {
+        if (catalogue.Looks[look].Locus == locus) {
+            slot.Looks.push_back(static_cast<int>(look));
         }
     }
-    // A whole record's look (an animal's, a counted baby's): exactly the
-    // genes it shows, and no allele the genes do not name.
-    slot.Showing.assign(std::size_t{1} << slot.Genes.size(), 0);
+    const int genotypes = slot.Locus.GenotypeCount();
+    slot.Hides.assign(slot.Genes.size(), 0);
+    slot.Twice.assign(slot.Genes.size(), 0);
+    for (std::size_t i = 0; i < slot.Alleles.size(); ++i) {
+        if (const int twice = slot.Locus.GenotypeOf(slot.Alleles[i], slot.Alleles[i]); twice >= 0) {
+            slot.Twice[i] = Bit(twice);
+        }
+    }
+    const std::size_t lookRows = slot.Looks.size() + 2;  // none, each look, impossible
+    slot.Showing.assign(lookRows, 0);
+    slot.LookShows.assign(lookRows, 0);
+    std::vector<int> lookOf(static_cast<std::size_t>(genotypes), 0);
     for (int g = 0; g < genotypes; ++g) {
-        if (const unsigned shown = slot.Shown[static_cast<std::size_t>(g)]; (shown & kOtherShown) == 0) {
-            slot.Showing[shown] |= TGenotypeSet{1} << static_cast<unsigned>(g);
+        const int look = slot.Locus.GenotypeLook[static_cast<std::size_t>(g)];
+        unsigned shown = 0;
+        if (look != kNoLook) {
+            for (const int allele : AllelesShown(entry, look)) {
+                shown |= 1U << static_cast<unsigned>(allele - 1);
+            }
+            lookOf[static_cast<std::size_t>(g)] =
+                static_cast<int>(std::find(slot.Looks.begin(), slot.Looks.end(), look) - slot.Looks.begin()) + 1;
+        }
+        slot.Shown.push_back(shown);
+        const auto row = static_cast<std::size_t>(lookOf[static_cast<std::size_t>(g)]);
+        slot.Showing[row] |= Bit(g);
+        slot.LookShows[row] |= shown;
+        for (std::size_t i = 0; i < slot.Alleles.size(); ++i) {
+            if (slot.Locus.GenotypeHidden[static_cast<std::size_t>(g)] == slot.Alleles[i]) {
+                slot.Hides[i] |= Bit(g);
+            }
         }
     }
     const auto kinds = static_cast<std::size_t>(genotypes);
-    slot.BabyShowing.assign(std::size_t{1} << slot.Genes.size(), std::vector<int>(kinds * kinds, 0));
+    slot.BabyShowing.assign(lookRows, std::vector<int>(kinds * kinds, 0));
     for (int d = 0; d < genotypes; ++d) {
         for (int s = 0; s < genotypes; ++s) {
             for (int child = 0; child < genotypes; ++child) {
-                const unsigned shown = slot.Shown[static_cast<std::size_t>(child)];
-                if ((shown & kOtherShown) == 0) {
-                    slot.BabyShowing[shown][(static_cast<std::size_t>(d) * kinds) + static_cast<std::size_t>(s)] +=
-                        slot.Locus.Model.Transmission(d, s, child);
-                }
+                slot.BabyShowing[static_cast<std::size_t>(lookOf[static_cast<std::size_t>(child)])]
+                                [(static_cast<std::size_t>(d) * kinds) + static_cast<std::size_t>(s)] +=
+                    slot.Locus.Model.Transmission(d, s, child);
             }
         }
     }
     return slot;
 }
 
+// Every allele (1..k) per locus that a record names: a look that shows it, a
+// claim, a planned baby's gene.
+std::vector<std::vector<int>> AllelesInPlay(const TGeneticsCatalogue& catalogue, const std::vector<TMember>& members,
+                                            const TCollection& collection)
+{
+    std::vector<std::vector<bool>> named(catalogue.Loci.size());
+    for (std::size_t l = 0; l < catalogue.Loci.size(); ++l) {
+        named[l].assign(catalogue.Loci[l].Alleles.size() + 1, false);
+    }
+    const auto gene = [&](int g) {
+        const TGeneRef ref = catalogue.AlleleOfGene(g);
+        named[static_cast<std::size_t>(ref.Locus)][static_cast<std::size_t>(ref.Allele)] = true;
+    };
+    const auto looks = [&](const TLooks& set) {
+        for (const int look : set) {
+            const int locus = catalogue.Looks[static_cast<std::size_t>(look)].Locus;
+            for (const int allele : AllelesShown(catalogue.Loci[static_cast<std::size_t>(locus)], look)) {
+                named[static_cast<std::size_t>(locus)][static_cast<std::size_t>(allele)] = true;
+            }
+        }
+    };
+    for (const TMember& member : members) {
+        looks(member.Looks);
+        for (const THetClaim& claim : member.Claims) {
+            gene(claim.Gene);
+        }
+        for (const int g : member.Homozygous) {
+            gene(g);
+        }
+        for (const int g : member.Known) {
+            gene(g);
+        }
+    }
+    for (const TClutch& clutch : collection.Clutches) {
+        for (const TBabyCount& babies : clutch.Babies) {
+            looks(babies.Looks);
+        }
+    }
+    std::vector<std::vector<int>> inPlay(catalogue.Loci.size());
+    for (std::size_t l = 0; l < named.size(); ++l) {
+        for (std::size_t a = 1; a < named[l].size(); ++a) {
+            if (named[l][a]) {
+                inPlay[l].push_back(static_cast<int>(a));
+            }
+        }
+    }
+    return inPlay;
+}
+
+TLoci MakeLoci(const TGeneticsCatalogue& catalogue, const std::vector<std::vector<int>>& inPlay)
+{
+    TLoci loci;
+    loci.Catalogue = &catalogue;
+    loci.SlotOfGene.assign(static_cast<std::size_t>(catalogue.GeneCount()), -1);
+    for (int locus = 0; locus < catalogue.LocusCount(); ++locus) {
+        const auto& alleles = inPlay[static_cast<std::size_t>(locus)];
+        TLocusSlot slot = MakeSlot(catalogue, locus, alleles);
+        for (std::size_t i = 0; i < slot.Genes.size(); ++i) {
+            loci.SlotOfGene[static_cast<std::size_t>(slot.Genes[i])] = locus;
+            if (std::find(alleles.begin(), alleles.end(), slot.Alleles[i]) != alleles.end()) {
+                loci.GenesInPlay.push_back(slot.Genes[i]);
+            }
+        }
+        loci.Slots.push_back(std::move(slot));
+    }
+    return loci;
+}
+
 }  // namespace
+
+const TGeneticsCatalogue& NineGeneCatalogue()
+{
+    static const TGeneticsCatalogue catalogue = [] {
+        TGeneticsCatalogue made;
+        for (int gene = 0; gene < kGeneCount; ++gene) {
+            const std::string name(TraitName[static_cast<std::size_t>(gene)]);
+            TCatalogueAllele allele;
+            allele.Name = name;
+            allele.Look = gene;
+            made.Loci.push_back(TCatalogueLocus{name, {allele}, {}});
+            made.Looks.push_back(TCatalogueLook{name, {}, gene});
+        }
+        for (int combo = kFirstCombo; combo < kTraitCount; ++combo) {
+            const TComboParts parts = *ComboParts(combo);
+            made.Combinations.push_back(
+                TCombination{std::string(TraitName[static_cast<std::size_t>(combo)]), {parts.First, parts.Second}});
+        }
+        return made;
+    }();
+    return catalogue;
+}
 
 int TLocusSlot::BitOf(int gene) const
 {
@@ -114,64 +199,62 @@ int TLocusSlot::BitOf(int gene) const
     return at == Genes.end() ? -1 : static_cast<int>(at - Genes.begin());
 }
 
-namespace {
-
-TLoci MakeLoci(const TGeneticsCatalogue* catalogue)
+int TLocusSlot::LookIndex(const TGeneticsCatalogue& catalogue, const TLooks& looks) const
 {
-    TLoci loci;
-    if (catalogue == nullptr) {
-        loci.Catalogue = &NineIndependentLoci();
-        for (int gene = 0; gene < kGeneCount; ++gene) {
-            loci.SlotOfGene.at(static_cast<std::size_t>(gene)) = gene;
-            loci.Slots.push_back(MakeSlot(*loci.Catalogue, gene, {gene}, {1}));
-        }
-        return loci;
-    }
-    loci.Catalogue = catalogue;
-    loci.Given = true;
-    const TWindowAlleles alleles = FindWindowAlleles(*catalogue);
-    for (int gene = 0; gene < kGeneCount; ++gene) {
-        const TWindowAllele& allele = alleles.at(static_cast<std::size_t>(gene));
-        std::vector<int> genes;
-        std::vector<int> of;
-        bool first = true;
-        for (int other = 0; other < kGeneCount; ++other) {
-            if (alleles.at(static_cast<std::size_t>(other)).Locus == allele.Locus) {
-                first = first && other >= gene;
-                genes.push_back(other);
-                of.push_back(alleles.at(static_cast<std::size_t>(other)).Allele);
+    int index = 0;
+    for (const int look : looks) {
+        if (catalogue.Looks[static_cast<std::size_t>(look)].Locus == Locus.Locus) {
+            if (index != 0) {
+                return Impossible();
             }
-        }
-        if (first) {
-            for (const int member : genes) {
-                loci.SlotOfGene.at(static_cast<std::size_t>(member)) = static_cast<int>(loci.Slots.size());
-            }
-            loci.Slots.push_back(MakeSlot(*catalogue, allele.Locus, std::move(genes), std::move(of)));
+            index = static_cast<int>(std::find(Looks.begin(), Looks.end(), look) - Looks.begin()) + 1;
         }
     }
-    return loci;
+    return index;
 }
 
-}  // namespace
-
-void TFamilyChances::TImpl::MakeSlots(const TGeneticsCatalogue* catalogue)
+void TFamilyChances::TImpl::MakeSlots()
 {
-    if (catalogue == nullptr) {
-        static const auto nine = std::make_shared<const TLoci>(MakeLoci(nullptr));
+    if (!CatalogueGiven) {
+        static const auto nine = [] {
+            const TGeneticsCatalogue& catalogue = NineGeneCatalogue();
+            return std::make_shared<const TLoci>(
+                MakeLoci(catalogue, std::vector<std::vector<int>>(catalogue.Loci.size(), std::vector<int>{1})));
+        }();
         Loci = nine;
     } else {
-        Loci = std::make_shared<const TLoci>(MakeLoci(catalogue));
+        auto loci = std::make_shared<TLoci>(MakeLoci(*Genetics, AllelesInPlay(*Genetics, Members, *Collection)));
+        loci->Given = true;
+        Loci = std::move(loci);
     }
     Slots = &Loci->Slots;
 }
 
-unsigned TFamilyChances::TImpl::ShownBits(int slot, const TLooks& looks) const
+int TFamilyChances::TImpl::LookIndex(int slot, const TLooks& looks) const
 {
-    const auto& genes = SlotAt(slot).Genes;
+    return SlotAt(slot).LookIndex(*Genetics, looks);
+}
+
+unsigned TFamilyChances::TImpl::ShownBits(int slot, const TMember& member) const
+{
+    const TLocusSlot& locus = SlotAt(slot);
+    if (member.Planned) {
+        unsigned bits = 0;
+        for (std::size_t i = 0; i < locus.Genes.size(); ++i) {
+            bits |= member.Shown.Contains(locus.Genes[i]) ? 1U << i : 0U;
+        }
+        return bits;
+    }
+    const int index = LookIndex(slot, member.Looks);
+    if (index != locus.Impossible()) {
+        return locus.LookShows[static_cast<std::size_t>(index)];
+    }
+    // Two looks at one locus: what each shows.
     unsigned bits = 0;
-    for (std::size_t i = 0; i < genes.size(); ++i) {
-        if (looks.Contains(static_cast<unsigned>(genes[i]))) {
-            bits |= 1U << static_cast<unsigned>(i);
+    for (const int look : member.Looks) {
+        const TLooks one{look};
+        if (const int single = LookIndex(slot, one); single != 0) {
+            bits |= locus.LookShows[static_cast<std::size_t>(single)];
         }
     }
     return bits;
@@ -179,16 +262,20 @@ unsigned TFamilyChances::TImpl::ShownBits(int slot, const TLooks& looks) const
 
 bool TFamilyChances::TImpl::KnowsLook(int slot, const TMember& member) const
 {
+    if (!member.Planned) {
+        return true;
+    }
     const auto& genes = SlotAt(slot).Genes;
-    return std::any_of(genes.begin(), genes.end(),
-                       [&](int gene) { return member.Known.Contains(static_cast<unsigned>(gene)); });
+    return std::any_of(genes.begin(), genes.end(), [&](int gene) { return member.Known.Contains(gene); });
 }
 
 bool TFamilyChances::TImpl::ClaimsAny(int slot, const TMember& member) const
 {
-    const auto& genes = SlotAt(slot).Genes;
-    return std::any_of(genes.begin(), genes.end(),
-                       [&](int gene) { return member.Claims[static_cast<std::size_t>(gene)].has_value(); });
+    const TLocusSlot& locus = SlotAt(slot);
+    return std::any_of(member.Claims.begin(), member.Claims.end(),
+                       [&](const THetClaim& claim) { return locus.BitOf(claim.Gene) >= 0; }) ||
+           std::any_of(member.Homozygous.begin(), member.Homozygous.end(),
+                       [&](int gene) { return locus.BitOf(gene) >= 0; });
 }
 
 TGenotypeSet TFamilyChances::TImpl::EvidenceSet(int slot, TRecordNote::TKind kind, const TMember& member) const
@@ -198,27 +285,28 @@ TGenotypeSet TFamilyChances::TImpl::EvidenceSet(int slot, TRecordNote::TKind kin
     if (kind != TRecordNote::TKind::Look) {
         TGenotypeSet allowed = everything;
         for (std::size_t i = 0; i < locus.Genes.size(); ++i) {
-            if (member.Claims[static_cast<std::size_t>(locus.Genes[i])]) {
+            if (member.ClaimOf(locus.Genes[i])) {
                 allowed &= locus.Hides[i];
+            }
+            if (member.HomozygousFor(locus.Genes[i])) {
+                allowed &= locus.Twice[i];
             }
         }
         return allowed;
     }
-    unsigned known = 0;
-    unsigned shown = 0;
-    for (std::size_t i = 0; i < locus.Genes.size(); ++i) {
-        const auto gene = static_cast<unsigned>(locus.Genes[i]);
-        known |= member.Known.Contains(gene) ? 1U << i : 0U;
-        shown |= member.Looks.Contains(gene) ? 1U << i : 0U;
-    }
-    if (known == (1U << locus.Genes.size()) - 1) {
-        return locus.Showing[shown];
+    if (!member.Planned) {
+        return locus.Showing[static_cast<std::size_t>(LookIndex(slot, member.Looks))];
     }
     // A planned baby's look may leave genes unknown, which allows either.
+    unsigned known = 0;
+    for (std::size_t i = 0; i < locus.Genes.size(); ++i) {
+        known |= member.Known.Contains(locus.Genes[i]) ? 1U << i : 0U;
+    }
+    const unsigned shown = ShownBits(slot, member);
     TGenotypeSet allowed = 0;
     for (int g = 0; g < locus.Locus.GenotypeCount(); ++g) {
         if ((locus.Shown[static_cast<std::size_t>(g)] & known) == (shown & known)) {
-            allowed |= TGenotypeSet{1} << static_cast<unsigned>(g);
+            allowed |= Bit(g);
         }
     }
     return allowed;
@@ -235,56 +323,51 @@ void TFamilyChances::TImpl::MakePriors(int slotIndex) const
         return;
     }
     PriorOf[slot].assign(Members.size(), -1);
-    {
-        const TLocusSlot& locus = (*Slots)[slot];
-        const int genotypes = locus.Locus.GenotypeCount();
-        // A founder's record at the locus as a small key: the genes shown,
-        // then each gene's claim (0 for none).
-        std::unordered_map<unsigned, int> known;
-        for (std::size_t m = 0; m < Members.size(); ++m) {
-            const TMember& member = Members[m];
-            if (!member.Founder()) {
-                continue;
-            }
-            const unsigned bits = ShownBits(slotIndex, member.Looks);
-            unsigned key = bits;
-            for (std::size_t i = 0; i < locus.Genes.size(); ++i) {
-                const auto& claim = member.Claims[static_cast<std::size_t>(locus.Genes[i])];
-                key |= (claim ? static_cast<unsigned>(*claim) + 1U : 0U) << (8U + (2U * static_cast<unsigned>(i)));
-            }
-            if (const auto found = known.find(key); found != known.end()) {
-                PriorOf[slot][m] = found->second;
-                continue;
-            }
-            // The look the record's genes name: the one whose genotypes show
-            // exactly them; none when no genotype does (Motley and Stripe).
-            TLocusClaim claim;
-            bool named = bits == 0;
-            for (int g = 0; g < genotypes && !named; ++g) {
-                if (locus.Shown[static_cast<std::size_t>(g)] == bits) {
-                    claim.Look = locus.Locus.GenotypeLook[static_cast<std::size_t>(g)];
-                    named = true;
-                }
-            }
-            for (std::size_t i = 0; i < locus.Genes.size(); ++i) {
-                if (const auto certainty = member.Claims[static_cast<std::size_t>(locus.Genes[i])]) {
-                    claim.Hets.push_back(TAlleleClaim{locus.Alleles[i], *certainty});
-                }
-            }
-            // A record no genotype of the locus can stand behind weighs
-            // nothing, so the locus answers with the clash it makes.
-            std::vector<int> prior(static_cast<std::size_t>(genotypes), 0);
-            if (named) {
-                try {
-                    prior = FounderPrior(*Loci->Catalogue, locus.Locus, claim);
-                } catch (const TLocusClaimError&) {
-                }
-            }
-            const int index = static_cast<int>(PriorTable[slot].size());
-            PriorTable[slot].push_back(std::move(prior));
-            known.emplace(key, index);
-            PriorOf[slot][m] = index;
+    const TLocusSlot& locus = (*Slots)[slot];
+    const int genotypes = locus.Locus.GenotypeCount();
+    // A founder's record at the locus as a small key: its look, then each
+    // gene's claim (0 for none) and whether it is claimed twice.
+    std::map<std::vector<int>, int> known;
+    for (std::size_t m = 0; m < Members.size(); ++m) {
+        const TMember& member = Members[m];
+        if (!member.Founder()) {
+            continue;
         }
+        const int look = LookIndex(slotIndex, member.Looks);
+        std::vector<int> key{look};
+        for (const int gene : locus.Genes) {
+            const auto claim = member.ClaimOf(gene);
+            key.push_back(claim ? static_cast<int>(*claim) + 1 : 0);
+            key.push_back(member.HomozygousFor(gene) ? 1 : 0);
+        }
+        if (const auto found = known.find(key); found != known.end()) {
+            PriorOf[slot][m] = found->second;
+            continue;
+        }
+        TLocusClaim claim;
+        claim.Look =
+            look == 0 || look == locus.Impossible() ? kNoLook : locus.Looks[static_cast<std::size_t>(look - 1)];
+        for (std::size_t i = 0; i < locus.Genes.size(); ++i) {
+            if (const auto certainty = member.ClaimOf(locus.Genes[i])) {
+                claim.Hets.push_back(TAlleleClaim{locus.Alleles[i], *certainty});
+            }
+            if (member.HomozygousFor(locus.Genes[i])) {
+                claim.Homozygous.push_back(locus.Alleles[i]);
+            }
+        }
+        // A record no genotype of the locus can stand behind weighs
+        // nothing, so the locus answers with the clash it makes.
+        std::vector<int> prior(static_cast<std::size_t>(genotypes), 0);
+        if (look != locus.Impossible()) {
+            try {
+                prior = FounderPrior(*Genetics, locus.Locus, claim);
+            } catch (const TLocusClaimError&) {
+            }
+        }
+        const int index = static_cast<int>(PriorTable[slot].size());
+        PriorTable[slot].push_back(std::move(prior));
+        known.emplace(std::move(key), index);
+        PriorOf[slot][m] = index;
     }
 }
 

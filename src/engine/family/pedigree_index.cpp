@@ -62,29 +62,34 @@ void TFamilyChances::TImpl::Index(const TCollection& collection)
                 throw std::invalid_argument(animal.Name + " has the same animal as dam and sire");
             }
         }
-        member.Known = TTraitSet{};
-        for (unsigned gene = 0; gene < kGeneCount; ++gene) {
-            member.Known.Include(gene);
-            if (animal.Looks.Contains(gene)) {
-                member.Looks.Include(gene);
+        const TGeneticsCatalogue& catalogue = *Genetics;
+        const int genes = catalogue.GeneCount();
+        std::vector<int> lociShown;
+        for (const int look : animal.Looks) {
+            if (look < 0 || look >= static_cast<int>(catalogue.Looks.size())) {
+                throw std::invalid_argument(animal.Name + " has a look of no locus (" + std::to_string(look) + ")");
             }
         }
+        member.Looks = animal.Looks;
         for (const auto& claim : animal.Hets) {
-            if (claim.Gene < 0 || claim.Gene >= kGeneCount) {
+            if (claim.Gene < 0 || claim.Gene >= genes) {
                 throw std::invalid_argument(animal.Name + " has a claim for no gene (" + std::to_string(claim.Gene) +
                                             ")");
             }
-            auto& slot = member.Claims[static_cast<std::size_t>(claim.Gene)];
-            if (slot) {
-                throw std::invalid_argument(animal.Name + " has two claims for " +
-                                            std::string(TraitName[static_cast<std::size_t>(claim.Gene)]));
+            if (member.ClaimOf(claim.Gene)) {
+                throw std::invalid_argument(animal.Name + " has two claims for " + catalogue.GeneName(claim.Gene));
             }
             if (animal.Dam && claim.Certainty != THetCertainty::Certain) {
                 throw std::invalid_argument(animal.Name + " has parents, so its " + HetPrefix(claim.Certainty) +
-                                            std::string(TraitName[static_cast<std::size_t>(claim.Gene)]) +
-                                            " claim is reckoned from them");
+                                            catalogue.GeneName(claim.Gene) + " claim is reckoned from them");
             }
-            slot = claim.Certainty;
+            member.Claims.push_back(claim);
+        }
+        for (const int gene : animal.Homozygous) {
+            if (gene < 0 || gene >= genes) {
+                throw std::invalid_argument(animal.Name + " has a claim for no gene (" + std::to_string(gene) + ")");
+            }
+            member.Homozygous.push_back(gene);
         }
     }
     for (std::size_t i = 0; i < Extra.size(); ++i) {
@@ -95,12 +100,12 @@ void TFamilyChances::TImpl::Index(const TCollection& collection)
         if (member.Dam == member.Sire) {
             throw std::invalid_argument(extra.Name + " has the same animal as dam and sire");
         }
-        for (unsigned gene = 0; gene < kGeneCount; ++gene) {
-            if (extra.Known.Contains(gene)) {
-                member.Known.Include(gene);
-                if (extra.Looks.Contains(gene)) {
-                    member.Looks.Include(gene);
-                }
+        member.Planned = true;
+        for (const int gene : extra.Known) {
+            CheckGene(gene);
+            member.Known.Include(gene);
+            if (extra.Shown.Contains(gene)) {
+                member.Shown.Include(gene);
             }
         }
     }
@@ -117,6 +122,12 @@ void TFamilyChances::TImpl::Index(const TCollection& collection)
         for (const auto& babies : clutch.Babies) {
             if (babies.Count < 0) {
                 throw std::invalid_argument(name + " has a negative count of babies");
+            }
+            for (const int look : babies.Looks) {
+                if (look < 0 || look >= static_cast<int>(Genetics->Looks.size())) {
+                    throw std::invalid_argument(name + " has babies of a look of no locus (" + std::to_string(look) +
+                                                ")");
+                }
             }
         }
         Clutches.push_back({&clutch, static_cast<int>(*dam), static_cast<int>(*sire)});

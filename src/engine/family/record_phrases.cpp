@@ -9,22 +9,28 @@ using namespace family_detail;
 
 namespace {
 
-// "Motley and Stripe", "Motley or Stripe": the slot's genes the bits name.
-std::string GeneNames(const TLocusSlot& locus, unsigned bits, std::string_view joint)
+// "Amel or Ultra": the slot's genes in play.
+std::string GenesInPlay(const TGeneticsCatalogue& catalogue, const TLocusSlot& locus)
 {
     std::string names;
     for (std::size_t i = 0; i < locus.Genes.size(); ++i) {
-        if (((bits >> i) & 1U) != 0) {
-            names += names.empty() ? "" : joint;
-            names += TraitName[static_cast<std::size_t>(locus.Genes[i])];
+        if (locus.Twice[i] != 0) {
+            names += (names.empty() ? "" : " or ") + catalogue.GeneName(locus.Genes[i]);
         }
     }
     return names;
 }
 
-unsigned AllGenes(const TLocusSlot& locus)
+// "Ultramel", "Stripe and Motley": the record's looks at the locus.
+std::string LookNames(const TGeneticsCatalogue& catalogue, const TLocusSlot& locus, const TLooks& looks)
 {
-    return (1U << locus.Genes.size()) - 1;
+    std::string names;
+    for (const int look : looks) {
+        if (catalogue.Looks[static_cast<std::size_t>(look)].Locus == locus.Locus.Locus) {
+            names += (names.empty() ? "" : " and ") + catalogue.Looks[static_cast<std::size_t>(look)].Name;
+        }
+    }
+    return names;
 }
 
 }  // namespace
@@ -61,24 +67,43 @@ std::vector<TRecord> TFamilyChances::TImpl::RecordsOf(int slot, int family) cons
 std::string TFamilyChances::TImpl::Phrase(const TRecord& record, int slot) const
 {
     const TLocusSlot& locus = SlotAt(slot);
-    const std::string none = GeneNames(locus, AllGenes(locus), " or ");
-    // "het Motley, 66% het Stripe": a member's claims at the locus.
+    const TGeneticsCatalogue& catalogue = *Genetics;
+    const std::string none = GenesInPlay(catalogue, locus);
+    // "het Motley, 66% het Stripe, homozygous Tessera": a member's claims at the locus.
     const auto claims = [&](const TMember& member) {
         std::string text;
         for (const int gene : locus.Genes) {
-            if (const auto claim = member.Claims[static_cast<std::size_t>(gene)]) {
-                text += (text.empty() ? "" : ", ") + HetPrefix(*claim) +
-                        std::string(TraitName[static_cast<std::size_t>(gene)]);
+            if (const auto claim = member.ClaimOf(gene)) {
+                text += (text.empty() ? "" : ", ") + HetPrefix(*claim) + catalogue.GeneName(gene);
+            }
+        }
+        for (const int gene : locus.Genes) {
+            if (member.HomozygousFor(gene)) {
+                text += (text.empty() ? "" : ", ") + std::string("homozygous ") + catalogue.GeneName(gene);
             }
         }
         return text;
     };
+    // " shows Amel", " does not show Amel or Ultra"; a planned baby as far as
+    // its genes are known.
+    const auto look = [&](const TMember& member) {
+        std::string shown;
+        if (member.Planned) {
+            const unsigned bits = ShownBits(slot, member);
+            for (std::size_t i = 0; i < locus.Genes.size(); ++i) {
+                if (((bits >> i) & 1U) != 0) {
+                    shown += (shown.empty() ? "" : " and ") + catalogue.GeneName(locus.Genes[i]);
+                }
+            }
+        } else {
+            shown = LookNames(catalogue, locus, member.Looks);
+        }
+        return shown.empty() ? " does not show " + none : " shows " + shown;
+    };
     switch (record.Kind) {
     case TRecordNote::TKind::Look: {
         const auto& member = Members[static_cast<std::size_t>(record.Member)];
-        const unsigned shown = ShownBits(slot, member.Looks);
-        return std::string(member.Name) + BirthClutchPhrase(record.Member) +
-               (shown != 0 ? " shows " + GeneNames(locus, shown, " and ") : " does not show " + none);
+        return std::string(member.Name) + BirthClutchPhrase(record.Member) + look(member);
     }
     case TRecordNote::TKind::ProvenHet: {
         const auto& member = Members[static_cast<std::size_t>(record.Member)];
@@ -87,11 +112,10 @@ std::string TFamilyChances::TImpl::Phrase(const TRecord& record, int slot) const
     case TRecordNote::TKind::FounderClaim: {
         const auto& member = Members[static_cast<std::size_t>(record.Member)];
         const std::string name = std::string(member.Name) + ", bought in,";
-        const unsigned shown = ShownBits(slot, member.Looks);
+        const std::string shown = LookNames(catalogue, locus, member.Looks);
         const std::string claimed = claims(member);
-        if (shown != 0) {
-            return name + " shows " + GeneNames(locus, shown, " and ") +
-                   (claimed.empty() ? "" : " and is recorded as " + claimed);
+        if (!shown.empty()) {
+            return name + " shows " + shown + (claimed.empty() ? "" : " and is recorded as " + claimed);
         }
         if (!claimed.empty()) {
             return name + " is recorded as " + claimed;
@@ -105,8 +129,8 @@ std::string TFamilyChances::TImpl::Phrase(const TRecord& record, int slot) const
     const auto& babies = clutch.Record->Babies[static_cast<std::size_t>(record.Entry)];
     const bool one = babies.Count == 1;
     std::string text = std::to_string(babies.Count) + " ";
-    if (const unsigned shown = ShownBits(slot, babies.Looks); shown != 0) {
-        text += GeneNames(locus, shown, " and ") + (one ? " baby" : " babies");
+    if (const std::string shown = LookNames(catalogue, locus, babies.Looks); !shown.empty()) {
+        text += shown + (one ? " baby" : " babies");
     } else {
         text += (one ? "baby not showing " : "babies not showing ") + none;
     }
@@ -158,8 +182,16 @@ std::string TFamilyChances::TImpl::MustCarryPhrase(int member, int slot, int fam
     }
     // The first of the locus's genes that babies of its own show.
     const TLocusSlot& locus = SlotAt(slot);
+    const TGeneticsCatalogue& catalogue = *Genetics;
+    // Babies whose look shows the gene.
+    const auto shows = [&](const TLooks& looks, int gene) {
+        const int index = locus.LookIndex(catalogue, looks);
+        return index != locus.Impossible() &&
+               ((locus.LookShows[static_cast<std::size_t>(index)] >> static_cast<unsigned>(locus.BitOf(gene))) & 1U) !=
+                   0;
+    };
     for (const int gene : locus.Genes) {
-        const std::string trait(TraitName[static_cast<std::size_t>(gene)]);
+        const std::string trait = catalogue.GeneName(gene);
         std::string text = std::string(founder.Name) + " must carry " + trait + ": ";
         // A clutch of its own with babies that show the gene, named.
         for (const int c : FamilyClutches[static_cast<std::size_t>(family)]) {
@@ -169,7 +201,7 @@ std::string TFamilyChances::TImpl::MustCarryPhrase(int member, int slot, int fam
             }
             int showing = 0;
             for (const TBabyCount& babies : clutch.Record->Babies) {
-                if (babies.Looks.Contains(static_cast<unsigned>(gene))) {
+                if (shows(babies.Looks, gene)) {
                     showing += babies.Count;
                 }
             }
@@ -190,7 +222,7 @@ std::string TFamilyChances::TImpl::MustCarryPhrase(int member, int slot, int fam
         // Else a baby of its own that shows it.
         for (const int child : Children[static_cast<std::size_t>(member)]) {
             const auto& baby = Members[static_cast<std::size_t>(child)];
-            if (baby.Looks.Contains(static_cast<unsigned>(gene))) {
+            if (!baby.Planned && shows(baby.Looks, gene)) {
                 text += std::string(its) + " baby ";
                 text += baby.Name;
                 text += BirthClutchPhrase(child) + " shows " + trait;
@@ -198,7 +230,7 @@ std::string TFamilyChances::TImpl::MustCarryPhrase(int member, int slot, int fam
             }
         }
     }
-    const std::string trait(TraitName[static_cast<std::size_t>(locus.Genes.front())]);
+    const std::string trait = locus.Name;
     return std::string(founder.Name) + " must carry " + trait + ": the " + trait + " babies of " + std::string(its) +
            " line need it";
 }

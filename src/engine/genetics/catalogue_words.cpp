@@ -93,17 +93,12 @@ int AlleleOfLook(const TGeneticsCatalogue& catalogue, int look)
     return 0;
 }
 
-struct TReadLocus {
-    TLocusClaim Claim;
-    std::string_view LookWord;  // the word that named the look, for a clash
-};
-
 }  // namespace
 
-TAnimalClaims ReadCatalogueWords(const TGeneticsCatalogue& catalogue, std::string_view words, std::string_view where)
+void TCatalogueWordsReader::Read(std::string_view words, std::string_view where, TWordsAllowed allowed)
 {
     const std::string place(where);
-    std::map<int, TReadLocus> loci;
+    const TGeneticsCatalogue& catalogue = catalogue_;
     std::size_t start = 0;
     while (start <= words.size()) {
         const std::size_t comma = std::min(words.find(',', start), words.size());
@@ -131,8 +126,17 @@ TAnimalClaims ReadCatalogueWords(const TGeneticsCatalogue& catalogue, std::strin
             if (certainty && !het) {
                 throw BadCertainty(word, where, "a percentage goes only before a het word");
             }
+            const bool claim = het || homozygous;
+            if (claim && allowed == TWordsAllowed::Looks) {
+                throw TTraitWordError("a het word in " + place + ": \"" + Printable(word) +
+                                      "\" (het claims go in hets)");
+            }
+            if (!claim && allowed == TWordsAllowed::Claims) {
+                throw TTraitWordError("a visual word in " + place + ": \"" + Printable(word) +
+                                      "\" (what an animal shows goes in looks)");
+            }
             for (const int look : looks) {
-                TReadLocus& locus = loci[catalogue.Looks[At(look)].Locus];
+                TReadLocus& locus = loci_[catalogue.Looks[At(look)].Locus];
                 const int allele = AlleleOfLook(catalogue, look);
                 // A later word for one allele replaces an earlier one, as
                 // ticking a box unticks its other box: "Amel, 66% het Amel"
@@ -142,17 +146,17 @@ TAnimalClaims ReadCatalogueWords(const TGeneticsCatalogue& catalogue, std::strin
                                   [allele](const TAlleleClaim& claimed) { return claimed.Allele == allele; });
                     std::erase(claim.Homozygous, allele);
                 };
-                if (!het && !homozygous) {
+                if (!claim) {
                     if (allele != 0) {
                         forget(locus.Claim);
                     }
                     if (locus.Claim.Look != kNoLook && locus.Claim.Look != look) {
-                        throw TTraitWordError("clashing words in " + place + ": \"" + Printable(locus.LookWord) +
-                                              "\" and \"" + Printable(word) + "\" are two looks of " +
+                        throw TTraitWordError("clashing words in " + place + ": \"" + locus.LookWord + "\" and \"" +
+                                              Printable(word) + "\" are two looks of " +
                                               catalogue.Loci[At(catalogue.Looks[At(look)].Locus)].Name);
                     }
                     locus.Claim.Look = look;
-                    locus.LookWord = word;
+                    locus.LookWord = Printable(word);
                     continue;
                 }
                 if (allele == 0) {
@@ -172,24 +176,34 @@ TAnimalClaims ReadCatalogueWords(const TGeneticsCatalogue& catalogue, std::strin
             }
         }
     }
+}
 
+TAnimalClaims TCatalogueWordsReader::Claims(std::string_view where) const
+{
     TAnimalClaims claims;
-    claims.reserve(loci.size());
-    for (auto& [index, read] : loci) {
-        const TLocusModel model = BuildLocusModel(catalogue, index);
-        TLocusClaim& claim = read.Claim;
+    claims.reserve(loci_.size());
+    for (const auto& [index, read] : loci_) {
+        const TLocusModel model = BuildLocusModel(catalogue_, index);
+        TLocusClaim claim = read.Claim;
         // "homozygous Tessera" says the look too.
         if (claim.Look == kNoLook && claim.Homozygous.size() == 1 && model.HomozygoteAlike(claim.Homozygous[0])) {
-            claim.Look = catalogue.Loci[At(index)].Alleles[At(claim.Homozygous[0] - 1)].Look;
+            claim.Look = catalogue_.Loci[At(index)].Alleles[At(claim.Homozygous[0] - 1)].Look;
         }
         try {
-            static_cast<void>(FounderPrior(catalogue, model, claim));
+            static_cast<void>(FounderPrior(catalogue_, model, claim));
         } catch (const TLocusClaimError& error) {
-            throw TTraitWordError("impossible words in " + place + ": " + error.what());
+            throw TTraitWordError("impossible words in " + std::string(where) + ": " + error.what());
         }
         claims.push_back({index, std::move(claim)});
     }
     return claims;
+}
+
+TAnimalClaims ReadCatalogueWords(const TGeneticsCatalogue& catalogue, std::string_view words, std::string_view where)
+{
+    TCatalogueWordsReader reader(catalogue);
+    reader.Read(words, where);
+    return reader.Claims(where);
 }
 
 }  // namespace clutchcast

@@ -15,6 +15,8 @@
 // prior, so words no animal can stand behind ("het Tessera", a
 // normal-looking "het Motley, het Stripe") are refused by name.
 
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +33,30 @@ struct TLocusWords {
 // The loci the words touch, in catalogue order; a locus not listed is
 // normal and carries nothing.
 using TAnimalClaims = std::vector<TLocusWords>;
+
+// Words read in parts, as a record keeps them (its looks, then its
+// claims): each part read in turn, as if joined by commas, and checked
+// against the loci once all are in.
+enum class TWordsAllowed { Any, Looks, Claims };
+
+class TCatalogueWordsReader {
+public:
+    explicit TCatalogueWordsReader(const TGeneticsCatalogue& catalogue) : catalogue_(catalogue) { }
+    // Raises TTraitWordError naming the word and where it stood; a word of a
+    // kind not allowed there ("het Amel" in looks) is refused so.
+    void Read(std::string_view words, std::string_view where, TWordsAllowed allowed = TWordsAllowed::Any);
+    // The claims of every part read; TTraitWordError when they are no
+    // genotype of a locus, naming where.
+    [[nodiscard]] TAnimalClaims Claims(std::string_view where) const;
+
+private:
+    struct TReadLocus {
+        TLocusClaim Claim;
+        std::string LookWord;  // the word that named the look, for a clash
+    };
+    const TGeneticsCatalogue& catalogue_;
+    std::map<int, TReadLocus> loci_;
+};
 
 // The claims of one animal's words. A bad word raises TTraitWordError with
 // one line that names it and where the words came from ("--female").

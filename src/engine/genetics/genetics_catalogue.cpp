@@ -405,6 +405,47 @@ int TGeneticsCatalogue::FindCombination(std::string_view word) const
     return -1;
 }
 
+int TGeneticsCatalogue::GeneCount() const
+{
+    int count = 0;
+    for (const TCatalogueLocus& locus : Loci) {
+        count += static_cast<int>(locus.Alleles.size());
+    }
+    return count;
+}
+
+int TGeneticsCatalogue::GeneOf(int locus, int allele) const
+{
+    if (locus < 0 || locus >= LocusCount() || allele < 1 ||
+        allele > static_cast<int>(Loci[static_cast<std::size_t>(locus)].Alleles.size())) {
+        return -1;
+    }
+    int gene = allele - 1;
+    for (int l = 0; l < locus; ++l) {
+        gene += static_cast<int>(Loci[static_cast<std::size_t>(l)].Alleles.size());
+    }
+    return gene;
+}
+
+TGeneRef TGeneticsCatalogue::AlleleOfGene(int gene) const
+{
+    int first = 0;
+    for (std::size_t l = 0; l < Loci.size() && gene >= 0; ++l) {
+        const auto alleles = static_cast<int>(Loci[l].Alleles.size());
+        if (gene < first + alleles) {
+            return TGeneRef{static_cast<int>(l), gene - first + 1};
+        }
+        first += alleles;
+    }
+    throw std::out_of_range("No gene " + std::to_string(gene) + " in the catalogue");
+}
+
+const std::string& TGeneticsCatalogue::GeneName(int gene) const
+{
+    const TGeneRef ref = AlleleOfGene(gene);
+    return Loci[static_cast<std::size_t>(ref.Locus)].Alleles[static_cast<std::size_t>(ref.Allele - 1)].Name;
+}
+
 TGeneticsCatalogue ReadGeneticsCatalogue(std::string_view text, std::string_view where)
 {
     json document;

@@ -64,6 +64,14 @@ struct TCombination {
     std::vector<int> Looks;  // "Amel", "Anery A", in the file's order
 };
 
+// A gene, as a collection's records and answers count them: one mutant
+// allele of one locus (Allele 1 for its first), numbered across the
+// catalogue in its order (Amel 0, Ultra 1, Anery A 2, ...).
+struct TGeneRef {
+    int Locus = 0;
+    int Allele = 1;
+};
+
 struct TDisputedEntry {
     std::vector<std::string> Names;  // the loci or looks it concerns
     std::string Dispute;             // what the hobby disputes
@@ -85,6 +93,13 @@ public:
     [[nodiscard]] int FindLook(std::string_view word) const;
     // The combination a word names, in any case; -1 when none.
     [[nodiscard]] int FindCombination(std::string_view word) const;
+
+    [[nodiscard]] int GeneCount() const;
+    // The gene of a locus's allele (1 and up), or -1 when it has none.
+    [[nodiscard]] int GeneOf(int locus, int allele) const;
+    // The locus and allele of a gene 0..GeneCount()-1 (std::out_of_range).
+    [[nodiscard]] TGeneRef AlleleOfGene(int gene) const;
+    [[nodiscard]] const std::string& GeneName(int gene) const;
 };
 
 // A catalogue that cannot be read or holds an entry it cannot: one line

@@ -144,7 +144,7 @@ TProofResult ProveHet(const TCollection& collection, const TFamilyChances& chanc
     CheckClutchSize(clutch);
     const TAnimal& animal = FoundAnimal(collection, animalId);
     const std::string trait(TraitName.at(static_cast<std::size_t>(gene)));
-    if (animal.Looks.Contains(static_cast<unsigned>(gene))) {
+    if (chances.ShowsGene(animal.Id, gene)) {
         throw TPlanningError(animal.Name + " shows " + trait + ": nothing to prove");
     }
     CheckSex(animal);
@@ -181,7 +181,7 @@ TProofResult ProveHomozygous(const TCollection& collection, const TFamilyChances
     if (homozygote < 0 || !locus.HomozygoteAlike(locus.GenotypeAlleles[static_cast<std::size_t>(homozygote)][0])) {
         throw TPlanningError("homozygous " + trait + ": only a dominant allele's homozygote looks like one copy");
     }
-    if (!animal.Looks.Contains(static_cast<unsigned>(gene))) {
+    if (!chances.ShowsGene(animal.Id, gene)) {
         throw TPlanningError(animal.Name + " does not show " + trait + ": it holds no copy to prove twice");
     }
     const TGeneAnswer own = chances.HomozygousChance(animal.Id, gene);

@@ -5,7 +5,9 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/genetics/catalogue_words.h"
 #include "engine/planner/plan_work.h"
+#include "engine/words/het_certainty.h"
 #include "engine/words/trait_words.h"
 
 namespace clutchcast {
@@ -27,8 +29,8 @@ bool PlanFirst(const TRankedPlan& x, const TRankedPlan& y)
     }
     const auto key = [](const TRankedPlan& p) {
         return std::make_tuple(std::cref(p.FemaleName), std::cref(p.MaleName), p.Plan.HoldbackSex != TSex::Male,
-                               p.Plan.HoldbackLooks.Bits(), p.Plan.Partner.has_value(), std::cref(p.PartnerName),
-                               p.Plan.PartnerLooks.Bits());
+                               std::cref(p.Plan.HoldbackLooks), p.Plan.Partner.has_value(), std::cref(p.PartnerName),
+                               std::cref(p.Plan.PartnerLooks));
     };
     return key(x) < key(y);
 }
@@ -116,39 +118,28 @@ TPlanResult TPlanWork::Run(std::size_t pairingLimit)
 
 }  // namespace planning
 
-TTarget ReadTarget(std::string_view words)
+TTarget ReadTarget(const TGeneticsCatalogue& catalogue, std::string_view words)
 {
-    const auto without = [](TTraitSet set, int gene) {
-        TTraitSet rest;
-        for (int g = 0; g < kGeneCount; ++g) {
-            if (g != gene && set.Contains(static_cast<unsigned>(g))) {
-                rest.Include(static_cast<unsigned>(g));
-            }
-        }
-        return rest;
-    };
     TTarget target;
     target.Words = std::string(Trimmed(words));
-    for (const TTraitWord& word : ReadTraitWords(words, "the target")) {
-        if (word.HasPercentage) {
-            throw TPlanningError("a target names genes to show or carry, not a chance: \"" + Printable(word.Text) +
-                                 "\"");
-        }
-        std::vector<int> genes = {word.Trait};
-        if (const auto parts = ComboParts(word.Trait)) {
-            genes = {parts->First, parts->Second};
-        }
-        for (const int gene : genes) {
-            if (word.Kind == TBoxKind::Visual) {
-                target.Carries = without(target.Carries, gene);
-                target.Shows.Include(static_cast<unsigned>(gene));
-            } else {
-                target.Shows = without(target.Shows, gene);
-                target.Carries.Include(static_cast<unsigned>(gene));
+    for (const TLocusWords& locus : ReadCatalogueWords(catalogue, words, "the target")) {
+        TTargetPart part;
+        part.Locus = locus.Locus;
+        part.Look = locus.Claim.Look;
+        for (const TAlleleClaim& het : locus.Claim.Hets) {
+            const int gene = catalogue.GeneOf(locus.Locus, het.Allele);
+            if (het.Certainty != THetCertainty::Certain) {
+                throw TPlanningError("a target names genes to show or carry, not a chance: \"" +
+                                     HetPrefix(het.Certainty) + catalogue.GeneName(gene) + "\"");
             }
+            part.Holds.push_back(gene);
         }
+        for (const int allele : locus.Claim.Homozygous) {
+            part.Twice.push_back(catalogue.GeneOf(locus.Locus, allele));
+        }
+        target.Parts.push_back(std::move(part));
     }
-    if (target.Shows.IsEmpty() && target.Carries.IsEmpty()) {
+    if (target.Parts.empty()) {
         throw TPlanningError("the target \"" + Printable(target.Words) + "\" names no gene");
     }
     return target;
@@ -159,24 +150,6 @@ TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& ch
                          const TPlanProgress& progress)
 {
     CheckClutchSize(clutch);
-    // The plan's chances multiply over the target's genes, as genes of
-    // different loci pass on apart; two of one locus do not.
-    std::vector<int> genes;
-    for (int gene = 0; gene < kGeneCount; ++gene) {
-        const auto element = static_cast<unsigned>(gene);
-        if (target.Shows.Contains(element) || target.Carries.Contains(element)) {
-            for (const int other : genes) {
-                if (chances.LocusOf(other).Locus == chances.LocusOf(gene).Locus && chances.Catalogue() != nullptr) {
-                    throw TPlanningError(
-                        std::string(TraitName.at(static_cast<std::size_t>(other))) + " and " +
-                        std::string(TraitName.at(static_cast<std::size_t>(gene))) + " are alleles of one gene (" +
-                        chances.Catalogue()->Loci.at(static_cast<std::size_t>(chances.LocusOf(gene).Locus)).Name +
-                        "): a target names one of them");
-                }
-            }
-            genes.push_back(gene);
-        }
-    }
     return planning::TPlanWork(collection, chances, target, clutch, stop, progress).Run(pairingLimit);
 }
 

@@ -94,17 +94,27 @@ public:
     TPlanningStopped() : std::runtime_error("planning stopped") { }
 };
 
-struct TTarget {
-    TTraitSet Shows;    // genes 0..8 the baby must show
-    TTraitSet Carries;  // genes it must carry, het or visual
-    std::string Words;  // as given, trimmed
+// What a target baby must be at one locus of the chances' catalogue: show
+// a look ("Ultramel"), hold genes shown or unseen ("het Stripe"), hold a
+// dominant gene twice ("homozygous Tessera"); all that is named, at once
+// ("Motley, het Stripe" is the one genotype Motley/Stripe).
+struct TTargetPart {
+    int Locus = 0;
+    int Look = kNoLook;      // kNoLook: any look
+    std::vector<int> Holds;  // genes
+    std::vector<int> Twice;  // genes
 };
 
-// Reads the target with ReadTraitWords (a combination morph's word names
-// both its genes; a later word for a gene replaces an earlier one). Raises
-// TTraitWordError for a bad word, TPlanningError for a certainty ("66% het")
-// or a target that names no gene.
-[[nodiscard]] TTarget ReadTarget(std::string_view words);
+struct TTarget {
+    std::vector<TTargetPart> Parts;  // in catalogue order, one per locus
+    std::string Words;               // as given, trimmed
+};
+
+// Reads the target with the catalogue's words (ReadCatalogueWords: a
+// combination names all its looks; a later word for a gene replaces an
+// earlier one). Raises TTraitWordError for a bad word, TPlanningError for a
+// certainty ("66% het") or a target that names no gene.
+[[nodiscard]] TTarget ReadTarget(const TGeneticsCatalogue& catalogue, std::string_view words);
 
 struct TDirectPairing {
     TAnimalId Female = 0;
@@ -117,9 +127,9 @@ struct THoldbackPlan {
     TAnimalId Female = 0;  // the first pairing
     TAnimalId Male = 0;
     TSex HoldbackSex = TSex::Unknown;
-    TTraitSet HoldbackLooks;           // the target's genes it shows
+    TLooks HoldbackLooks;              // the target's looks it shows
     std::optional<TAnimalId> Partner;  // none: a sibling holdback of the other sex
-    TTraitSet PartnerLooks;            // the sibling's look, as far as the target goes
+    TLooks PartnerLooks;               // the sibling's look, as far as the target goes
     TFraction Chance;                  // of the target per egg of the second generation
     double HoldbackChance = 0;         // that one clutch of the first pairing holds the holdback(s)
     // That the plan gives at least one target baby: HoldbackChance times the

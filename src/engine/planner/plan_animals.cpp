@@ -11,12 +11,20 @@ TPlanWork::TPlanWork(const TCollection& collection, const TFamilyChances& chance
     : collection_(collection), chances_(chances), animals_(collection.Animals), clutch_(clutch), stop_(stop),
       progress_(progress)
 {
-    for (int g = 0; g < kGeneCount; ++g) {
-        if (target.Shows.Contains(static_cast<unsigned>(g))) {
-            genes_.push_back(TargetGeneOf(chances, g, true));
-        } else if (target.Carries.Contains(static_cast<unsigned>(g))) {
-            genes_.push_back(TargetGeneOf(chances, g, false));
+    for (const TTargetPart& part : target.Parts) {
+        genes_.push_back(TargetPartOf(chances, part));
+        // The look a holdback shows as far as this part goes: the part's
+        // own, or a held gene's.
+        int look = part.Look;
+        const auto& genes = part.Holds.empty() ? part.Twice : part.Holds;
+        if (look == kNoLook && !genes.empty()) {
+            const TGeneRef ref = chances.Genetics().AlleleOfGene(genes.front());
+            look = chances.Genetics()
+                       .Loci.at(static_cast<std::size_t>(ref.Locus))
+                       .Alleles.at(static_cast<std::size_t>(ref.Allele - 1))
+                       .Look;
         }
+        partLooks_.push_back(look);
     }
     k_ = genes_.size();
     for (std::size_t i = 0; i < animals_.size(); ++i) {
@@ -147,7 +155,7 @@ void TPlanWork::FindKinds()
             std::vector<bool> shows;
             std::vector<TFraction> chance;
             for (std::size_t g = 0; g < k_; ++g) {
-                shows.push_back(animals_[i].Looks.Contains(static_cast<unsigned>(genes_[g].Gene)));
+                shows.push_back(chances_.ShowsGene(animals_[i].Id, genes_[g].Gene));
                 chance.insert(chance.end(), law_[i][g].begin(), law_[i][g].end());
             }
             const auto [at, added] = kindIndex.try_emplace({animals_[i].Sex, shows, chance}, kinds_.size());

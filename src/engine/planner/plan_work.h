@@ -56,7 +56,7 @@ struct TPairGene {
 
 // The first pairing's holdback of one look, for all target genes.
 struct TLook {
-    TTraitSet Shows;            // target genes it shows
+    unsigned Shows = 0;         // bit i: it shows target gene i's look
     std::vector<double> Half;   // per target gene: its expected share given the look
     std::vector<double> Most;   // per target gene: the largest share it can have
     std::vector<double> Raise;  // per target gene: max P(look | a, b) / P(look)
@@ -164,6 +164,8 @@ private:
     [[nodiscard]] bool Worth(double perEgg, double holdback, double slack) const;
     [[nodiscard]] bool MeetsTarget(const TLook& look) const;
     [[nodiscard]] bool ShowsIn(const TLook& look, std::size_t i) const;
+    // The target's looks a holdback of that look shows.
+    [[nodiscard]] TLooks LooksOf(const TLook& look) const;
     void PlanSiblings(const TPairClass& cls, const TLook& male, const TLook& female);
 
     // partner_plans.cpp
@@ -198,6 +200,7 @@ private:
     std::size_t reported_ = 0;  // thousandths of total_ last told
 
     std::vector<TTargetGene> genes_;
+    std::vector<int> partLooks_;  // per target gene, the look a holdback shows of it, or kNoLook
     std::size_t k_ = 0;
     std::vector<std::size_t> females_, males_;
     std::set<std::string> notReckoned_;

@@ -155,6 +155,41 @@ TTargetGene TargetGeneOf(const TFamilyChances& chances, int gene, bool show)
     return TargetGeneFrom(chances.ModelOf(gene), gene, show, show ? showing : chances.GenotypesHolding(gene), showing);
 }
 
+TTargetGene TargetPartOf(const TFamilyChances& chances, const TTargetPart& part)
+{
+    const int gene = chances.Genetics().GeneOf(part.Locus, 1);
+    const TLocusModel& locus = chances.LocusOf(gene);
+    const auto n = At(locus.GenotypeCount());
+    std::vector<bool> meets(n, true);
+    const auto holding = [&](int held) { return chances.GenotypesHolding(held); };
+    for (std::size_t g = 0; g < n; ++g) {
+        meets[g] = part.Look == kNoLook || locus.GenotypeLook[g] == part.Look;
+    }
+    for (const int held : part.Holds) {
+        const std::vector<bool> holds = holding(held);
+        for (std::size_t g = 0; g < n; ++g) {
+            meets[g] = meets[g] && holds[g];
+        }
+    }
+    for (const int twice : part.Twice) {
+        const int allele = chances.Genetics().AlleleOfGene(twice).Allele;
+        for (std::size_t g = 0; g < n; ++g) {
+            meets[g] = meets[g] && locus.GenotypeAlleles[g] == std::array<int, 2>{allele, allele};
+        }
+    }
+    // A holdback's look tells the target where every genotype of it meets.
+    std::vector<bool> shown(n, false);
+    for (std::size_t g = 0; g < n; ++g) {
+        const int look = locus.GenotypeLook[g];
+        bool all = meets[g] && look != kNoLook;
+        for (std::size_t other = 0; other < n && all; ++other) {
+            all = locus.GenotypeLook[other] != look || meets[other];
+        }
+        shown[g] = all;
+    }
+    return TargetGeneFrom(locus.Model, gene, part.Look != kNoLook, meets, shown);
+}
+
 TTargetGene TargetGeneOf(int gene, bool show)
 {
     const TGeneModel& model = ModelOfGene(gene);

@@ -20,6 +20,7 @@
 #include "engine/genetics/gene_model.h"
 #include "engine/genetics/locus_model.h"
 #include "engine/odds/odds.h"
+#include "engine/planner/pairing_planner.h"
 
 namespace clutchcast::planning {
 
@@ -144,6 +145,9 @@ struct TTargetGene {
 // one locus when they reckon through a catalogue): the genotypes that show
 // the gene, or hold its allele. The chances must outlive the target gene.
 [[nodiscard]] TTargetGene TargetGeneOf(const TFamilyChances& chances, int gene, bool show);
+// A part of a target through the family chances' locus: the genotypes that
+// meet it all, a holdback showing it where its look alone says it meets.
+[[nodiscard]] TTargetGene TargetPartOf(const TFamilyChances& chances, const TTargetPart& part);
 // A catalogue locus as target gene gene: a baby must show look, every
 // genotype of that look; or must carry allele (1 and up), shown or hidden,
 // a holdback showing it where its one copy or its homozygote has a look.

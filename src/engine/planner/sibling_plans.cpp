@@ -10,7 +10,18 @@ namespace clutchcast::planning {
 
 bool TPlanWork::ShowsIn(const TLook& look, std::size_t i) const
 {
-    return look.Shows.Contains(static_cast<unsigned>(genes_[i].Gene));
+    return ((look.Shows >> i) & 1U) != 0U;
+}
+
+TLooks TPlanWork::LooksOf(const TLook& look) const
+{
+    TLooks looks;
+    for (std::size_t i = 0; i < k_; ++i) {
+        if (ShowsIn(look, i) && partLooks_[i] != kNoLook) {
+            looks.Include(partLooks_[i]);
+        }
+    }
+    return looks;
 }
 
 // A holdback that shows every gene of the target is itself a target baby:
@@ -63,7 +74,7 @@ void TPlanWork::FindLooks()
                 const auto scale = static_cast<double>(gene.Scale);
                 const bool shows = ((mask >> i) & 1U) != 0U;
                 if (shows) {
-                    look.Shows.Include(static_cast<unsigned>(gene.Gene));
+                    look.Shows |= 1U << i;
                 }
                 // As doubles: only the bounds read these.
                 double chance = 0;
@@ -114,7 +125,7 @@ TRankedPlan TPlanWork::PlanOf(std::size_t f, std::size_t m, const TLook& look, T
     ranked.Plan.Female = animals_[f].Id;
     ranked.Plan.Male = animals_[m].Id;
     ranked.Plan.HoldbackSex = sex;
-    ranked.Plan.HoldbackLooks = look.Shows;
+    ranked.Plan.HoldbackLooks = LooksOf(look);
     ranked.Plan.HoldbackChance = look.HoldbackChance;
     ranked.FemaleName = animals_[f].Name;
     ranked.MaleName = animals_[m].Name;
@@ -203,7 +214,7 @@ void TPlanWork::PlanSiblings(const TPairClass& cls, const TLook& male, const TLo
     const double planChance = holdbackChance * AtLeastOneInClutch(second, clutch_);
     ForPairs(cls, [&](std::size_t f, std::size_t m) {
         TRankedPlan ranked = PlanOf(f, m, male, TSex::Male);
-        ranked.Plan.PartnerLooks = female.Shows;
+        ranked.Plan.PartnerLooks = LooksOf(female);
         ranked.Plan.Chance = chance;
         ranked.Plan.HoldbackChance = holdbackChance;
         ranked.Plan.PlanChance = planChance;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/genetics/window_genes.h"
 #include "engine/words/het_certainty.h"
 #include "store/collection_rules.h"
 #include "store/collection_store.h"
@@ -169,10 +170,12 @@ void TAnimalEditor::Fill(const TAnimal& animal)
     cmbDam->setEditText(AnimalName(collection_, animal.Dam));
     cmbSire->setEditText(AnimalName(collection_, animal.Sire));
     for (const THetClaim& claim : animal.Hets) {
-        const auto index = static_cast<std::size_t>(claim.Gene);
-        if (claim.Gene < 0 || claim.Gene >= kGeneCount) {
+        const TGeneRef ref = RecordCatalogue().AlleleOfGene(claim.Gene);
+        const int gene = WindowGeneOf(BuiltInWindowAlleles(), ref.Locus, ref.Allele);
+        if (gene == kNoTrait) {
             continue;
         }
+        const auto index = static_cast<std::size_t>(gene);
         QComboBox* list = certaintyLists_.at(index);
         list->setCurrentIndex(list->findData(static_cast<int>(claim.Certainty)));
         provenBoxes_.at(index)->setChecked(claim.Certainty == THetCertainty::Certain);
@@ -187,7 +190,7 @@ void TAnimalEditor::UpdateHets()
 {
     const bool founder = cmbDam->currentText().trimmed().isEmpty() && cmbSire->currentText().trimmed().isEmpty();
     stHets->setCurrentIndex(founder ? 0 : 1);
-    const TLooks looks = looks_->Looks();
+    const TTraitSet looks = looks_->Genes();
     for (int gene = 0; gene < kGeneCount; ++gene) {
         const bool shown = looks.Contains(static_cast<unsigned>(gene));
         certaintyLists_.at(static_cast<std::size_t>(gene))->setEnabled(!shown);
@@ -203,11 +206,19 @@ TAnimal TAnimalEditor::Record() const
     animal.Looks = looks_->Looks();
     animal.Dam = AnimalOfName(collection_, cmbDam->currentText(), QStringLiteral("dam"));
     animal.Sire = AnimalOfName(collection_, cmbSire->currentText(), QStringLiteral("sire"));
-    animal.Hets.clear();
+    // The claims of genes outside the rows stay as recorded.
+    const auto windowGene = [](int gene) {
+        const TGeneRef ref = RecordCatalogue().AlleleOfGene(gene);
+        return WindowGeneOf(BuiltInWindowAlleles(), ref.Locus, ref.Allele);
+    };
+    std::erase_if(animal.Hets, [&](const THetClaim& claim) { return windowGene(claim.Gene) != kNoTrait; });
     const bool founder = stHets->currentIndex() == 0;
-    for (int gene = 0; gene < kGeneCount; ++gene) {
-        const auto index = static_cast<std::size_t>(gene);
-        if (animal.Looks.Contains(static_cast<unsigned>(gene))) {
+    const TTraitSet shown = looks_->Genes();
+    for (int trait = 0; trait < kGeneCount; ++trait) {
+        const auto index = static_cast<std::size_t>(trait);
+        const TWindowAllele& allele = BuiltInWindowAlleles().at(index);
+        const int gene = RecordCatalogue().GeneOf(allele.Locus, allele.Allele);
+        if (shown.Contains(static_cast<unsigned>(trait))) {
             continue;
         }
         if (founder) {
@@ -219,6 +230,8 @@ TAnimal TAnimalEditor::Record() const
             animal.Hets.push_back({gene, THetCertainty::Certain});
         }
     }
+    std::sort(animal.Hets.begin(), animal.Hets.end(),
+              [](const THetClaim& x, const THetClaim& y) { return x.Gene < y.Gene; });
     animal.Hatched.reset();
     if (seHatched->value() != seHatched->minimum()) {
         animal.Hatched = seHatched->value();

@@ -4,6 +4,8 @@
 #include <QGridLayout>
 #include <QSignalBlocker>
 
+#include "engine/genetics/window_genes.h"
+
 namespace clutchcast::ui {
 
 TLooksPicker::TLooksPicker(const QString& prefix, QWidget* parent) : QWidget(parent)
@@ -26,7 +28,7 @@ TLooksPicker::TLooksPicker(const QString& prefix, QWidget* parent) : QWidget(par
 
 void TLooksPicker::BoxToggled(int trait, bool checked)
 {
-    TLooks& ticked = tickedBy_.at(static_cast<std::size_t>(trait));
+    TTraitSet& ticked = tickedBy_.at(static_cast<std::size_t>(trait));
     if (const auto parts = ComboParts(trait); parts && checked) {
         ticked = {};
         for (const int part : {parts->First, parts->Second}) {
@@ -36,7 +38,7 @@ void TLooksPicker::BoxToggled(int trait, bool checked)
             }
         }
     } else if (parts && !checked) {
-        const TLooks taken = following_ ? TLooks() : ticked;
+        const TTraitSet taken = following_ ? TTraitSet() : ticked;
         ticked = {};
         for (const int part : {parts->First, parts->Second}) {
             bool held = false;
@@ -63,9 +65,9 @@ void TLooksPicker::BoxToggled(int trait, bool checked)
     emit looksChanged();
 }
 
-TLooks TLooksPicker::Looks() const
+TTraitSet TLooksPicker::Genes() const
 {
-    TLooks looks;
+    TTraitSet looks;
     for (int gene = 0; gene < kGeneCount; ++gene) {
         if (Box(gene)->isChecked()) {
             looks.Include(static_cast<unsigned>(gene));
@@ -74,7 +76,30 @@ TLooks TLooksPicker::Looks() const
     return looks;
 }
 
-void TLooksPicker::SetLooks(TLooks looks)
+TLooks TLooksPicker::Looks() const
+{
+    TLooks looks;
+    const TTraitSet genes = Genes();
+    for (int gene = 0; gene < kGeneCount; ++gene) {
+        if (genes.Contains(static_cast<unsigned>(gene))) {
+            looks.Include(BuiltInWindowAlleles().at(static_cast<std::size_t>(gene)).Look);
+        }
+    }
+    return looks;
+}
+
+void TLooksPicker::SetLooks(const TLooks& looks)
+{
+    TTraitSet genes;
+    for (int gene = 0; gene < kGeneCount; ++gene) {
+        if (looks.Contains(BuiltInWindowAlleles().at(static_cast<std::size_t>(gene)).Look)) {
+            genes.Include(static_cast<unsigned>(gene));
+        }
+    }
+    SetGenes(genes);
+}
+
+void TLooksPicker::SetGenes(TTraitSet looks)
 {
     {
         const QSignalBlocker blocker(this);

@@ -23,9 +23,12 @@ public:
     // Boxes are named prefix + box number ("cbLook1".."cbLook16").
     explicit TLooksPicker(const QString& prefix, QWidget* parent = nullptr);
 
+    // The genes ticked, and as the catalogue's looks of them.
+    [[nodiscard]] TTraitSet Genes() const;
     [[nodiscard]] TLooks Looks() const;
-    // Ticks the genes of looks and every combination both of whose genes it holds.
-    void SetLooks(TLooks looks);
+    // Ticks the genes and every combination both of whose genes it holds.
+    void SetGenes(TTraitSet genes);
+    void SetLooks(const TLooks& looks);
     [[nodiscard]] QCheckBox* Box(int trait) const { return boxes_.at(static_cast<std::size_t>(trait)); }
 
 signals:
@@ -36,7 +39,7 @@ private:
 
     std::array<QCheckBox*, kTraitCount> boxes_{};
     // Per combination, the genes its tick ticked.
-    std::array<TLooks, kTraitCount> tickedBy_{};
+    std::array<TTraitSet, kTraitCount> tickedBy_{};
     // Set while boxes follow another box (or SetLooks): a combination
     // unticked so takes no gene with it.
     bool following_ = false;

@@ -18,6 +18,7 @@
 
 #include "engine/family/family_chances.h"
 #include "engine/odds/odds.h"
+#include "store/record_words.h"
 #include "ui/collection/chance_snapshot.h"
 #include "ui/collection/collection_widgets.h"
 #include "ui/collection/looks_picker.h"
@@ -238,7 +239,7 @@ QString TPlannerPage::TargetWords() const
     // The look in the report's words ("Snow", not "Amel, Anery A"), then the
     // genes it must carry unseen.
     QStringList words;
-    const TLooks shows = shows_->Looks();
+    const TTraitSet shows = shows_->Genes();
     if (!shows.IsEmpty()) {
         words << QString::fromStdString(LooksName(shows));
     }
@@ -289,7 +290,7 @@ void TPlannerPage::Plan()
         problem = QStringLiteral("Tick what the baby must show or carry.");
     } else {
         try {
-            target = ReadTarget(words.toStdString());
+            target = ReadTarget(RecordCatalogue(), words.toStdString());
         } catch (const std::exception& error) {
             problem = QString::fromUtf8(error.what());
         }
