@@ -245,8 +245,8 @@ void BM_WhyAllGenesEngine(benchmark::State& state)
     for (auto _ : state) {
         const TFamilyChances chances(collection, {}, &BuiltInGeneticsCatalogue());
         moves = 0;
-        for (int gene = 0; gene < kGeneCount; ++gene) {
-            if (!late.Looks.Contains(static_cast<unsigned>(gene))) {
+        for (int gene = 0; gene < chances.GeneCount(); ++gene) {
+            if (!chances.ShowsGene(animal, gene)) {
                 moves += chances.Why(animal, gene).Moves.size();
             }
         }

@@ -94,7 +94,7 @@ ordered_json ClutchJson(const TClutch& clutch, const std::string& dam, const std
 
 ordered_json AnswerJson(const TGeneAnswer& answer)
 {
-    ordered_json het = {{"trait", TraitName.at(static_cast<std::size_t>(answer.Gene))}};
+    ordered_json het = {{"trait", answer.Name}};
     switch (answer.Kind) {
     case TAnswerKind::Exact:
         het["probability"] = answer.Chance.Text();

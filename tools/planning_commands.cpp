@@ -63,12 +63,12 @@ int Pair(const TCollectionContext& context)
     }
     const TCollection collection = context.store.Load();
     const TFamilyChances chances(collection, {}, &BuiltInGeneticsCatalogue());
-    TOddsResult odds;
+    TCatalogueOdds odds;
     try {
-        odds = CalcFamilyPairOdds(chances, female.Id, male.Id, clutch.value_or(kDefaultClutch));
+        odds = CalcFamilyPairCatalogueOdds(chances, female.Id, male.Id, clutch.value_or(kDefaultClutch));
     } catch (const TPairOddsError& error) {
         std::string message = error.what();
-        for (int gene = 0; gene < kGeneCount; ++gene) {
+        for (int gene = 0; gene < chances.GeneCount(); ++gene) {
             for (const TAnimalId id : {female.Id, male.Id}) {
                 for (const std::string& fix :
                      MustCarryFixes(context.line.file, collection, chances.HetChance(id, gene))) {
@@ -80,8 +80,10 @@ int Pair(const TCollectionContext& context)
         }
         throw TNoAnswer{message};
     }
-    return Write(context.out, context.line.Has("--json") ? OddsJson(odds, clutch.has_value())
-                                                         : OddsTable(odds, clutch.has_value(), context.separator));
+    const TGeneticsCatalogue& catalogue = chances.Genetics();
+    return Write(context.out, context.line.Has("--json")
+                                  ? OddsJson(catalogue, odds, clutch.has_value())
+                                  : OddsTable(catalogue, odds, clutch.has_value(), context.separator));
 }
 
 int Plan(const TCollectionContext& context)
@@ -191,16 +193,13 @@ int Prove(const TCollectionContext& context)
     const int clutch = ClutchOption(context);
     const TAnimal animal = FindAnimal(context.store, context.line.words[0]);
     const std::string_view traitWord = context.line.words[1];
-    std::vector<TTraitWord> words;
+    TProveQuestion question;
     try {
-        words = ReadTraitWords(traitWord, "prove");
+        question = ReadProveQuestion(RecordCatalogue(), traitWord);
     } catch (const std::runtime_error& error) {
         throw TCommandError{error.what()};
     }
-    if (words.size() != 1 || words[0].HasPercentage || ComboParts(words[0].Trait)) {
-        throw TCommandError{"prove takes one gene, such as \"Amel\": not " + Quoted(traitWord)};
-    }
-    const int gene = words[0].Trait;
+    const int gene = question.Gene;
     const TCollection collection = context.store.Load();
     const TFamilyChances chances(collection, {}, &BuiltInGeneticsCatalogue());
     if (const TGeneAnswer own = chances.HetChance(animal.Id, gene); own.Kind != TAnswerKind::Exact) {
@@ -212,11 +211,12 @@ int Prove(const TCollectionContext& context)
     }
     TProofResult proof;
     try {
-        proof = ProveHet(collection, chances, animal.Id, gene, clutch);
+        proof = question.Homozygous ? ProveHomozygous(collection, chances, animal.Id, gene, clutch)
+                                    : ProveHet(collection, chances, animal.Id, gene, clutch);
     } catch (const TPlanningError& error) {
         throw TCommandError{error.what()};
     }
-    const std::string trait(TraitName.at(static_cast<std::size_t>(gene)));
+    const std::string& trait = chances.GeneName(gene);
     const std::vector<TProofMateWords> rows = ProofMateRows(collection, proof, context.separator);
     const auto eggs = [](const std::optional<int>& count) { return count ? ordered_json(*count) : ordered_json(); };
     if (context.line.Has("--json")) {
@@ -231,13 +231,14 @@ int Prove(const TCollectionContext& context)
         }
         return Write(context.out, JsonText({{"animal", animal.Name},
                                             {"trait", trait},
+                                            {"question", question.Homozygous ? "homozygous" : "het"},
                                             {"probability", proof.Chance.Text()},
                                             {"clutch", clutch},
                                             {"mates", mates}}));
     }
     std::string text = ProofHeadline(animal.Name, proof, trait, context.separator) + "\n";
     if (proof.Mates.empty()) {
-        text += NoProvingMate(animal.Name, trait) + "\n";
+        text += NoProvingMate(animal.Name, trait, proof.Homozygous) + "\n";
         return WriteText(context.out, text);
     }
     const auto eggText = [](const std::optional<int>& count) {

@@ -62,7 +62,7 @@ std::string ClutchDetails(const TClutch& clutch)
 TGeneWords GeneWords(const TAnimalIndex& animals, TWhy why, std::string_view decimalSeparator)
 {
     TGeneWords gene;
-    gene.Trait = std::string(TraitName.at(static_cast<std::size_t>(why.Now.Gene)));
+    gene.Trait = why.Now.Name;
     gene.Head = "het " + gene.Trait + ": " + WhyChanceText(why.Before, decimalSeparator) +
                 " from its claims or parents alone, now ";
     gene.Now = WhyChanceText(why.Now, decimalSeparator);
@@ -168,8 +168,8 @@ std::optional<TAnimalWords> AnimalCardWords(const TCollection& collection, const
         }
     }
     if (chances != nullptr) {
-        for (int gene = 0; gene < kGeneCount; ++gene) {
-            if (animal->Looks.Contains(static_cast<unsigned>(gene))) {
+        for (int gene = 0; gene < chances->GeneCount(); ++gene) {
+            if (chances->ShowsGene(id, gene)) {
                 continue;
             }
             TWhy why = chances->Why(id, gene);

@@ -135,12 +135,14 @@ std::vector<TProofMateWords> ProofMateRows(const TCollection& collection, const 
 std::string ProofHeadline(std::string_view name, const TProofResult& proof, std::string_view trait,
                           std::string_view decimalSeparator)
 {
-    return std::string(name) + ": " + ChanceWithFraction(proof.Chance, decimalSeparator) + " het " + std::string(trait);
+    return std::string(name) + ": " + ChanceWithFraction(proof.Chance, decimalSeparator) +
+           (proof.Homozygous ? " homozygous " : " het ") + std::string(trait);
 }
 
-std::string NoProvingMate(std::string_view name, std::string_view trait)
+std::string NoProvingMate(std::string_view name, std::string_view trait, bool homozygous)
 {
-    return "No kept mate can show whether " + std::string(name) + " carries " + std::string(trait) + ".";
+    return "No kept mate can show whether " + std::string(name) +
+           (homozygous ? " holds " + std::string(trait) + " twice." : " carries " + std::string(trait) + ".");
 }
 
 std::string ProofHeading(TProofColumn column, int clutch)

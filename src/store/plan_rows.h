@@ -86,7 +86,7 @@ struct TProofMateWords {
 [[nodiscard]] std::string ProofHeadline(std::string_view name, const TProofResult& proof, std::string_view trait,
                                         std::string_view decimalSeparator);
 // "No kept mate can show whether Blaze carries Amel."
-[[nodiscard]] std::string NoProvingMate(std::string_view name, std::string_view trait);
+[[nodiscard]] std::string NoProvingMate(std::string_view name, std::string_view trait, bool homozygous = false);
 enum class TProofColumn { Mate, ProofChance, Eggs95, Eggs99, AfterNone };
 
 // "Proof in 8" for the proof chance's column (of a clutch of 8), "Eggs for

@@ -265,12 +265,13 @@ void TfrmOdds::Recalculate()
     // from its family's joint laws, the boxes from their claims.
     TWindowOdds odds;
     if (pair_) {
-        odds.Odds = AsWindowOdds(BuiltInWindowAlleles(),
-                                 CalcCatalogueOddsOfJoints(BuiltInGeneticsCatalogue(), *pair_, seClutch->Value()));
+        tvOdds->SetOdds(BuiltInGeneticsCatalogue(),
+                        CalcCatalogueOddsOfJoints(BuiltInGeneticsCatalogue(), *pair_, seClutch->Value()),
+                        decimalSeparator_);
     } else {
         odds = CalcWindowOdds(selection_, certainties_, seClutch->Value());
+        tvOdds->SetOdds(std::move(odds.Odds), decimalSeparator_);
     }
-    tvOdds->SetOdds(std::move(odds.Odds), decimalSeparator_);
     lbOddsNote->SetCaption(FromStore(odds.Note));
     lbOddsNote->setVisible(!odds.Note.empty());
 }

@@ -50,6 +50,27 @@ void TOddsModel::SetOdds(TOddsResult odds, std::string decimalSeparator)
 {
     beginResetModel();
     odds_ = std::move(odds);
+    unseen_.clear();
+    decimalSeparator_ = std::move(decimalSeparator);
+    endResetModel();
+}
+
+void TOddsModel::SetOdds(const TGeneticsCatalogue& catalogue, const TCatalogueOdds& odds,
+                         std::string decimalSeparator)
+{
+    beginResetModel();
+    odds_ = {};
+    odds_.Clutch = odds.Clutch;
+    unseen_.clear();
+    for (const TCataloguePhenotype& look : odds.Phenotypes) {
+        TPhenotypeOdds row;
+        row.Looks = look.Baby.Name;
+        row.Chance = look.Baby.Chance;
+        row.Expected = look.Expected;
+        row.AtLeastOne = look.AtLeastOne;
+        odds_.Phenotypes.push_back(std::move(row));
+        unseen_.push_back(OddsCellText(TOddsColumn::Hets, catalogue, look, decimalSeparator));
+    }
     decimalSeparator_ = std::move(decimalSeparator);
     endResetModel();
 }
@@ -64,12 +85,16 @@ int TOddsModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QString TOddsModel::CellText(const TPhenotypeOdds& look, int column) const
+QString TOddsModel::CellText(std::size_t row, int column) const
 {
     if (column < 0 || column >= ColumnCount) {
         return {};
     }
-    return FromStore(OddsCellText(kColumns[static_cast<std::size_t>(column)], look, decimalSeparator_));
+    if (column == colHets && !unseen_.empty()) {
+        return FromStore(unseen_.at(row));
+    }
+    return FromStore(
+        OddsCellText(kColumns[static_cast<std::size_t>(column)], odds_.Phenotypes.at(row), decimalSeparator_));
 }
 
 QVariant TOddsModel::data(const QModelIndex& index, int role) const
@@ -80,7 +105,7 @@ QVariant TOddsModel::data(const QModelIndex& index, int role) const
     const TPhenotypeOdds& look = odds_.Phenotypes[static_cast<std::size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return CellText(look, index.column());
+        return CellText(static_cast<std::size_t>(index.row()), index.column());
     case Qt::TextAlignmentRole:
         if (OddsColumnInfo(kColumns[static_cast<std::size_t>(index.column())]).Alignment == TColumnAlignment::Left) {
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
@@ -119,22 +144,25 @@ QString TOddsModel::TabSeparatedText(const std::vector<int>& rows) const
         }
     }
     lines << line(headings);
-    const auto addRow = [&](const TPhenotypeOdds& look) {
+    const auto addRow = [&](std::size_t row) {
+        const TPhenotypeOdds& look = odds_.Phenotypes.at(row);
         QStringList cells;
         for (int c = 0; c < ColumnCount; ++c) {
             if (c == colChance) {
                 cells << SpreadsheetChance(look.Chance) << DecimalChance(look.Chance, decimalSeparator_);
             } else {
-                cells << CellText(look, c);
+                cells << CellText(row, c);
             }
         }
         lines << line(cells);
     };
     if (rows.empty()) {
-        std::for_each(odds_.Phenotypes.begin(), odds_.Phenotypes.end(), addRow);
+        for (std::size_t row = 0; row < odds_.Phenotypes.size(); ++row) {
+            addRow(row);
+        }
     }
     for (const int row : rows) {
-        addRow(odds_.Phenotypes.at(static_cast<std::size_t>(row)));
+        addRow(static_cast<std::size_t>(row));
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

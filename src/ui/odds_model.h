@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/genetics/catalogue_odds.h"
+#include "engine/genetics/genetics_catalogue.h"
 #include "engine/odds/odds.h"
 #include "engine/odds/odds_columns.h"
 
@@ -32,6 +34,10 @@ public:
 
     // Shows a new result: one reset, however many rows change.
     void SetOdds(TOddsResult odds, std::string decimalSeparator);
+    // The same for odds through the catalogue (a pair of the collection):
+    // each look by its name, what it may carry unseen and hold twice by
+    // allele. Odds() then gives the looks' names and numbers, not their genes.
+    void SetOdds(const TGeneticsCatalogue& catalogue, const TCatalogueOdds& odds, std::string decimalSeparator);
     [[nodiscard]] const TOddsResult& Odds() const { return odds_; }
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
@@ -48,9 +54,11 @@ public:
     [[nodiscard]] QString TabSeparatedText(const std::vector<int>& rows = {}) const;
 
 private:
-    [[nodiscard]] QString CellText(const TPhenotypeOdds& look, int column) const;
+    [[nodiscard]] QString CellText(std::size_t row, int column) const;
 
     TOddsResult odds_;
+    // Per row, its unseen alleles' text when the odds came through the catalogue.
+    std::vector<std::string> unseen_;
     std::string decimalSeparator_ = ".";
 };
 

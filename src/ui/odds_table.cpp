@@ -63,6 +63,13 @@ void TOddsTable::SetOdds(TOddsResult odds, std::string decimalSeparator)
     model_->SetOdds(std::move(odds), std::move(decimalSeparator));
 }
 
+void TOddsTable::SetOdds(const TGeneticsCatalogue& catalogue, const TCatalogueOdds& odds,
+                         std::string decimalSeparator)
+{
+    sortByColumn(-1, Qt::AscendingOrder);
+    model_->SetOdds(catalogue, odds, std::move(decimalSeparator));
+}
+
 QString TOddsTable::CopyToClipboard() const
 {
     std::vector<int> rows;

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "engine/genetics/catalogue_odds.h"
 #include "engine/odds/odds.h"
 
 namespace clutchcast::ui {
@@ -25,6 +26,7 @@ public:
 
     // New odds, shown in the engine's order, likeliest first.
     void SetOdds(TOddsResult odds, std::string decimalSeparator);
+    void SetOdds(const TGeneticsCatalogue& catalogue, const TCatalogueOdds& odds, std::string decimalSeparator);
     [[nodiscard]] const TOddsModel& Model() const { return *model_; }
     // Puts the rows on the clipboard in the order the keeper sorted them
     // and says what it took: "Copied 3 rows".

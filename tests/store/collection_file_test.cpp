@@ -133,14 +133,42 @@ TEST(CollectionFile, TakesShortRecordsAndAnyTraitWords)
     EXPECT_TRUE(read.Clutches.empty());
 }
 
-// Every look names itself in words that read back as the same look.
+// Every look names itself in words that read back as the same look: every
+// set of at most one look per locus, over the loci of the window's genes
+// with Ultra and Tessera beside them.
 TEST(CollectionFile, EveryLookReadsBackFromItsName)
 {
-    for (unsigned bits = 0; bits < (1U << kGeneCount); ++bits) {
-        const TLooks looks = TLooks::FromBits(static_cast<std::uint16_t>(bits));
+    const TGeneticsCatalogue& catalogue = RecordCatalogue();
+    std::vector<std::vector<int>> perLocus;
+    for (const char* name : {"Albino", "Anery A", "Charcoal", "Motley/Stripe", "Caramel", "Hypo", "Lavender",
+                             "Bloodred", "Tessera"}) {
+        const int locus = catalogue.FindLocus(name);
+        std::vector<int> looks = {kNoLook};
+        for (std::size_t l = 0; l < catalogue.Looks.size(); ++l) {
+            if (catalogue.Looks[l].Locus == locus) {
+                looks.push_back(static_cast<int>(l));
+            }
+        }
+        perLocus.push_back(std::move(looks));
+    }
+    std::vector<std::size_t> digit(perLocus.size(), 0);
+    std::size_t sets = 0;
+    for (bool more = true; more; ++sets) {
+        TLooks looks;
+        for (std::size_t l = 0; l < perLocus.size(); ++l) {
+            if (const int look = perLocus[l][digit[l]]; look != kNoLook) {
+                looks.Include(look);
+            }
+        }
         const std::string text = LooksText(looks);
         EXPECT_EQ(ReadLooksText(text, "looks"), looks) << text;
+        more = false;
+        for (std::size_t l = 0; l < perLocus.size() && !more; ++l) {
+            digit[l] = (digit[l] + 1) % perLocus[l].size();
+            more = digit[l] != 0;
+        }
     }
+    EXPECT_EQ(sets, std::size_t{4 * 2 * 2 * 3 * 2 * 2 * 2 * 2 * 2});
     EXPECT_EQ(LooksText(Looks({})), "normal");
     EXPECT_EQ(LooksText(Looks({kAmel, kAneryA, kHypo})), "Snow, Hypo");
 }

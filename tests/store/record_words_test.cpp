@@ -19,7 +19,7 @@ namespace {
 // Ids count from 1 in the order the records are written.
 class TRecords {
 public:
-    TAnimalId Add(const std::string& name, TSex sex, const std::vector<unsigned>& looks = {},
+    TAnimalId Add(const std::string& name, TSex sex, std::initializer_list<int> looks = {},
                   std::vector<THetClaim> hets = {}, std::optional<TAnimalId> dam = {},
                   std::optional<TAnimalId> sire = {})
     {
@@ -27,9 +27,7 @@ public:
         animal.Id = static_cast<TAnimalId>(collection_.Animals.size() + 1);
         animal.Name = name;
         animal.Sex = sex;
-        for (const unsigned gene : looks) {
-            animal.Looks.Include(gene);
-        }
+        animal.Looks = Looks(looks);
         animal.Hets = std::move(hets);
         animal.Dam = dam;
         animal.Sire = sire;
@@ -52,11 +50,9 @@ private:
     TCollection collection_;
 };
 
-TLooks Shows(unsigned gene)
+TLooks Shows(int gene)
 {
-    TLooks looks;
-    looks.Include(gene);
-    return looks;
+    return Looks({gene});
 }
 
 // --- A row of the table: the possible hets -----------------------------------------
@@ -77,7 +73,7 @@ TEST_P(HetListWords, JoinsTheAnswersThatAreNoSureNo)
     TRecords records;
     const TAnimalId asked = GetParam().Write(records);
     const TCollection& collection = records.Collection();
-    const TFamilyChances chances(collection);
+    const TFamilyChances chances(collection, {}, &RecordCatalogue());
     const std::vector<THetChance> hets = chances.AllHetChances();
     const std::vector<TAnimalRowWords> rows = AnimalRows(collection, ImpossibleRecords(collection), &hets, ",");
     ASSERT_EQ(rows.size(), collection.Animals.size());
@@ -152,7 +148,7 @@ TEST(AnimalCardWords, FamilyFirstSeenFirstAndClutchDetails)
     records.Clutch(peach, dusk, 5, {{{}, 4}, {Shows(kHypo), 1}});
     records.Clutch(peach, bolt, std::nullopt, {});
     const TCollection& collection = records.Collection();
-    const TFamilyChances chances(collection);
+    const TFamilyChances chances(collection, {}, &RecordCatalogue());
 
     const std::optional<TAnimalWords> card = AnimalCardWords(collection, &chances, peach, ".");
     ASSERT_TRUE(card);
@@ -191,7 +187,7 @@ TEST(AnimalCardWords, TheMovesOfAChanceAndNoGenesUnreckoned)
     const TAnimalId red = records.Add("Red", TSex::Male, {kAmel});
     records.Clutch(peach, red, 12, {{{}, 10}});
     const TCollection& collection = records.Collection();
-    const TFamilyChances chances(collection);
+    const TFamilyChances chances(collection, {}, &RecordCatalogue());
 
     const std::optional<TAnimalWords> card = AnimalCardWords(collection, &chances, peach, ",");
     ASSERT_TRUE(card);

@@ -12,15 +12,38 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "engine/family/collection.h"
 #include "store/collection_store.h"
+#include "store/record_words.h"
 
 namespace clutchcast::test {
 
-enum Gene : unsigned { kAmel = 0, kAneryA = 1, kCharcoal = 2, kStripe = 3, kMotley = 4, kCaramel = 5, kHypo = 6 };
+// A gene of the catalogue the records speak in, by name.
+inline int StoreGene(std::string_view name)
+{
+    const TGeneticsCatalogue& catalogue = RecordCatalogue();
+    for (int gene = 0; gene < catalogue.GeneCount(); ++gene) {
+        if (catalogue.GeneName(gene) == name) {
+            return gene;
+        }
+    }
+    throw std::logic_error("no gene " + std::string(name));
+}
+
+inline const int kAmel = StoreGene("Amel");
+inline const int kUltra = StoreGene("Ultra");
+inline const int kAneryA = StoreGene("Anery A");
+inline const int kCharcoal = StoreGene("Charcoal");
+inline const int kStripe = StoreGene("Stripe");
+inline const int kMotley = StoreGene("Motley");
+inline const int kCaramel = StoreGene("Caramel");
+inline const int kHypo = StoreGene("Hypo");
+inline const int kTessera = StoreGene("Tessera");
 
 class TTempFolder {
 public:
@@ -106,13 +129,28 @@ inline void WriteBytes(const std::filesystem::path& file, const std::string& byt
     out << bytes;
 }
 
-inline TLooks Looks(std::initializer_list<unsigned> genes)
+// The looks of genes shown alone: each gene's own look.
+inline TLooks Looks(std::initializer_list<int> genes)
 {
+    const TGeneticsCatalogue& catalogue = RecordCatalogue();
     TLooks looks;
-    for (const unsigned gene : genes) {
-        looks.Include(gene);
+    for (const int gene : genes) {
+        const TGeneRef ref = catalogue.AlleleOfGene(gene);
+        looks.Include(catalogue.Loci.at(static_cast<std::size_t>(ref.Locus))
+                          .Alleles.at(static_cast<std::size_t>(ref.Allele - 1))
+                          .Look);
     }
     return looks;
+}
+
+// A look by its name ("Ultramel").
+inline int StoreLook(std::string_view name)
+{
+    const int look = RecordCatalogue().FindLook(name);
+    if (look == kNoLook) {
+        throw std::logic_error("no look " + std::string(name));
+    }
+    return look;
 }
 
 inline TAnimal Founder(std::string name, TSex sex, TLooks looks = {}, std::vector<THetClaim> hets = {})

@@ -16,6 +16,7 @@
 #include "collection_window_fixture.h"
 #include "store/collection_file.h"
 #include "store/collection_store.h"
+#include "store/trait_text.h"
 
 using namespace collection_driver;
 using namespace collection_window_tests;
@@ -156,7 +157,8 @@ private slots:
             QVERIFY(!dialog->isVisible());
         });
         QCOMPARE(AnimalRow(&window, QStringLiteral("Ember")).mid(0, 3), QStringList({"Ember", "female", "Snow"}));
-        QCOMPARE(window.Collection().Animals.at(1).Looks.Bits(), std::uint16_t{0b11});  // Amel and Anery A
+        QCOMPARE(QString::fromStdString(clutchcast::LooksText(window.Collection().Animals.at(1).Looks)),
+                 QStringLiteral("Snow"));  // Amel and Anery A
     }
 
     void exportImportAndARefusedImport()

@@ -71,9 +71,9 @@ private slots:
                      2.0 / 3 * (1 - std::pow(0.5, 15))) < 1e-12);
 
         // Every row as the engine plans it, the two generations included.
-        const clutchcast::TFamilyChances chances(window->Collection());
+        const clutchcast::TFamilyChances chances(window->Collection(), {}, &clutchcast::BuiltInGeneticsCatalogue());
         const clutchcast::TPlanResult plan =
-            clutchcast::PlanPairings(window->Collection(), chances, clutchcast::ReadTarget("Amel"), 15);
+            clutchcast::PlanPairings(window->Collection(), chances, clutchcast::ReadTarget(clutchcast::BuiltInGeneticsCatalogue(), "Amel"), 15);
         QCOMPARE(model->rowCount(), static_cast<int>(plan.Pairings.size()));
         for (std::size_t row = 0; row < plan.Pairings.size(); ++row) {
             const QModelIndex index = model->index(static_cast<int>(row), 0);

@@ -92,8 +92,8 @@ private slots:
         QVERIFY(!bar->isVisible());
 
         std::size_t total = 0;
-        const clutchcast::TFamilyChances chances(window_->Collection());
-        static_cast<void>(clutchcast::PlanPairings(window_->Collection(), chances, clutchcast::ReadTarget("Amel"),
+        const clutchcast::TFamilyChances chances(window_->Collection(), {}, &clutchcast::BuiltInGeneticsCatalogue());
+        static_cast<void>(clutchcast::PlanPairings(window_->Collection(), chances, clutchcast::ReadTarget(clutchcast::BuiltInGeneticsCatalogue(), "Amel"),
                                                    clutchcast::kDefaultClutch, {}, 0,
                                                    [&total](std::size_t, std::size_t all) { total = all; }));
         QVERIFY(total > 1);

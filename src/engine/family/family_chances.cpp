@@ -71,12 +71,16 @@ TGeneAnswer TFamilyChances::HomozygousChance(TAnimalId animal, int gene) const
     impl_->CheckGene(gene);
     const int member = impl_->MemberOf(animal);
     const int slot = impl_->SlotOf(gene);
+    if (!impl_->InPlay(gene)) {
+        return impl_->OutOfPlay(gene);
+    }
     const auto& family = impl_->Family(slot, impl_->FamilyOf[static_cast<std::size_t>(member)]);
     if (family.Kind != TAnswerKind::Exact) {
         return impl_->NotExact(family, gene);
     }
     TGeneAnswer answer;
     answer.Gene = gene;
+    answer.Name = impl_->Genetics->GeneName(gene);
     const auto cells = impl_->JointCells(family, slot, {member});
     if (!cells) {
         answer.Kind = TAnswerKind::TooTangled;

@@ -98,6 +98,7 @@ enum class TAnswerKind {
 struct TGeneAnswer {
     TAnswerKind Kind = TAnswerKind::Exact;
     int Gene = kNoTrait;
+    std::string Name;  // the gene's, in the catalogue the records speak in
     TFraction Chance;  // Exact only
     // Exact only: a sure answer of a founder recorded as "het", which rests on
     // the seller's word; its texts say "(claimed)".

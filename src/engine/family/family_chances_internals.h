@@ -326,6 +326,10 @@ struct TFamilyChances::TImpl {
                                                 const family_detail::TBuildOptions& options) const;
     [[nodiscard]] TGeneFamily& Family(int slot, int family) const;
     [[nodiscard]] TGeneAnswer Answer(int member, int gene) const;
+    // A gene no record names is never carried, whatever its locus's other
+    // genes' records say: its answer is a plain 0.
+    [[nodiscard]] bool InPlay(int gene) const;
+    [[nodiscard]] TGeneAnswer OutOfPlay(int gene) const;
     [[nodiscard]] TGeneAnswer Reckoned(int member, int gene) const;
     // Sets the answer's Claimed: a sure het that rests on a founder's "het".
     void MarkClaimed(int member, int gene, TGeneAnswer& answer) const;

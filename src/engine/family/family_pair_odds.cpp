@@ -54,9 +54,6 @@ TPairGenotypes FamilyPairGenotypes(const TFamilyChances& chances, TAnimalId fema
 
 std::vector<TLocusJoint> FamilyPairLoci(const TFamilyChances& chances, TAnimalId female, TAnimalId male)
 {
-    if (chances.Catalogue() == nullptr) {
-        throw std::logic_error("A pair's loci need chances reckoned through a catalogue");
-    }
     std::vector<TLocusJoint> loci;
     std::set<int> done;
     for (int gene = 0; gene < chances.GeneCount(); ++gene) {
@@ -72,6 +69,13 @@ std::vector<TLocusJoint> FamilyPairLoci(const TFamilyChances& chances, TAnimalId
         loci.push_back({locus, std::move(joint.Chances)});
     }
     return loci;
+}
+
+TCatalogueOdds CalcFamilyPairCatalogueOdds(const TFamilyChances& chances, TAnimalId female, TAnimalId male,
+                                           int clutch)
+{
+    CheckClutchSize(clutch);
+    return CalcCatalogueOddsOfJoints(chances.Genetics(), FamilyPairLoci(chances, female, male), clutch);
 }
 
 TOddsResult CalcFamilyPairOdds(const TFamilyChances& chances, TAnimalId female, TAnimalId male, int clutch)

@@ -23,15 +23,21 @@ class TPairOddsError : public std::runtime_error {
 // reckoned exactly; std::invalid_argument for an id not in the collection.
 [[nodiscard]] TPairGenotypes FamilyPairGenotypes(const TFamilyChances& chances, TAnimalId female, TAnimalId male);
 
-// With the chances reckoned through a catalogue: each locus's joint law of
-// the pair (a locus where both surely carry nothing left out), for its odds.
-// std::logic_error without a catalogue; raises as FamilyPairGenotypes.
+// Each locus's joint law of the pair in the catalogue the records speak in
+// (a locus where both surely carry nothing left out), for its odds. Raises
+// as FamilyPairGenotypes.
 [[nodiscard]] std::vector<TLocusJoint> FamilyPairLoci(const TFamilyChances& chances, TAnimalId female, TAnimalId male);
 
 // The odds of the pair: with the chances reckoned through a catalogue, its
 // odds of each locus's joint law (Motley over Stripe, looks named by its
 // rule) as the report's kind of odds; without, CalcPairOdds of
 // FamilyPairGenotypes. Raises as FamilyPairGenotypes.
+// The odds of the pair through the catalogue the records speak in: every
+// look by its rule (Ultramel, Tessera), what each may carry unseen and hold
+// twice. Raises as FamilyPairGenotypes; std::out_of_range for a clutch.
+[[nodiscard]] TCatalogueOdds CalcFamilyPairCatalogueOdds(const TFamilyChances& chances, TAnimalId female,
+                                                         TAnimalId male, int clutch = kDefaultClutch);
+
 [[nodiscard]] TOddsResult CalcFamilyPairOdds(const TFamilyChances& chances, TAnimalId female, TAnimalId male,
                                              int clutch = kDefaultClutch);
 

@@ -17,6 +17,10 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
     const int member = impl_->MemberOf(animal);
     TWhy why;
     why.Now = impl_->Answer(member, gene);
+    if (!impl_->InPlay(gene)) {
+        why.Before = why.Now;
+        return why;
+    }
     const int familyIndex = impl_->FamilyOf[static_cast<std::size_t>(member)];
     const int slot = impl_->SlotOf(gene);
     const TLocusSlot& locus = impl_->SlotAt(slot);

@@ -129,11 +129,27 @@ TFamilyChances::TImpl::TGeneFamily& TFamilyChances::TImpl::Family(int slot, int 
     return result;
 }
 
+bool TFamilyChances::TImpl::InPlay(int gene) const
+{
+    const TLocusSlot& locus = SlotAt(SlotOf(gene));
+    return locus.Twice[static_cast<std::size_t>(locus.BitOf(gene))] != 0;
+}
+
+TGeneAnswer TFamilyChances::TImpl::OutOfPlay(int gene) const
+{
+    TGeneAnswer answer;
+    answer.Gene = gene;
+    answer.Name = Genetics->GeneName(gene);
+    answer.Chance = TFraction(0);
+    return answer;
+}
+
 TGeneAnswer TFamilyChances::TImpl::NotExact(const TGeneFamily& family, int gene) const
 {
     TGeneAnswer answer;
     answer.Kind = family.Kind;
     answer.Gene = gene;
+    answer.Name = Genetics->GeneName(gene);
     answer.ClashRecords = family.ClashRecords;
     answer.Message = family.Message;
     return answer;
@@ -289,12 +305,16 @@ TFraction TFamilyChances::TImpl::HiddenChance(int gene, const std::vector<mpz_cl
 TGeneAnswer TFamilyChances::TImpl::Reckoned(int member, int gene) const
 {
     const int slot = SlotOf(gene);
+    if (!InPlay(gene)) {
+        return OutOfPlay(gene);
+    }
     auto& family = Family(slot, FamilyOf[static_cast<std::size_t>(member)]);
     if (family.Kind != TAnswerKind::Exact) {
         return NotExact(family, gene);
     }
     TGeneAnswer answer;
     answer.Gene = gene;
+    answer.Name = Genetics->GeneName(gene);
     // Kept per member and gene: the genes of one locus share its tree.
     const int key = (member * Genetics->GeneCount()) + gene;
     if (const auto known = family.Chances.find(key); known != family.Chances.end()) {
@@ -333,6 +353,7 @@ TGeneAnswer TFamilyChances::TImpl::Query(int member, int gene, const TBuildOptio
     const int familyIndex = FamilyOf[static_cast<std::size_t>(member)];
     TGeneAnswer answer;
     answer.Gene = gene;
+    answer.Name = Genetics->GeneName(gene);
     TNetwork net = Build(slot, familyIndex, records, options);
     if (net.Impossible) {
         answer.Kind = TAnswerKind::Clash;

@@ -143,7 +143,7 @@ TProofResult ProveHet(const TCollection& collection, const TFamilyChances& chanc
 {
     CheckClutchSize(clutch);
     const TAnimal& animal = FoundAnimal(collection, animalId);
-    const std::string trait(TraitName.at(static_cast<std::size_t>(gene)));
+    const std::string& trait = chances.GeneName(gene);
     if (chances.ShowsGene(animal.Id, gene)) {
         throw TPlanningError(animal.Name + " shows " + trait + ": nothing to prove");
     }
@@ -163,7 +163,7 @@ TProofResult ProveHomozygous(const TCollection& collection, const TFamilyChances
     CheckClutchSize(clutch);
     const TAnimal& animal = FoundAnimal(collection, animalId);
     CheckSex(animal);
-    const std::string trait(TraitName.at(static_cast<std::size_t>(gene)));
+    const std::string& trait = chances.GeneName(gene);
     const TLocusModel& locus = chances.LocusOf(gene);
     const std::vector<bool> showing = chances.GenotypesShowing(gene);
     const std::vector<bool> holding = chances.GenotypesHolding(gene);
@@ -195,7 +195,9 @@ TProofResult ProveHomozygous(const TCollection& collection, const TFamilyChances
     for (std::size_t g = 0; g < showing.size(); ++g) {
         once[g] = showing[g] && !twice[g];
     }
-    return Prove(collection, chances, animal, gene, clutch, own.Chance, {false, once, twice});
+    TProofResult result = Prove(collection, chances, animal, gene, clutch, own.Chance, {false, once, twice});
+    result.Homozygous = true;
+    return result;
 }
 
 }  // namespace clutchcast

@@ -145,6 +145,40 @@ TTarget ReadTarget(const TGeneticsCatalogue& catalogue, std::string_view words)
     return target;
 }
 
+TProveQuestion ReadProveQuestion(const TGeneticsCatalogue& catalogue, std::string_view words)
+{
+    const auto notOne = [&] {
+        return TPlanningError("prove takes one gene, such as \"Amel\" or \"homozygous Tessera\": not \"" +
+                              Printable(Trimmed(words)) + "\"");
+    };
+    const TAnimalClaims claims = ReadCatalogueWords(catalogue, words, "prove");
+    if (claims.size() != 1) {
+        throw notOne();
+    }
+    const TLocusWords& locus = claims.front();
+    const TLocusClaim& claim = locus.Claim;
+    const auto allele = [&](int look) {
+        const auto& alleles = catalogue.Loci.at(static_cast<std::size_t>(locus.Locus)).Alleles;
+        for (std::size_t a = 0; a < alleles.size(); ++a) {
+            if (alleles[a].Look == look) {
+                return static_cast<int>(a) + 1;
+            }
+        }
+        return 0;
+    };
+    if (claim.Homozygous.size() == 1 && claim.Hets.empty()) {
+        return {catalogue.GeneOf(locus.Locus, claim.Homozygous.front()), true};
+    }
+    if (claim.Hets.size() == 1 && claim.Homozygous.empty() && claim.Look == kNoLook &&
+        claim.Hets.front().Certainty == THetCertainty::Certain) {
+        return {catalogue.GeneOf(locus.Locus, claim.Hets.front().Allele), false};
+    }
+    if (claim.Hets.empty() && claim.Homozygous.empty() && allele(claim.Look) > 0) {
+        return {catalogue.GeneOf(locus.Locus, allele(claim.Look)), false};
+    }
+    throw notOne();
+}
+
 TPlanResult PlanPairings(const TCollection& collection, const TFamilyChances& chances, const TTarget& target,
                          int clutch, const std::stop_token& stop, std::size_t pairingLimit,
                          const TPlanProgress& progress)

@@ -177,6 +177,16 @@ using TPlanProgress = std::function<void(std::size_t done, std::size_t total)>;
                                        const std::stop_token& stop = {}, std::size_t pairingLimit = 0,
                                        const TPlanProgress& progress = {});
 
+// What "prove" asks of an animal: whether it carries a gene unseen ("Amel",
+// "het Amel") or holds a dominant gene twice ("homozygous Tessera").
+struct TProveQuestion {
+    int Gene = -1;
+    bool Homozygous = false;
+};
+// Raises TTraitWordError for a bad word, TPlanningError for words that are
+// not one gene.
+[[nodiscard]] TProveQuestion ReadProveQuestion(const TGeneticsCatalogue& catalogue, std::string_view words);
+
 struct TProofMate {
     TAnimalId Mate = 0;
     double ProofChance = 0;     // one clutch holds a baby showing the gene
@@ -188,7 +198,8 @@ struct TProofMate {
 struct TProofResult {
     TAnimalId Animal = 0;
     int Gene = kNoTrait;
-    TFraction Chance;  // that it is het now
+    bool Homozygous = false;  // ProveHomozygous: Chance is of two copies
+    TFraction Chance;         // that it is het now
     int Clutch = kDefaultClutch;
     // The active (or holdback) animals of the other sex that can show it
     // carries the gene, likeliest proof first, then by name.

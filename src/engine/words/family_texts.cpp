@@ -11,9 +11,9 @@ namespace clutchcast {
 
 namespace {
 
-std::string GeneName(const TGeneAnswer& answer)
+const std::string& GeneName(const TGeneAnswer& answer)
 {
-    return std::string(TraitName.at(static_cast<std::size_t>(answer.Gene)));
+    return answer.Name;
 }
 
 std::string ClaimedNote(const TGeneAnswer& answer)
@@ -54,11 +54,10 @@ std::string HetAnswerShortText(const TGeneAnswer& answer, std::string_view decim
 
 std::string MessageWithoutGene(const TGeneAnswer& answer)
 {
-    const std::string prefix = GeneName(answer) + ": ";
-    if (answer.Message.starts_with(prefix)) {
-        return answer.Message.substr(prefix.size());
-    }
-    return answer.Message;
+    // Headed by the gene, or by its locus when several of its alleles are in
+    // play ("Albino: ...").
+    const std::size_t colon = answer.Message.find(": ");
+    return colon == std::string::npos ? answer.Message : answer.Message.substr(colon + 2);
 }
 
 std::string WhyChanceText(const TGeneAnswer& answer, std::string_view decimalSeparator)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "store/record_words.h"
 #include "ui/collection/animal_editor.h"
 #include "ui/collection/chance_snapshot.h"
 #include "ui/collection/clutch_editor.h"
@@ -66,7 +67,7 @@ void TfrmCollection::EditAnimal()
 void TfrmCollection::RecordMustCarry(TAnimalId id, int gene)
 {
     const TAnimal* found = FindAnimal(id);
-    if (found == nullptr || gene < 0 || gene >= kGeneCount) {
+    if (found == nullptr || gene < 0 || gene >= RecordCatalogue().GeneCount()) {
         return;
     }
     const TAnimal seen = *found;

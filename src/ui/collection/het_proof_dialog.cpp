@@ -41,13 +41,24 @@ THetProofDialog::THetProofDialog(std::shared_ptr<const TChanceSnapshot> snapshot
     if (found != nullptr) {
         // A gene it shows has nothing to prove, nor one it cannot carry or
         // surely carries; a clash stays, for the engine to say why.
-        for (int gene = 0; gene < kGeneCount; ++gene) {
-            if (found->Looks.Contains(static_cast<unsigned>(gene))) {
+        // A dominant gene it shows may be held twice: "homozygous Tessera".
+        const TFamilyChances& chances = *snapshot_->Chances;
+        for (int gene = 0; gene < chances.GeneCount(); ++gene) {
+            const QString name = QString::fromStdString(chances.GeneName(gene));
+            if (chances.ShowsGene(animal, gene)) {
+                const TLocusModel& locus = chances.LocusOf(gene);
+                if (!locus.HomozygoteAlike(chances.Genetics().AlleleOfGene(gene).Allele)) {
+                    continue;
+                }
+                const TGeneAnswer answer = chances.HomozygousChance(animal, gene);
+                if (answer.Kind != TAnswerKind::Exact || (!answer.Chance.IsZero() && !answer.Chance.IsOne())) {
+                    cmbGene->addItem(QStringLiteral("homozygous ") + name, (gene * 2) + 1);
+                }
                 continue;
             }
-            const TGeneAnswer answer = snapshot_->Chances->HetChance(animal, gene);
+            const TGeneAnswer answer = chances.HetChance(animal, gene);
             if (answer.Kind != TAnswerKind::Exact || (!answer.Chance.IsZero() && !answer.Chance.IsOne())) {
-                cmbGene->addItem(QString::fromLatin1(TraitName.at(static_cast<std::size_t>(gene))), gene);
+                cmbGene->addItem(name, gene * 2);
             }
         }
     }
@@ -113,17 +124,20 @@ void THetProofDialog::Prove()
         lbError->show();
         return;
     }
-    const int gene = cmbGene->currentData().toInt();
+    const int gene = cmbGene->currentData().toInt() / 2;
+    const bool twice = cmbGene->currentData().toInt() % 2 == 1;
     try {
-        const TProofResult proof = ProveHet(*snapshot_->Collection, *snapshot_->Chances, animal_, gene, clutch);
-        const std::string_view trait = TraitName.at(static_cast<std::size_t>(gene));
+        const TProofResult proof =
+            twice ? ProveHomozygous(*snapshot_->Collection, *snapshot_->Chances, animal_, gene, clutch)
+                  : ProveHet(*snapshot_->Collection, *snapshot_->Chances, animal_, gene, clutch);
+        const std::string& trait = snapshot_->Chances->GeneName(gene);
         lbChance->setText(QString::fromStdString(ProofHeadline(name_.toStdString(), proof, trait, decimalSeparator_)));
         if (IsLongFraction(proof.Chance)) {
             lbChance->setToolTip(QString::fromStdString(proof.Chance.Text()));
         }
         mates_->SetRows(BuildProofMateRows(*snapshot_->Collection, proof, decimalSeparator_), clutch);
         if (proof.Mates.empty()) {
-            lbError->setText(QString::fromStdString(NoProvingMate(name_.toStdString(), trait)));
+            lbError->setText(QString::fromStdString(NoProvingMate(name_.toStdString(), trait, proof.Homozygous)));
             lbError->show();
         }
     } catch (const std::exception& error) {

@@ -15,6 +15,7 @@
 #include "engine/family/family_chances.h"
 #include "engine/family/family_pair_odds.h"
 #include "engine/family/id_index.h"
+#include "engine/genetics/window_genes.h"
 #include "engine/odds/odds.h"
 #include "ui/collection/collection_widgets.h"
 #include "ui/odds_table.h"
@@ -139,7 +140,7 @@ void TPairOddsPage::Recalculate()
     const TAnimalId female = Female();
     const TAnimalId male = Male();
     QString problem;
-    TOddsResult odds;
+    TCatalogueOdds odds;
     odds.Clutch = sePairClutch->value();
     if (female == 0 || male == 0) {
         problem = QStringLiteral("Choose a female and a male of the collection to see what their babies can be.");
@@ -147,14 +148,15 @@ void TPairOddsPage::Recalculate()
         problem = QStringLiteral("The collection's chances cannot be reckoned; see the status bar.");
     } else {
         try {
-            odds = CalcFamilyPairOdds(*chances_, female, male, sePairClutch->value());
+            odds = CalcFamilyPairCatalogueOdds(*chances_, female, male, sePairClutch->value());
         } catch (const std::exception& error) {
             problem = QString::fromUtf8(error.what());
         }
     }
     lbPairProblem->setText(problem);
     lbPairProblem->setVisible(!problem.isEmpty());
-    tvPairOdds->SetOdds(std::move(odds), decimalSeparator_);
+    tvPairOdds->SetOdds(chances_ != nullptr ? chances_->Genetics() : BuiltInGeneticsCatalogue(), odds,
+                        decimalSeparator_);
     const bool shown = problem.isEmpty();
     btnShowInCalculator->setEnabled(shown);
     btnCopyPair->setEnabled(shown);
@@ -177,10 +179,11 @@ void TPairOddsPage::ShowInCalculator()
     // ones it surely carries. A possible het is no box: its chance stays in
     // the joint law, for the odds window.
     const auto boxes = [this, &pair](TAnimalId id, TTraitSet& visual, TTraitSet& het) {
-        const TAnimal* animal = FindAnimal(collection_->Animals, id);
-        for (int gene = 0; gene < kGeneCount; ++gene) {
-            const auto element = static_cast<unsigned>(gene);
-            if (animal != nullptr && animal->Looks.Contains(element)) {
+        for (int trait = 0; trait < kGeneCount; ++trait) {
+            const auto element = static_cast<unsigned>(trait);
+            const TWindowAllele& allele = BuiltInWindowAlleles().at(element);
+            const int gene = chances_->Genetics().GeneOf(allele.Locus, allele.Allele);
+            if (chances_->ShowsGene(id, gene)) {
                 visual.Include(element);
                 continue;
             }
