@@ -1,6 +1,7 @@
 #include "store/trait_text.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/genetics/catalogue_words.h"
 #include "engine/genetics/genetics_catalogue.h"
@@ -137,12 +138,17 @@ TRecordClaims ReadRecordText(std::string_view looks, std::string_view hets, std:
             RecordOfClaims(reader.Claims(std::string(looksWhere) + " and " + std::string(hetsWhere)));
         // A claim never unsays a look of the other field: "Amel" with "66%
         // het Amel" is refused, not read as a possible het.
+        const TGeneticsCatalogue& catalogue = RecordCatalogue();
         for (const int look : shown) {
-            if (!record.Looks.Contains(look)) {
-                throw TTraitTextError("it shows " + std::string(LookWord(look)) + ", so it cannot be " +
-                                      HetsText(record.Hets, record.Homozygous) + " (in " + std::string(hetsWhere) +
-                                      ")");
+            if (record.Looks.Contains(look)) {
+                continue;
             }
+            const int locus = catalogue.Looks.at(static_cast<std::size_t>(look)).Locus;
+            std::vector<THetClaim> there;
+            std::copy_if(record.Hets.begin(), record.Hets.end(), std::back_inserter(there),
+                         [&](const THetClaim& het) { return catalogue.AlleleOfGene(het.Gene).Locus == locus; });
+            throw TTraitTextError("it shows " + std::string(LookWord(look)) + ", so it cannot be \"" + HetsText(there) +
+                                  "\"");
         }
         return record;
     } catch (const TTraitWordError& error) {

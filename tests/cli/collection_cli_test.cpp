@@ -339,11 +339,20 @@ TEST_F(CollectionCommands, MotleyShowsOverStripe)
     EXPECT_EQ(HetChance("Pip", "Stripe"), "1");
     EXPECT_EQ(LookChance("Pip", "Pod", "Motley"), "3/4");
     EXPECT_EQ(LookChance("Pip", "Pod", "Stripe"), "1/4");
-    // A target of both cannot be planned: they do not pass on apart.
-    const Result plan = Cli({"plan", "Motley, het Stripe"});
-    EXPECT_EQ(plan.status, kExitUsage);
-    EXPECT_EQ(plan.err, "clutchcast-cli: Stripe and Motley are alleles of one gene (Motley/Stripe): a target names "
-                        "one of them (see clutchcast-cli help)\n");
+    // A target of both is one genotype of their locus, Motley/Stripe: all of
+    // Dot x Dash, half of Pip x Pod (Motley from one, Stripe from the other).
+    const auto plan = Json({"plan", "Motley, het Stripe", "--json"});
+    EXPECT_EQ(plan["pairings"][0]["female"], "Dot");
+    EXPECT_EQ(plan["pairings"][0]["male"], "Dash");
+    EXPECT_EQ(plan["pairings"][0]["probability"], "1");
+    bool pipAndPod = false;
+    for (const auto& pairing : plan["pairings"]) {
+        if (pairing["female"] == "Pip" && pairing["male"] == "Pod") {
+            EXPECT_EQ(pairing["probability"], "1/2");
+            pipAndPod = true;
+        }
+    }
+    EXPECT_TRUE(pipAndPod);
     // A baby of theirs that shows neither cannot be.
     Ok({"clutch", "Dot", "Dash", "--laid", "2025-05-02", "--babies", "1 normal"});
     const Result pair = Cli({"pair", "Pip", "Pod"});

@@ -95,7 +95,8 @@ TEST_P(StoreLoadProgram, LoadGivesTheRecordsReadOneByOne)
     TAnimal founder = loaded.Animals.front();
     TAnimal edited = founder;
     edited.Looks = Looks({kHypo, kAmel});
-    edited.Hets = {THetClaim{kStripe, THetCertainty::Half}, THetClaim{kMotley, THetCertainty::Certain}};
+    edited.Hets = {THetClaim{kCaramel, THetCertainty::Half}, THetClaim{kStripe, THetCertainty::Certain}};
+    edited.Homozygous.clear();
     EditAnimal(store, edited);
     TClutch rewritten = loaded.Clutches.front();
     std::reverse(rewritten.Babies.begin(), rewritten.Babies.end());
@@ -182,8 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   "UPDATE animal_look SET look = 'zzz' WHERE animal_id = 2 AND look = 'Charcoal';"
                                   "UPDATE animal_look SET look = 'aaa' WHERE animal_id = 2 AND look = 'Stripe'",
                                   false, 2},
-                      TDamageCase{"HomozygousClaimNotYetRead",
-                                  "INSERT INTO animal_homozygous VALUES (2, 'Tessera', 'Tessera')", false, 2},
+                      TDamageCase{"HomozygousClaimOfNoAllele",
+                                  "INSERT INTO animal_homozygous VALUES (2, 'Tessera', 'Glitter')", false, 2},
                       TDamageCase{"StatusBeforeOwnHatchYear",
                                   "UPDATE animal SET status = 'lost', hatched = 99999999999 WHERE id = 1", false, 1},
                       TDamageCase{"ClaimBeforeLaterLook",

@@ -87,8 +87,12 @@ TEST_F(StoreTest, WhatIsAddedLoadsBackParentsFirst)
 
 TEST_F(StoreTest, EveryFieldSurvivesTheFile)
 {
-    TAnimal animal = Founder("Ünïcode “Ruby” 🐍", TSex::Female, Looks({kAmel, kAneryA, kCharcoal, kStripe}),
-                             {{kMotley, THetCertainty::Half}, {kCaramel, THetCertainty::TwoThirds}, {kHypo}});
+    // A look of two alleles, a dominant one held twice, and every kind of claim.
+    TAnimal animal =
+        Founder("Ünïcode “Ruby” 🐍", TSex::Female, Looks({kAneryA, kCharcoal, kStripe, kTessera}),
+                {{kCaramel, THetCertainty::TwoThirds}, {kHypo}, {StoreGene("Lavender"), THetCertainty::Half}});
+    animal.Looks.Include(StoreLook("Ultramel"));
+    animal.Homozygous = {kTessera};
     animal.Hatched = 2021;
     animal.Status = TStatus::Holdback;
     animal.Notes = "Robert'); DROP TABLE animal;--\nsecond line";
@@ -267,8 +271,28 @@ const TRefusal kRefusals[] = {
     // Fields.
     {"SexOutOfRange", [](auto& s, auto&) { s.AddAnimal(Founder("Fig", static_cast<TSex>(7))); }, Kind::Refused,
      R"(cannot add "Fig": the sex is none of female, male or unknown)"},
-    {"LooksHoldACombo", [](auto& s, auto&) { s.AddAnimal(Founder("Fig", TSex::Male, Looks({12}))); }, Kind::Refused,
-     R"(cannot add "Fig": the looks hold a trait that is no single gene)"},
+    {"TwoLooksOfOneLocus",
+     [](auto& s, auto&) {
+         TAnimal fig = Founder("Fig", TSex::Male, Looks({kAmel}));
+         fig.Looks.Include(StoreLook("Ultramel"));
+         s.AddAnimal(fig);
+     },
+     Kind::Refused, R"(cannot add "Fig": the looks hold two looks of Albino: Amel and Ultramel)"},
+    {"ALookOfNoLocus", [](auto& s, auto&) { s.AddAnimal(Founder("Fig", TSex::Male, TLooks{999})); }, Kind::Refused,
+     R"(cannot add "Fig": the looks hold a look of no locus (999))"},
+    {"ClaimsNoGenotypeHolds",
+     [](auto& s, auto&) {
+         s.AddAnimal(Founder("Fig", TSex::Male, {}, {{kMotley}, {kStripe}}));
+     },
+     Kind::Refused,
+     R"(cannot add "Fig": het Motley with het Stripe on a normal-looking animal: Motley with Stripe shows Motley)"},
+    {"HomozygousWithoutTheLook",
+     [](auto& s, auto&) {
+         TAnimal fig = Founder("Fig", TSex::Male);
+         fig.Homozygous = {kTessera};
+         s.AddAnimal(fig);
+     },
+     Kind::Refused, R"(cannot add "Fig": homozygous Tessera on a normal-looking animal: it would show Tessera)"},
     {"HetOfAShownGene", [](auto& s, auto&) { s.AddAnimal(Founder("Fig", TSex::Male, Looks({kAmel}), {{kAmel}})); },
      Kind::Refused, R"(cannot add "Fig": it shows Amel, so it cannot be "het Amel")"},
     {"HetClaimedTwice",

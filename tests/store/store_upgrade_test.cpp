@@ -71,6 +71,20 @@ std::vector<std::string> StoredClaims(const std::filesystem::path& file, std::in
     return claims;
 }
 
+// What version 1's export says of the file, as this version writes it: the
+// same records, a locus's claims in the catalogue's order of its alleles
+// (Motley before Stripe).
+std::string UpgradedExport()
+{
+    std::string text = FixtureText("collection_v1.json");
+    const std::string version1 = "\"het Stripe, het Motley\"";
+    const std::size_t at = text.find(version1);
+    if (at != std::string::npos) {
+        text.replace(at, version1.size(), "\"het Motley, het Stripe\"");
+    }
+    return text;
+}
+
 TEST(StoreUpgrade, AVersionOneFileOpensUpgradedWithEveryRecord)
 {
     const TTempFolder folder;
@@ -79,7 +93,7 @@ TEST(StoreUpgrade, AVersionOneFileOpensUpgradedWithEveryRecord)
     ASSERT_EQ(StoredVersion(file), 1);
 
     TCollectionStore store(file);
-    EXPECT_EQ(WriteCollectionFile(store.Load()), FixtureText("collection_v1.json"));
+    EXPECT_EQ(WriteCollectionFile(store.Load()), UpgradedExport());
     EXPECT_EQ(StoredVersion(file), kSchemaVersion);
     {
         sqlite::TDatabase db(file, sqlite::TDatabase::TMode::ReadOnly);
@@ -164,7 +178,7 @@ TEST(StoreUpgrade, AnOlderFileWeMayNotWriteIsReadUpgradedInMemory)
     const std::string bytes = ReadBytes(file);
 
     TCollectionStore store(file);
-    EXPECT_EQ(WriteCollectionFile(store.Load()), FixtureText("collection_v1.json"));
+    EXPECT_EQ(WriteCollectionFile(store.Load()), UpgradedExport());
     EXPECT_EQ(store.FindAnimal("Smoke")->Hets.size(), 2U);
     const TCaught write = Caught([&] { store.AddAnimal(Founder("Pip", TSex::Male)); });
     EXPECT_EQ(write.Kind, TStoreErrorKind::ReadOnly);
@@ -240,10 +254,10 @@ TEST(StoreUpgrade, AFullDiskLeavesTheOlderFileWhole)
         const TCaught caught = Caught([&] { loaded = WriteCollectionFile(TCollectionStore(file).Load()); });
         if (caught.Message == "no error") {
             upgraded = true;
-            EXPECT_EQ(loaded, FixtureText("collection_v1.json")) << roomKiB << " KiB";
+            EXPECT_EQ(loaded, UpgradedExport()) << roomKiB << " KiB";
             std::filesystem::remove(filler);
             EXPECT_EQ(StoredVersion(file), kSchemaVersion) << roomKiB << " KiB";
-            EXPECT_EQ(WriteCollectionFile(TCollectionStore(file).Load()), FixtureText("collection_v1.json"));
+            EXPECT_EQ(WriteCollectionFile(TCollectionStore(file).Load()), UpgradedExport());
         } else {
             failed = true;
             EXPECT_EQ(caught.Message.rfind("the collection " + Q(file), 0), 0U) << caught.Message;
@@ -252,8 +266,7 @@ TEST(StoreUpgrade, AFullDiskLeavesTheOlderFileWhole)
             EXPECT_EQ(ReadBytes(file), bytes) << roomKiB << " KiB";
             std::filesystem::remove(filler);
             EXPECT_EQ(StoredVersion(file), 1) << roomKiB << " KiB";
-            EXPECT_EQ(WriteCollectionFile(TCollectionStore(file).Load()), FixtureText("collection_v1.json"))
-                << roomKiB << " KiB";
+            EXPECT_EQ(WriteCollectionFile(TCollectionStore(file).Load()), UpgradedExport()) << roomKiB << " KiB";
         }
     }
     EXPECT_TRUE(failed);

@@ -31,6 +31,7 @@
 
 #include "collection_driver.h"
 #include "store/collection_store.h"
+#include "store/record_words.h"
 #include "ui/collection/animal_table_model.h"
 #include "ui/collection/collection_widgets.h"
 #include "ui/collection/collection_window.h"
@@ -46,8 +47,9 @@ using clutchcast::ui::TfrmCollection;
 
 namespace {
 
-constexpr int kAmel = 0;
-constexpr int kHypo = 6;
+// Genes of the catalogue the records speak in.
+const int kAmel = clutchcast::RecordCatalogue().GeneOf(clutchcast::RecordCatalogue().FindLocus("Albino"), 1);
+const int kHypo = clutchcast::RecordCatalogue().GeneOf(clutchcast::RecordCatalogue().FindLocus("Hypo"), 1);
 
 // The field that has the focus, named as a keeper would see it: a trait box
 // of a looks picker or a het list as the group it belongs to, the inner

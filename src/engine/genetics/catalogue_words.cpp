@@ -99,6 +99,9 @@ void TCatalogueWordsReader::Read(std::string_view words, std::string_view where,
 {
     const std::string place(where);
     const TGeneticsCatalogue& catalogue = catalogue_;
+    // A record's claims field says each allele once: two certainties for
+    // one are refused there, not read as the later one.
+    std::map<std::pair<int, int>, THetCertainty> claimed;
     std::size_t start = 0;
     while (start <= words.size()) {
         const std::size_t comma = std::min(words.find(',', start), words.size());
@@ -167,6 +170,15 @@ void TCatalogueWordsReader::Read(std::string_view words, std::string_view where,
                 forget(locus.Claim);
                 if (locus.Claim.Look != kNoLook && AlleleOfLook(catalogue, locus.Claim.Look) == allele) {
                     locus.Claim.Look = kNoLook;
+                }
+                if (het && allowed == TWordsAllowed::Claims) {
+                    const auto [at, added] = claimed.try_emplace({catalogue.Looks[At(look)].Locus, allele},
+                                                                 certainty.value_or(THetCertainty::Certain));
+                    if (!added && at->second != certainty.value_or(THetCertainty::Certain)) {
+                        throw TTraitWordError("two certainties for het " +
+                                              catalogue.Loci[At(at->first.first)].Alleles[At(allele - 1)].Name +
+                                              " in " + place);
+                    }
                 }
                 if (het) {
                     locus.Claim.Hets.push_back({allele, certainty.value_or(THetCertainty::Certain)});

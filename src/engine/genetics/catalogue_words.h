@@ -43,7 +43,8 @@ class TCatalogueWordsReader {
 public:
     explicit TCatalogueWordsReader(const TGeneticsCatalogue& catalogue) : catalogue_(catalogue) { }
     // Raises TTraitWordError naming the word and where it stood; a word of a
-    // kind not allowed there ("het Amel" in looks) is refused so.
+    // kind not allowed there ("het Amel" in looks) is refused so, and a
+    // claims part may not give one allele two certainties.
     void Read(std::string_view words, std::string_view where, TWordsAllowed allowed = TWordsAllowed::Any);
     // The claims of every part read; TTraitWordError when they are no
     // genotype of a locus, naming where.
