@@ -1,9 +1,12 @@
 // The one reader of a keeper's words for one animal against the shipped
 // catalogue: a table of accepted words with the claims they make per locus,
-// and a table of refused words with their exact one-line messages.
+// and a table of refused words with their exact one-line messages. Its
+// writer: exact texts, and every claim a locus can hold read back from its
+// words, by brute force.
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,15 @@ std::string ClaimLine(const TLocusWords& words)
         line += ", homozygous " + locus.Alleles.at(At(allele - 1)).Name;
     }
     return line;
+}
+
+std::vector<std::string> ClaimLines(const TAnimalClaims& claims)
+{
+    std::vector<std::string> lines;
+    for (const TLocusWords& words : claims) {
+        lines.push_back(ClaimLine(words));
+    }
+    return lines;
 }
 
 struct AcceptedRow {
@@ -161,6 +173,154 @@ INSTANTIATE_TEST_SUITE_P(
             "HetOfTwoAllelesTogether", "het Ultramel",
             R"(no single allele in --male: "het Ultramel": Ultramel is no allele's own look; name the alleles)"}),
     [](const auto& info) { return info.param.name; });
+
+struct WrittenRow {
+    std::string name;
+    std::string words;    // read first
+    std::string written;  // what the writer makes of their claims
+};
+
+class WrittenWords : public ::testing::TestWithParam<WrittenRow> { };
+
+TEST_P(WrittenWords, ExactTextReadsBack)
+{
+    const WrittenRow& row = GetParam();
+    const TAnimalClaims claims = ReadCatalogueWords(Shipped(), row.words, "--female");
+    const std::string written = CatalogueWordsText(Shipped(), claims);
+    EXPECT_EQ(written, row.written);
+    EXPECT_EQ(ClaimLines(ReadCatalogueWords(Shipped(), written, "--female")), ClaimLines(claims));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WrittenWords,
+    ::testing::Values(
+        WrittenRow{"Normal", "", "normal"},
+        WrittenRow{"NormalWithHetsNamesOnlyTheHets", "66% het Hypo, normal het Amel", "het Amel, 66% het Hypo"},
+        WrittenRow{"CombinationFolded", "het Hypo, Bloodred, Snow", "Avalanche, het Hypo"},
+        WrittenRow{"LookOfTwoAllelesBesideAnother", "Anery A, Ultramel", "Ultramel, Anery A"},
+        WrittenRow{"HomozygousNamesItsLook", "homozygous Tessera", "Tessera, homozygous Tessera"},
+        WrittenRow{"LargestCombinationFirst", "Lavender, Bloodred, Anery A, Amel", "Avalanche, Lavender"},
+        WrittenRow{"CombinationTiesByCatalogueOrder", "Hypo, Caramel, Amel", "Butter, Hypo"},
+        WrittenRow{"HetLeavesTheCombinationsOtherLook", "Snow, het Amel", "Anery A, het Amel"},
+        WrittenRow{"HetsAfterEveryLook", "Motley het Stripe, Tessera 50% het Amel",
+                   "Motley, Tessera, 50% het Amel, het Stripe"},
+        WrittenRow{"HetsOfOneLocusInTheirOrder", "50% het Ultra, 50% het Amel", "50% het Ultra, 50% het Amel"},
+        WrittenRow{"HomozygousAfterTheHets", "het Palmetto, homozygous Tessera, Buf, Charcoal",
+                   "Charcoal, Tessera, Buf, het Palmetto, homozygous Tessera"},
+        WrittenRow{"HundredPercentIsHet", "100% het Lava", "het Lava"},
+        WrittenRow{"SpellingsWrittenAsNames", "anerythristic, het diffused", "Anery A, het Bloodred"}),
+    [](const auto& info) { return info.param.name; });
+
+// Every claim one locus can hold: each look or none, with up to two het
+// claims at every certainty in either order, or a homozygous allele. The
+// claims FounderPrior accepts are the ones the reader gives (it gives no
+// other, and reading their words back shows it gives each).
+TEST(WrittenWords, EveryClaimOfEachLocusReadsBack)
+{
+    const std::vector<THetCertainty> certainties = {THetCertainty::Certain, THetCertainty::TwoThirds,
+                                                    THetCertainty::Half};
+    for (int l = 0; l < Shipped().LocusCount(); ++l) {
+        const TLocusModel model = BuildLocusModel(Shipped(), l);
+        const int alleles = model.MutantAlleleCount();
+        std::vector<int> looks = {kNoLook};
+        for (int look = 0; look < static_cast<int>(Shipped().Looks.size()); ++look) {
+            if (Shipped().Looks[At(look)].Locus == l) {
+                looks.push_back(look);
+            }
+        }
+        std::vector<std::vector<TAlleleClaim>> hetLists = {{}};
+        for (int a = 1; a <= alleles; ++a) {
+            for (const THetCertainty first : certainties) {
+                hetLists.push_back({{a, first}});
+                for (int b = 1; b <= alleles; ++b) {
+                    for (const THetCertainty second : certainties) {
+                        if (b != a) {
+                            hetLists.push_back({{a, first}, {b, second}});
+                        }
+                    }
+                }
+            }
+        }
+        int accepted = 0;
+        std::set<std::string> texts;
+        for (const int look : looks) {
+            for (const std::vector<TAlleleClaim>& hets : hetLists) {
+                for (int homozygous = 0; homozygous <= alleles; ++homozygous) {
+                    TLocusClaim claim{look, hets, {}};
+                    if (homozygous > 0) {
+                        claim.Homozygous.push_back(homozygous);
+                    }
+                    if (look == kNoLook && hets.empty() && homozygous == 0) {
+                        continue;  // a normal animal: no locus in the claims
+                    }
+                    try {
+                        static_cast<void>(FounderPrior(Shipped(), model, claim));
+                    } catch (const TLocusClaimError&) {
+                        continue;
+                    }
+                    ++accepted;
+                    const TAnimalClaims claims = {{l, claim}};
+                    const std::string written = CatalogueWordsText(Shipped(), claims);
+                    texts.insert(written);
+                    EXPECT_EQ(ClaimLines(ReadCatalogueWords(Shipped(), written, "--female")), ClaimLines(claims))
+                        << written;
+                }
+            }
+        }
+        // Each bare look, and at least one het or homozygous claim besides.
+        EXPECT_GT(accepted, static_cast<int>(looks.size()) - 1) << Shipped().Loci[At(l)].Name;
+        EXPECT_EQ(static_cast<int>(texts.size()), accepted) << Shipped().Loci[At(l)].Name;
+    }
+}
+
+// Every set of looks over the loci the combinations are made of (at most one
+// look a locus), bare and with a possible het of each locus left normal:
+// however NameLooks folds them, the words read back to the same looks.
+TEST(WrittenWords, EveryFoldingOfCombinationsReadsBack)
+{
+    std::set<int> inCombinations;
+    for (const TCombination& combination : Shipped().Combinations) {
+        for (const int look : combination.Looks) {
+            inCombinations.insert(Shipped().Looks[At(look)].Locus);
+        }
+    }
+    const std::vector<int> loci(inCombinations.begin(), inCombinations.end());
+    std::vector<std::vector<int>> looksOf;  // per locus: kNoLook, then its looks
+    for (const int l : loci) {
+        looksOf.push_back({kNoLook});
+        for (int look = 0; look < static_cast<int>(Shipped().Looks.size()); ++look) {
+            if (Shipped().Looks[At(look)].Locus == l) {
+                looksOf.back().push_back(look);
+            }
+        }
+    }
+    std::vector<std::size_t> pick(loci.size(), 0);
+    int sets = 0;
+    for (;;) {
+        for (const bool withHets : {false, true}) {
+            TAnimalClaims claims;
+            for (std::size_t i = 0; i < loci.size(); ++i) {
+                const int look = looksOf[i][pick[i]];
+                if (look != kNoLook) {
+                    claims.push_back({loci[i], {look, {}, {}}});
+                } else if (withHets) {
+                    claims.push_back({loci[i], {kNoLook, {{1, THetCertainty::TwoThirds}}, {}}});
+                }
+            }
+            const std::string written = CatalogueWordsText(Shipped(), claims);
+            EXPECT_EQ(ClaimLines(ReadCatalogueWords(Shipped(), written, "--female")), ClaimLines(claims)) << written;
+        }
+        ++sets;
+        std::size_t i = 0;
+        for (; i < pick.size() && ++pick[i] == looksOf[i].size(); ++i) {
+            pick[i] = 0;
+        }
+        if (i == pick.size()) {
+            break;
+        }
+    }
+    EXPECT_EQ(sets, 4 * (1 << (loci.size() - 1)));  // Albino's three looks or none, the others one or none
+}
 
 }  // namespace
 }  // namespace clutchcast

@@ -6,12 +6,17 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "engine/words/het_certainty.h"
 #include "engine/words/trait_words.h"
 
 namespace clutchcast {
 
 namespace {
+
+constexpr std::string_view kHetWord = "het";
+constexpr std::string_view kHomozygousWord = "homozygous";
 
 std::size_t At(int index)
 {
@@ -64,7 +69,7 @@ std::vector<std::string_view> Pieces(std::string_view item)
     }
     std::vector<std::size_t> starts = {0};
     for (std::size_t t = 1; t < tokens.size(); ++t) {
-        if (!SameWord(tokens[t].Text, "het")) {
+        if (!SameWord(tokens[t].Text, kHetWord)) {
             continue;
         }
         const std::size_t start = IsPercentLabel(tokens[t - 1].Text) ? t - 1 : t;
@@ -93,6 +98,11 @@ int AlleleOfLook(const TGeneticsCatalogue& catalogue, int look)
     return 0;
 }
 
+const std::string& AlleleName(const TGeneticsCatalogue& catalogue, int locus, int allele)
+{
+    return catalogue.Loci.at(At(locus)).Alleles.at(At(allele - 1)).Name;
+}
+
 }  // namespace
 
 void TCatalogueWordsReader::Read(std::string_view words, std::string_view where, TWordsAllowed allowed)
@@ -115,8 +125,8 @@ void TCatalogueWordsReader::Read(std::string_view words, std::string_view where,
                 continue;  // "normal het Amel": the look of no mutant allele
             }
             const auto [certainty, rest] = SplitCertainty(word, where);
-            const std::optional<std::string_view> het = After(rest, "het");
-            const std::optional<std::string_view> homozygous = het ? std::nullopt : After(rest, "homozygous");
+            const std::optional<std::string_view> het = After(rest, kHetWord);
+            const std::optional<std::string_view> homozygous = het ? std::nullopt : After(rest, kHomozygousWord);
             const std::string_view name = het ? *het : homozygous ? *homozygous : rest;
             std::vector<int> looks;
             if (const int look = catalogue.FindLook(name); look != kNoLook) {
@@ -216,6 +226,51 @@ TAnimalClaims ReadCatalogueWords(const TGeneticsCatalogue& catalogue, std::strin
     TCatalogueWordsReader reader(catalogue);
     reader.Read(words, where);
     return reader.Claims(where);
+}
+
+std::string HetClaimWords(const TGeneticsCatalogue& catalogue, int locus, const TAlleleClaim& het)
+{
+    return HetPrefix(het.Certainty) + AlleleName(catalogue, locus, het.Allele);
+}
+
+std::string HomozygousClaimWords(const TGeneticsCatalogue& catalogue, int locus, int allele)
+{
+    return std::string(kHomozygousWord) + " " + AlleleName(catalogue, locus, allele);
+}
+
+std::string CatalogueWordsText(const TGeneticsCatalogue& catalogue, const TAnimalClaims& claims)
+{
+    std::vector<const TLocusWords*> loci;
+    loci.reserve(claims.size());
+    std::vector<int> looks;
+    for (const TLocusWords& words : claims) {
+        loci.push_back(&words);
+        if (words.Claim.Look != kNoLook) {
+            looks.push_back(words.Claim.Look);
+        }
+    }
+    std::stable_sort(loci.begin(), loci.end(),
+                     [](const TLocusWords* a, const TLocusWords* b) { return a->Locus < b->Locus; });
+    // The looks first: a look word read after a claim of its allele would
+    // take the claim's place.
+    std::string text = looks.empty() ? std::string() : NameLooks(catalogue, looks);
+    const auto append = [&text](const std::string& words) {
+        if (!text.empty()) {
+            text += ", ";
+        }
+        text += words;
+    };
+    for (const TLocusWords* words : loci) {
+        for (const TAlleleClaim& het : words->Claim.Hets) {
+            append(HetClaimWords(catalogue, words->Locus, het));
+        }
+    }
+    for (const TLocusWords* words : loci) {
+        for (const int allele : words->Claim.Homozygous) {
+            append(HomozygousClaimWords(catalogue, words->Locus, allele));
+        }
+    }
+    return text.empty() ? std::string("normal") : text;
 }
 
 }  // namespace clutchcast

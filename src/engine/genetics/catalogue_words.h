@@ -14,6 +14,9 @@
 // Every word is checked against its locus by the locus model's founder
 // prior, so words no animal can stand behind ("het Tessera", a
 // normal-looking "het Motley, het Stripe") are refused by name.
+//
+// CatalogueWordsText is the one writer of such words, and what it writes
+// reads back to the same claims.
 
 #include <map>
 #include <string>
@@ -63,5 +66,23 @@ private:
 // one line that names it and where the words came from ("--female").
 [[nodiscard]] TAnimalClaims ReadCatalogueWords(const TGeneticsCatalogue& catalogue, std::string_view words,
                                                std::string_view where);
+
+// The words of claims: the looks shown, named by NameLooks (combinations
+// folded), then every het claim ("het Amel", "66% het Hypo"), then every
+// homozygous one ("homozygous Tessera"); the claims locus by locus in
+// catalogue order and, within a locus, in the claims' own order, joined by
+// ", ". "normal" only when nothing shows and nothing is claimed: a
+// normal-looking animal with claims reads as its claims alone ("het Amel,
+// 66% het Hypo"), and a homozygous allele's look is named among the looks
+// ("Tessera, homozygous Tessera"). For any claims ReadCatalogueWords gives,
+// ReadCatalogueWords(catalogue, CatalogueWordsText(catalogue, claims)) gives
+// them back; claims it would refuse are written all the same, and reading
+// the words back refuses them by name.
+[[nodiscard]] std::string CatalogueWordsText(const TGeneticsCatalogue& catalogue, const TAnimalClaims& claims);
+
+// One claim's words as CatalogueWordsText writes them: "66% het Hypo",
+// "homozygous Tessera" (allele numbered as in TLocusClaim, 1 for the first).
+[[nodiscard]] std::string HetClaimWords(const TGeneticsCatalogue& catalogue, int locus, const TAlleleClaim& het);
+[[nodiscard]] std::string HomozygousClaimWords(const TGeneticsCatalogue& catalogue, int locus, int allele);
 
 }  // namespace clutchcast
