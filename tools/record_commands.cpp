@@ -147,9 +147,12 @@ int List(const TCollectionContext& context)
         for (std::size_t at = 0; at < rows.size(); ++at) {
             const TAnimal& animal = collection.Animals[at];
             const TAnimalRowWords& row = rows[at];
+            // As the odds list them: what it may carry unseen, and apart what
+            // it may hold twice.
             ordered_json hetList = ordered_json::array();
+            ordered_json twiceList = ordered_json::array();
             for (const TGeneAnswer& answer : row.Hets->Answers) {
-                hetList.push_back(AnswerJson(answer));
+                (answer.Homozygous ? twiceList : hetList).push_back(AnswerJson(answer));
             }
             animals.push_back({{"name", row.Name},
                                {"sex", row.Sex},
@@ -161,6 +164,9 @@ int List(const TCollectionContext& context)
                                {"hatched", NullOr(animal.Hatched)},
                                {"status", row.Status},
                                {"notes", animal.Notes}});
+            if (!twiceList.empty()) {
+                animals.back()["homozygous"] = twiceList;
+            }
             if (!row.Impossible.empty()) {
                 animals.back()["cannot_be_true"] = row.Impossible;
             }
@@ -207,10 +213,12 @@ ordered_json ShowJson(const TCollectionContext& context, const TCollection& coll
         for (const TWhyRecord& move : gene.Why.Moves) {
             moves.push_back({{"record", move.Record.Phrase}, {"without", move.Without.Text()}});
         }
-        ordered_json item = {{"trait", gene.Trait},
-                             {"before", WhyChanceJson(gene.Why.Before)},
-                             {"now", WhyChanceJson(gene.Why.Now)},
-                             {"moved_by", moves}};
+        ordered_json item = {{"trait", gene.Trait}};
+        if (gene.Why.Now.Homozygous) {
+            item["homozygous"] = true;
+        }
+        item.update(ordered_json{
+            {"before", WhyChanceJson(gene.Why.Before)}, {"now", WhyChanceJson(gene.Why.Now)}, {"moved_by", moves}});
         if (const auto fixes = MustCarryFixes(context.line.file, collection, gene.Why.Now); !fixes.empty()) {
             item["fix"] = fixes;
         }

@@ -63,8 +63,8 @@ TGeneWords GeneWords(const TAnimalIndex& animals, TWhy why, std::string_view dec
 {
     TGeneWords gene;
     gene.Trait = why.Now.Name;
-    gene.Head = "het " + gene.Trait + ": " + WhyChanceText(why.Before, decimalSeparator) +
-                " from its claims or parents alone, now ";
+    gene.Head = (why.Now.Homozygous ? "homozygous " : "het ") + gene.Trait + ": " +
+                WhyChanceText(why.Before, decimalSeparator) + " from its claims or parents alone, now ";
     gene.Now = WhyChanceText(why.Now, decimalSeparator);
     for (const TWhyRecord& move : why.Moves) {
         gene.Moves.push_back({move.Record.Phrase + " (without it " + ChanceText(move.Without, decimalSeparator) + ")"});
@@ -169,10 +169,12 @@ std::optional<TAnimalWords> AnimalCardWords(const TCollection& collection, const
     }
     if (chances != nullptr) {
         for (int gene = 0; gene < chances->GeneCount(); ++gene) {
-            if (chances->ShowsGene(id, gene)) {
+            // A gene it shows: whether it holds it twice, where that looks alike.
+            const bool shows = chances->ShowsGene(id, gene);
+            if (shows && !chances->LocusOf(gene).HomozygoteAlike(chances->Genetics().AlleleOfGene(gene).Allele)) {
                 continue;
             }
-            TWhy why = chances->Why(id, gene);
+            TWhy why = chances->Why(id, gene, shows);
             if (GeneInPlay(why)) {
                 words.Genes.push_back(GeneWords(animals, std::move(why), decimalSeparator));
             }

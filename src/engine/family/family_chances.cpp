@@ -69,36 +69,7 @@ TGeneAnswer TFamilyChances::HomozygousChance(TAnimalId animal, int gene) const
 {
     const std::scoped_lock lock(impl_->Lock);
     impl_->CheckGene(gene);
-    const int member = impl_->MemberOf(animal);
-    const int slot = impl_->SlotOf(gene);
-    if (!impl_->InPlay(gene)) {
-        return impl_->OutOfPlay(gene);
-    }
-    const auto& family = impl_->Family(slot, impl_->FamilyOf[static_cast<std::size_t>(member)]);
-    if (family.Kind != TAnswerKind::Exact) {
-        return impl_->NotExact(family, gene);
-    }
-    TGeneAnswer answer;
-    answer.Gene = gene;
-    answer.Name = impl_->Genetics->GeneName(gene);
-    const auto cells = impl_->JointCells(family, slot, {member});
-    if (!cells) {
-        answer.Kind = TAnswerKind::TooTangled;
-        answer.Message = TooIntertwinedMessage(impl_->SlotAt(slot).Name);
-        return answer;
-    }
-    const TLocusSlot& locus = impl_->SlotAt(slot);
-    const TGenotypeSet twice = locus.Twice[static_cast<std::size_t>(locus.BitOf(gene))];
-    mpz_class part = 0;
-    mpz_class total = 0;
-    for (std::size_t g = 0; g < cells->size(); ++g) {
-        total += (*cells)[g];
-        if (((twice >> g) & 1U) != 0) {
-            part += (*cells)[g];
-        }
-    }
-    answer.Chance = Ratio(part, total);
-    return answer;
+    return impl_->Answer(impl_->MemberOf(animal), gene, true);
 }
 
 std::vector<THetChance> TFamilyChances::AllHetChances() const
@@ -126,8 +97,11 @@ void TFamilyChances::ForEachHetChance(const std::function<void(const THetChance&
             for (const int gene : impl_->Loci->GenesInPlay) {
                 const int slot = impl_->SlotOf(gene);
                 const TLocusSlot& locus = impl_->SlotAt(slot);
-                if (((impl_->ShownBits(slot, member) >> static_cast<unsigned>(locus.BitOf(gene))) & 1U) == 0) {
+                const auto bit = static_cast<unsigned>(locus.BitOf(gene));
+                if (((impl_->ShownBits(slot, member) >> bit) & 1U) == 0) {
                     visit({member.Id, impl_->Answer(m, gene)});
+                } else if (locus.Locus.HomozygoteAlike(locus.Alleles[bit])) {
+                    visit({member.Id, impl_->Answer(m, gene, true)});
                 }
             }
         }

@@ -98,8 +98,9 @@ enum class TAnswerKind {
 struct TGeneAnswer {
     TAnswerKind Kind = TAnswerKind::Exact;
     int Gene = kNoTrait;
-    std::string Name;  // the gene's, in the catalogue the records speak in
-    TFraction Chance;  // Exact only
+    std::string Name;         // the gene's, in the catalogue the records speak in
+    bool Homozygous = false;  // the chance it holds the gene twice, not that it carries it unseen
+    TFraction Chance;         // Exact only
     // Exact only: a sure answer of a founder recorded as "het", which rests on
     // the seller's word; its texts say "(claimed)".
     bool Claimed = false;
@@ -191,7 +192,9 @@ public:
     [[nodiscard]] const std::string& GeneName(int gene) const;
     // Every animal (collection order, then the hypothetical ones) and every
     // gene in play (one a record or a hypothetical animal names; all nine
-    // without a catalogue) it does not show, in gene order.
+    // without a catalogue) it does not show, in gene order; and for a
+    // dominant gene it shows whose homozygote looks alike, the chance it
+    // holds it twice (an answer marked Homozygous), in its gene's place.
     [[nodiscard]] std::vector<THetChance> AllHetChances() const;
     // The same answers family by family (its members in collection order,
     // each with its genes in gene order): each family is reckoned, visited
@@ -232,7 +235,9 @@ public:
     // counts for the whole family.
     [[nodiscard]] TJoint ChildPartnerJoint(TAnimalId dam, TAnimalId sire, TAnimalId partner, int gene,
                                            std::optional<bool> showsGene = std::nullopt) const;
-    [[nodiscard]] TWhy Why(TAnimalId animal, int gene) const;
+    // Why a chance is what it is: that it carries the gene unseen, or with
+    // homozygous, that it holds it twice.
+    [[nodiscard]] TWhy Why(TAnimalId animal, int gene, bool homozygous = false) const;
 
 private:
     struct TImpl;

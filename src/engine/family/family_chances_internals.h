@@ -325,19 +325,22 @@ struct TFamilyChances::TImpl {
                                                 const std::vector<family_detail::TRecord>& records,
                                                 const family_detail::TBuildOptions& options) const;
     [[nodiscard]] TGeneFamily& Family(int slot, int family) const;
-    [[nodiscard]] TGeneAnswer Answer(int member, int gene) const;
+    // A question of one gene: does the member carry it unseen, or (twice)
+    // hold it twice; the genotypes that say yes.
+    [[nodiscard]] family_detail::TGenotypeSet Asked(int gene, bool twice) const;
+    [[nodiscard]] TGeneAnswer Answer(int member, int gene, bool twice = false) const;
     // A gene no record names is never carried, whatever its locus's other
     // genes' records say: its answer is a plain 0.
     [[nodiscard]] bool InPlay(int gene) const;
-    [[nodiscard]] TGeneAnswer OutOfPlay(int gene) const;
-    [[nodiscard]] TGeneAnswer Reckoned(int member, int gene) const;
+    [[nodiscard]] TGeneAnswer Reckoned(int member, int gene, bool twice) const;
     // Sets the answer's Claimed: a sure het that rests on a founder's "het".
     void MarkClaimed(int member, int gene, TGeneAnswer& answer) const;
+    [[nodiscard]] TGeneAnswer OutOfPlay(int gene, bool twice) const;
     // The member's chance on the network the options build: Exact, a Clash
     // when those records cannot all be true (no message), or TooTangled with
     // the bound's message when the reckoning would pass the bound. Never a
     // clash for what could not be reckoned.
-    [[nodiscard]] TGeneAnswer Query(int member, int gene, const family_detail::TBuildOptions& options,
+    [[nodiscard]] TGeneAnswer Query(int member, int gene, bool twice, const family_detail::TBuildOptions& options,
                                     const std::vector<family_detail::TRecord>& records,
                                     std::size_t* work = nullptr) const;
     // The one line that says a family is past the exactness bound.
@@ -348,7 +351,7 @@ struct TFamilyChances::TImpl {
                                                                    const std::vector<int>& members) const;
     // The chance of the gene's allele carried unseen, from a member's
     // weights per genotype.
-    [[nodiscard]] TFraction HiddenChance(int gene, const std::vector<mpz_class>& weights) const;
+    [[nodiscard]] TFraction AskedChance(int gene, bool twice, const std::vector<mpz_class>& weights) const;
     [[nodiscard]] TGeneAnswer NotExact(const TGeneFamily& family, int gene) const;
     // The joint of the members' genotypes over [m0][m1]... in the asked
     // order, as whole numbers, unnormalised: per family from its calibrated

@@ -10,13 +10,13 @@ namespace clutchcast {
 
 using namespace family_detail;
 
-TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
+TWhy TFamilyChances::Why(TAnimalId animal, int gene, bool homozygous) const
 {
     const std::scoped_lock lock(impl_->Lock);
     impl_->CheckGene(gene);
     const int member = impl_->MemberOf(animal);
     TWhy why;
-    why.Now = impl_->Answer(member, gene);
+    why.Now = impl_->Answer(member, gene, homozygous);
     if (!impl_->InPlay(gene)) {
         why.Before = why.Now;
         return why;
@@ -28,7 +28,7 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
     TBuildOptions before;
     before.Forced = {member};
     before.EvidenceOnlyOf = member;
-    why.Before = impl_->Query(member, gene, before, family.Records);
+    why.Before = impl_->Query(member, gene, homozygous, before, family.Records);
     impl_->MarkClaimed(member, gene, why.Before);
     if (why.Before.Kind == TAnswerKind::Clash) {
         why.Before.Message = impl_->Genetics->GeneName(gene) + ": " +
@@ -40,7 +40,7 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
     }
     const TGeneModel& model = locus.Model();
     const auto kinds = static_cast<std::size_t>(model.GenotypeCount());
-    const TGenotypeSet hides = locus.Hides[static_cast<std::size_t>(locus.BitOf(gene))];
+    const TGenotypeSet hides = impl_->Asked(gene, homozygous);
     const TNetwork& net = family.Network;
     // A record that allows everything its animal (or pair) could be changes
     // nothing; one of several hung siblings alike moves the chance as any
@@ -167,7 +167,7 @@ TWhy TFamilyChances::Why(TAnimalId animal, int gene) const
             options.Removed = static_cast<int>(r);
             options.Forced = {member};
             // Unknown when it cannot be reckoned or cannot be true without it.
-            if (const auto answer = impl_->Query(member, gene, options, family.Records, &work);
+            if (const auto answer = impl_->Query(member, gene, homozygous, options, family.Records, &work);
                 answer.Kind == TAnswerKind::Exact) {
                 without = answer.Chance;
             }

@@ -135,10 +135,11 @@ bool TFamilyChances::TImpl::InPlay(int gene) const
     return locus.Twice[static_cast<std::size_t>(locus.BitOf(gene))] != 0;
 }
 
-TGeneAnswer TFamilyChances::TImpl::OutOfPlay(int gene) const
+TGeneAnswer TFamilyChances::TImpl::OutOfPlay(int gene, bool twice) const
 {
     TGeneAnswer answer;
     answer.Gene = gene;
+    answer.Homozygous = twice;
     answer.Name = Genetics->GeneName(gene);
     answer.Chance = TFraction(0);
     return answer;
@@ -273,9 +274,9 @@ std::optional<std::vector<mpz_class>> TFamilyChances::TImpl::JointCells(const TG
     return cells;
 }
 
-TGeneAnswer TFamilyChances::TImpl::Answer(int member, int gene) const
+TGeneAnswer TFamilyChances::TImpl::Answer(int member, int gene, bool twice) const
 {
-    TGeneAnswer answer = Reckoned(member, gene);
+    TGeneAnswer answer = Reckoned(member, gene, twice);
     MarkClaimed(member, gene, answer);
     return answer;
 }
@@ -284,13 +285,19 @@ void TFamilyChances::TImpl::MarkClaimed(int member, int gene, TGeneAnswer& answe
 {
     const auto& animal = Members[static_cast<std::size_t>(member)];
     answer.Claimed = answer.Kind == TAnswerKind::Exact && answer.Chance.IsOne() && animal.Founder() &&
-                     animal.ClaimOf(gene) == THetCertainty::Certain;
+                     (answer.Homozygous ? animal.HomozygousFor(gene) : animal.ClaimOf(gene) == THetCertainty::Certain);
 }
 
-TFraction TFamilyChances::TImpl::HiddenChance(int gene, const std::vector<mpz_class>& weights) const
+TGenotypeSet TFamilyChances::TImpl::Asked(int gene, bool twice) const
 {
     const TLocusSlot& locus = SlotAt(SlotOf(gene));
-    const TGenotypeSet hides = locus.Hides[static_cast<std::size_t>(locus.BitOf(gene))];
+    const auto bit = static_cast<std::size_t>(locus.BitOf(gene));
+    return twice ? locus.Twice[bit] : locus.Hides[bit];
+}
+
+TFraction TFamilyChances::TImpl::AskedChance(int gene, bool twice, const std::vector<mpz_class>& weights) const
+{
+    const TGenotypeSet hides = Asked(gene, twice);
     mpz_class part = 0;
     mpz_class total = 0;
     for (std::size_t g = 0; g < weights.size(); ++g) {
@@ -302,28 +309,33 @@ TFraction TFamilyChances::TImpl::HiddenChance(int gene, const std::vector<mpz_cl
     return Ratio(part, total);
 }
 
-TGeneAnswer TFamilyChances::TImpl::Reckoned(int member, int gene) const
+TGeneAnswer TFamilyChances::TImpl::Reckoned(int member, int gene, bool twice) const
 {
     const int slot = SlotOf(gene);
     if (!InPlay(gene)) {
-        return OutOfPlay(gene);
+        return OutOfPlay(gene, twice);
     }
     auto& family = Family(slot, FamilyOf[static_cast<std::size_t>(member)]);
     if (family.Kind != TAnswerKind::Exact) {
-        return NotExact(family, gene);
+        TGeneAnswer answer = NotExact(family, gene);
+        answer.Homozygous = twice;
+        return answer;
     }
     TGeneAnswer answer;
     answer.Gene = gene;
     answer.Name = Genetics->GeneName(gene);
-    // Kept per member and gene: the genes of one locus share its tree.
-    const int key = (member * Genetics->GeneCount()) + gene;
+    answer.Homozygous = twice;
+    // Kept per member, gene and question: the genes of one locus share its tree.
+    const int questions = 2 * Genetics->GeneCount();
+    const int asked = (2 * gene) + (twice ? 1 : 0);
+    const int key = (member * questions) + asked;
     if (const auto known = family.Chances.find(key); known != family.Chances.end()) {
         answer.Chance = known->second;
         return answer;
     }
     const TNetwork& net = family.Network;
     const int group = net.GroupOf[static_cast<std::size_t>(member)];
-    const int groupKey = (group * Genetics->GeneCount()) + gene;
+    const int groupKey = (group * questions) + asked;
     if (group >= 0) {
         if (const auto known = family.GroupChances.find(groupKey); known != family.GroupChances.end()) {
             answer.Chance = known->second;
@@ -336,7 +348,7 @@ TGeneAnswer TFamilyChances::TImpl::Reckoned(int member, int gene) const
         answer.Message = TooIntertwinedMessage(SlotAt(slot).Name);
         return answer;
     }
-    answer.Chance = HiddenChance(gene, *cells);
+    answer.Chance = AskedChance(gene, twice, *cells);
     family.Chances.emplace(key, answer.Chance);
     if (group >= 0) {
         family.GroupChances.emplace(groupKey, answer.Chance);
@@ -344,16 +356,16 @@ TGeneAnswer TFamilyChances::TImpl::Reckoned(int member, int gene) const
     return answer;
 }
 
-TGeneAnswer TFamilyChances::TImpl::Query(int member, int gene, const TBuildOptions& options,
+TGeneAnswer TFamilyChances::TImpl::Query(int member, int gene, bool twice, const TBuildOptions& options,
                                          const std::vector<TRecord>& records, std::size_t* work) const
 {
     const int slot = SlotOf(gene);
-    const TLocusSlot& locus = SlotAt(slot);
-    const TGenotypeSet hides = locus.Hides[static_cast<std::size_t>(locus.BitOf(gene))];
+    const TGenotypeSet hides = Asked(gene, twice);
     const int familyIndex = FamilyOf[static_cast<std::size_t>(member)];
     TGeneAnswer answer;
     answer.Gene = gene;
     answer.Name = Genetics->GeneName(gene);
+    answer.Homozygous = twice;
     TNetwork net = Build(slot, familyIndex, records, options);
     if (net.Impossible) {
         answer.Kind = TAnswerKind::Clash;

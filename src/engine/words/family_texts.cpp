@@ -33,10 +33,11 @@ std::string HetAnswerText(const TGeneAnswer& answer, std::string_view decimalSep
     if (answer.Kind != TAnswerKind::Exact) {
         return answer.Message;
     }
+    const std::string asked = answer.Homozygous ? "homozygous " : "het ";
     if (answer.Chance.IsOne()) {
-        return "het " + GeneName(answer) + ClaimedNote(answer);
+        return asked + GeneName(answer) + ClaimedNote(answer);
     }
-    return ChanceText(answer.Chance, decimalSeparator) + " het " + GeneName(answer);
+    return ChanceText(answer.Chance, decimalSeparator) + " " + asked + GeneName(answer);
 }
 
 std::string HetAnswerShortText(const TGeneAnswer& answer, std::string_view decimalSeparator)
