@@ -46,7 +46,7 @@ void BM_AllHetChances(benchmark::State& state)
     const TCollection& program = Program(state.range(0) != 0);
     std::size_t answers = 0;
     for (auto _ : state) {
-        const TFamilyChances chances(program);
+        const TFamilyChances chances(program, {}, &clutchcast::BuiltInGeneticsCatalogue());
         const auto all = chances.AllHetChances();
         answers = all.size();
         benchmark::DoNotOptimize(all.data());
@@ -85,12 +85,13 @@ void BM_PairJoint(benchmark::State& state)
     const auto [first, second] = RelatedPair(program);
     const int gene = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        const TFamilyChances chances(program);
+        const TFamilyChances chances(program, {}, &clutchcast::BuiltInGeneticsCatalogue());
         const auto joint = chances.PairJoint(first, second, gene);
         benchmark::DoNotOptimize(joint.Chances.data());
     }
 }
-BENCHMARK(BM_PairJoint)->ArgName("gene")->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond);
+// Genes of the catalogue: Amel (its locus with Ultra), Hypo, Tessera.
+BENCHMARK(BM_PairJoint)->ArgName("gene")->Arg(0)->Arg(5)->Arg(18)->Unit(benchmark::kMillisecond);
 
 // Once the family is reckoned, further pairs come from the same calibrated
 // tables: what a planner's search over many candidate pairs pays per pair.
@@ -98,7 +99,7 @@ void BM_PairJointWarm(benchmark::State& state)
 {
     const TCollection& program = Program(true);
     const auto [first, second] = RelatedPair(program);
-    const TFamilyChances chances(program);
+    const TFamilyChances chances(program, {}, &clutchcast::BuiltInGeneticsCatalogue());
     (void)chances.PairJoint(first, second, 0);
     for (auto _ : state) {
         const auto joint = chances.PairJoint(first, second, 0);
@@ -114,14 +115,14 @@ void BM_Why(benchmark::State& state)
     const int gene = static_cast<int>(state.range(0));
     std::size_t moves = 0;
     for (auto _ : state) {
-        const TFamilyChances chances(program);
+        const TFamilyChances chances(program, {}, &clutchcast::BuiltInGeneticsCatalogue());
         const auto why = chances.Why(animal, gene);
         moves = why.Moves.size();
         benchmark::DoNotOptimize(why.Moves.data());
     }
     state.counters["moves"] = static_cast<double>(moves);
 }
-BENCHMARK(BM_Why)->ArgName("gene")->Arg(0)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Why)->ArgName("gene")->Arg(0)->Arg(2)->Arg(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -193,6 +193,17 @@ std::optional<std::vector<mpz_class>> TFamilyChances::TImpl::JointCells(const TG
         cellCount *= genotypes;
     }
     std::vector<mpz_class> cells(cellCount, 0);
+    // Per member: the earlier place it is listed at, or -1; its genotypes
+    // that can be in the cell at hand, with their factors.
+    std::vector<int> sameAs(members.size(), -1);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        for (std::size_t j = 0; j < i && sameAs[i] < 0; ++j) {
+            if (members[j] == members[i]) {
+                sameAs[i] = static_cast<int>(j);
+            }
+        }
+    }
+    std::vector<std::vector<std::pair<std::size_t, unsigned long>>> options(members.size());
     std::vector<int> digit(vars.size(), 0);
     std::vector<int> genotypeOfVar(net.Domains.size(), -1);
     for (const auto& weight : joint->Cells) {
@@ -222,45 +233,58 @@ std::optional<std::vector<mpz_class>> TFamilyChances::TImpl::JointCells(const TG
             mpz_divexact(rest.get_mpz_t(), rest.get_mpz_t(), divisor.get_mpz_t());
         }
         if (!zero) {
-            // Every combination of the members' genotypes; a member listed
-            // twice takes one genotype.
-            std::vector<std::size_t> choice(members.size(), 0);
-            while (true) {
-                mpz_class term = rest;
-                std::size_t index = 0;
-                for (std::size_t i = 0; i < members.size() && sgn(term) != 0; ++i) {
-                    const int m = members[i];
-                    const auto g = static_cast<int>(choice[i]);
-                    index = index * genotypes + choice[i];
-                    for (std::size_t j = 0; j < i; ++j) {
-                        if (members[j] == m && choice[j] != choice[i]) {
-                            term = 0;
+            // Every combination of the members' genotypes that can be, each
+            // member's factor a small whole number (a hung member's
+            // Transmission x Evidence, 1 for one whose genotype the cell
+            // fixes); a member listed twice takes one genotype.
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                auto& own = options[i];
+                own.clear();
+                if (sameAs[i] >= 0) {
+                    continue;
+                }
+                const int m = members[i];
+                const int group = net.GroupOf[static_cast<std::size_t>(m)];
+                if (group >= 0) {
+                    const auto& leaf = net.Groups[static_cast<std::size_t>(group)];
+                    const int d = genotypeOf(leaf.Dam);
+                    const int s = genotypeOf(leaf.Sire);
+                    for (std::size_t g = 0; g < genotypes; ++g) {
+                        const int factor = model.Transmission(d, s, static_cast<int>(g)) * leaf.Evidence[g];
+                        if (factor != 0) {
+                            own.emplace_back(g, static_cast<unsigned long>(factor));
                         }
                     }
-                    const int group = net.GroupOf[static_cast<std::size_t>(m)];
-                    if (group >= 0) {
-                        bool first = true;
-                        for (std::size_t j = 0; j < i; ++j) {
-                            first = first && members[j] != m;
-                        }
-                        if (first) {
-                            const auto& leaf = net.Groups[static_cast<std::size_t>(group)];
-                            term *= model.Transmission(genotypeOf(leaf.Dam), genotypeOf(leaf.Sire), g) *
-                                    leaf.Evidence[static_cast<std::size_t>(g)];
-                        }
-                    } else if (genotypeOf(m) != g) {
-                        term = 0;
-                    }
+                } else {
+                    own.emplace_back(static_cast<std::size_t>(genotypeOf(m)), 1UL);
                 }
-                if (sgn(term) != 0) {
-                    cells[index] += term;
-                }
-                std::size_t i = members.size();
-                while (i > 0 && ++choice[i - 1] == genotypes) {
-                    choice[--i] = 0;
-                }
-                if (i == 0) {
+                if (own.empty()) {
+                    zero = true;
                     break;
+                }
+            }
+        }
+        if (!zero) {
+            std::vector<std::size_t> choice(members.size(), 0);
+            for (bool more = true; more;) {
+                std::size_t index = 0;
+                unsigned long factor = 1;
+                for (std::size_t i = 0; i < members.size(); ++i) {
+                    const std::size_t at = sameAs[i] >= 0 ? static_cast<std::size_t>(sameAs[i]) : i;
+                    const auto& [g, f] = options[at][choice[at]];
+                    index = index * genotypes + g;
+                    factor *= sameAs[i] >= 0 ? 1UL : f;
+                }
+                mpz_addmul_ui(cells[index].get_mpz_t(), rest.get_mpz_t(), factor);
+                more = false;
+                for (std::size_t i = members.size(); i-- > 0 && !more;) {
+                    if (sameAs[i] >= 0) {
+                        continue;
+                    }
+                    more = ++choice[i] < options[i].size();
+                    if (!more) {
+                        choice[i] = 0;
+                    }
                 }
             }
         }
