@@ -41,43 +41,29 @@ std::pair<clutchcast::TAnimalId, clutchcast::TAnimalId> RelatedPair(const TColle
     return {program.Animals.back().Id, program.Animals.front().Id};
 }
 
+// Every chance of a generated program, through the catalogue's loci as the
+// collection reckons them (Amel's locus with Ultra, Motley and Stripe one
+// locus, the dominant Tessera): none should be past the bound or a clash.
 void BM_AllHetChances(benchmark::State& state)
 {
     const TCollection& program = Program(state.range(0) != 0);
     std::size_t answers = 0;
+    std::size_t notExact = 0;
     for (auto _ : state) {
         const TFamilyChances chances(program, {}, &clutchcast::BuiltInGeneticsCatalogue());
         const auto all = chances.AllHetChances();
         answers = all.size();
-        benchmark::DoNotOptimize(all.data());
-    }
-    state.counters["animals"] = static_cast<double>(program.Animals.size());
-    state.counters["answers"] = static_cast<double>(answers);
-}
-BENCHMARK(BM_AllHetChances)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// The same through the catalogue's loci, as the collection reckons them:
-// Amel's locus has Ultra too, Motley and Stripe share one.
-void BM_AllHetChancesThroughLoci(benchmark::State& state)
-{
-    const TCollection& program = Program(true);
-    std::size_t answers = 0;
-    std::size_t clashes = 0;
-    for (auto _ : state) {
-        const TFamilyChances chances(program, {}, &clutchcast::BuiltInGeneticsCatalogue());
-        const auto all = chances.AllHetChances();
-        answers = all.size();
-        clashes = 0;
+        notExact = 0;
         for (const auto& chance : all) {
-            clashes += chance.Answer.Kind == clutchcast::TAnswerKind::Exact ? 0 : 1;
+            notExact += chance.Answer.Kind == clutchcast::TAnswerKind::Exact ? 0 : 1;
         }
         benchmark::DoNotOptimize(all.data());
     }
     state.counters["animals"] = static_cast<double>(program.Animals.size());
     state.counters["answers"] = static_cast<double>(answers);
-    state.counters["not_exact"] = static_cast<double>(clashes);
+    state.counters["not_exact"] = static_cast<double>(notExact);
 }
-BENCHMARK(BM_AllHetChancesThroughLoci)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllHetChances)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PairJoint(benchmark::State& state)
 {
