@@ -524,6 +524,113 @@ INSTANTIATE_TEST_SUITE_P(Companion, ForeignFile,
                                                       "not a"}),
                          [](const auto& info) { return info.param.name; });
 
+// The loci in the collection: an Ultramel's normal babies carry one of its
+// two alleles; a Tessera of two Tessera parents is a third homozygous, and
+// five Tessera babies with a normal mate leave 1/(1 + 2 (1/2)^5) = 16/17.
+TEST_F(CollectionCommands, UltramelAndTesseraThroughTheirLoci)
+{
+    Ok({"add", "Una", "--sex", "female", "--looks", "Ultramel"});
+    Ok({"add", "Ned", "--sex", "male"});
+    Ok({"add", "Tia", "--sex", "female", "--looks", "Tessera"});
+    Ok({"add", "Tom", "--sex", "male", "--looks", "Tessera"});
+    Ok({"add", "Tess", "--sex", "female", "--looks", "Tessera", "--dam", "Tia", "--sire", "Tom"});
+    const nlohmann::json pair = Json({"pair", "Una", "Ned", "--json"});
+    ASSERT_EQ(pair["phenotypes"].size(), 1U);
+    EXPECT_EQ(pair["phenotypes"][0]["looks"], "normal");
+    EXPECT_EQ(pair["phenotypes"][0]["hets"], nlohmann::json::parse(R"([{"trait": "Amel", "probability": "1/2"},
+                                         {"trait": "Ultra", "probability": "1/2"}])"));
+    EXPECT_EQ(LookChance("Tia", "Tom", "Tessera"), "3/4");
+
+    const auto homozygous = [this] {
+        const nlohmann::json list = Json({"list", "--json"});
+        for (const auto& animal : list["animals"]) {
+            if (animal["name"] == "Tess") {
+                return animal.value("homozygous", nlohmann::json()).dump();
+            }
+        }
+        return std::string();
+    };
+    EXPECT_EQ(homozygous(), R"([{"probability":"1/3","trait":"Tessera"}])");
+    Ok({"clutch", "Tess", "Ned", "--laid", "2026-06-01", "--babies", "5 Tessera"});
+    EXPECT_EQ(homozygous(), R"([{"probability":"16/17","trait":"Tessera"}])");
+    const nlohmann::json proof = Json({"prove", "Tess", "homozygous Tessera", "--json"});
+    EXPECT_EQ(proof["question"], "homozygous");
+    EXPECT_EQ(proof["probability"], "16/17");
+    EXPECT_EQ(proof["mates"][0]["mate"], "Ned");
+    EXPECT_EQ(proof["mates"][0]["eggs_95"], 5);
+    EXPECT_EQ(proof["mates"][0]["eggs_99"], 7);
+    const Result show = Cli({"show", "Tess"});
+    EXPECT_NE(show.out.find("homozygous Tessera: 33.33% (1/3) from its claims or parents alone, now 94.12% (16/17)\n"
+                            "  5 Tessera babies from Tess \u00d7 Ned, 2026-06-01 (without it 33.33%)\n"),
+              std::string::npos)
+        << show.out;
+    Ok({"clutch", "Tess", "Ned", "--laid", "2026-07-01", "--babies", "1 normal"});
+    EXPECT_EQ(homozygous(), "null");  // a chance of 0 is no possible answer
+
+    // A founder claimed homozygous reads back so, and survives the file.
+    Ok({"add", "Buster", "--sex", "male", "--looks", "Tessera, Anery A", "--hets", "homozygous Tessera, het Ultra"});
+    const Result exported = Cli({"export"});
+    EXPECT_NE(exported.out.find(R"("looks": "Anery A, Tessera",)"), std::string::npos) << exported.out;
+    EXPECT_NE(exported.out.find(R"("hets": "het Ultra, homozygous Tessera",)"), std::string::npos) << exported.out;
+    const nlohmann::json plan = Json({"plan", "Ultramel", "--json"});
+    ASSERT_FALSE(plan["pairings"].empty());
+    EXPECT_EQ(plan["pairings"][0]["female"], "Una");
+    EXPECT_EQ(plan["pairings"][0]["male"], "Buster");
+    EXPECT_EQ(plan["pairings"][0]["probability"], "1/4");  // her Amel, his Ultra
+}
+
+struct TRefusedWordsRow {
+    std::string name;
+    std::vector<std::string_view> args;
+    std::string error;
+};
+
+class RefusedWords : public TCollectionCliTest, public ::testing::WithParamInterface<TRefusedWordsRow> { };
+
+// Words no snake can be, or no command can use, are refused by name and
+// nothing is written.
+TEST_P(RefusedWords, NameTheWordsAndWriteNothing)
+{
+    Ok({"add", "Tia", "--sex", "female", "--looks", "Tessera"});
+    Ok({"add", "Ned", "--sex", "male"});
+    const Result result = Cli(GetParam().args);
+    EXPECT_EQ(result.status, kExitUsage);
+    EXPECT_EQ(result.err, "clutchcast-cli: " + GetParam().error + " (see clutchcast-cli help)\n");
+    EXPECT_EQ(Json({"list", "--json"})["animals"].size(), 2U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Companion, RefusedWords,
+    ::testing::Values(
+        TRefusedWordsRow{"HetOfADominantGene",
+                         {"add", "Rex", "--sex", "male", "--hets", "het Tessera"},
+                         "impossible words in --looks and --hets: het Tessera on a normal-looking animal: it would "
+                         "show Tessera"},
+        TRefusedWordsRow{"NormalHetMotleyHetStripe",
+                         {"add", "Rex", "--sex", "male", "--hets", "het Motley, het Stripe"},
+                         "impossible words in --looks and --hets: het Motley with het Stripe on a normal-looking "
+                         "animal: Motley with Stripe shows Motley"},
+        TRefusedWordsRow{"ALookInTheHets",
+                         {"add", "Rex", "--sex", "male", "--hets", "Amel"},
+                         "a visual word in --hets: \"Amel\" (what an animal shows goes in looks)"},
+        TRefusedWordsRow{"TwoLooksOfOneLocus",
+                         {"add", "Rex", "--sex", "male", "--looks", "Amel, Ultramel"},
+                         "clashing words in --looks: \"Amel\" and \"Ultramel\" are two looks of Albino"},
+        TRefusedWordsRow{"ProveARecessiveTwice",
+                         {"prove", "Ned", "homozygous Amel"},
+                         "impossible words in prove: homozygous Amel: only a dominant allele's homozygote looks like "
+                         "one copy"},
+        TRefusedWordsRow{"ProveTwoGenes",
+                         {"prove", "Tia", "Snow"},
+                         "prove takes one gene, such as \"Amel\" or \"homozygous Tessera\": not \"Snow\""},
+        TRefusedWordsRow{"ProveHomozygousOfNone",
+                         {"prove", "Ned", "homozygous Tessera"},
+                         "Ned does not show Tessera: it holds no copy to prove twice"},
+        TRefusedWordsRow{"TargetOfAChance",
+                         {"plan", "66% het Ultra"},
+                         "a target names genes to show or carry, not a chance: \"66% het Ultra\""}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(CollectionCommandWords, TellCommandsFromACross)
 {
     EXPECT_TRUE(IsCollectionCommand({"list"}));
