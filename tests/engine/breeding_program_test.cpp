@@ -36,6 +36,11 @@ struct TProgramCase {
     std::uint32_t Seeds;  // 1 .. Seeds
 };
 
+void PrintTo(const TProgramCase& program, std::ostream* os)
+{
+    *os << program.Name;
+}
+
 class BreedingProgram : public testing::TestWithParam<TProgramCase> { };
 
 // Each founder's record locus by locus, as the catalogue reads a founder:
