@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -765,6 +766,58 @@ TEST(FamilyLoci, AnUltramelBabyOfTwoSilentFoundersClashesAtTheAlbinoLocus)
         ASSERT_EQ(answer.Kind, TAnswerKind::Clash);
         EXPECT_EQ(answer.Message,
                   "Albino: these records cannot all be true: 1 Ultramel baby from Ann \u00d7 Ben, 2025-05-02");
+    }
+}
+
+// A record speaks in the catalogue's numbers: a look, a gene, a counted
+// baby's look or a planned baby's gene past them is refused by name, with
+// the catalogue or without (the nine genes).
+TEST(FamilyLoci, ANumberOutsideTheCatalogueIsRefusedByName)
+{
+    for (const TGeneticsCatalogue* catalogue :
+         {static_cast<const TGeneticsCatalogue*>(nullptr), &BuiltInGeneticsCatalogue()}) {
+        const TGeneticsCatalogue& genetics = catalogue != nullptr ? *catalogue : NineGeneCatalogue();
+        const int looks = static_cast<int>(genetics.Looks.size());
+        const int genes = genetics.GeneCount();
+        SCOPED_TRACE(catalogue != nullptr ? "built-in" : "nine genes");
+        const auto refusal = [&](const std::function<void(TCollection&, std::vector<THypotheticalAnimal>&)>& spoil) {
+            TCollection family;
+            family.Animals = {Animal(1, "Ann", {}), Animal(2, "Ben", {})};
+            family.Clutches = {Clutch(1, 1, 2, {})};
+            std::vector<THypotheticalAnimal> planned;
+            spoil(family, planned);
+            try {
+                const TFamilyChances chances(family, planned, catalogue);
+            } catch (const std::invalid_argument& error) {
+                return std::string(error.what());
+            }
+            return std::string("taken");
+        };
+        EXPECT_EQ(refusal([&](TCollection& family, auto&) { family.Animals[0].Looks = {looks}; }),
+                  "Ann has a look of no locus (" + std::to_string(looks) + ")");
+        EXPECT_EQ(refusal([&](TCollection& family, auto&) { family.Animals[0].Looks = {-1}; }),
+                  "Ann has a look of no locus (-1)");
+        EXPECT_EQ(refusal([&](TCollection& family, auto&) {
+                      family.Animals[0].Hets = {{genes, THetCertainty::Certain}};
+                  }),
+                  "Ann has a claim for no gene (" + std::to_string(genes) + ")");
+        EXPECT_EQ(refusal([&](TCollection& family, auto&) { family.Animals[1].Homozygous = {genes}; }),
+                  "Ben has a claim for no gene (" + std::to_string(genes) + ")");
+        EXPECT_EQ(refusal([&](TCollection& family, auto&) {
+                      family.Clutches[0].Babies = {{{looks}, 1}};
+                  }),
+                  "The clutch 1 has babies of a look of no locus (" + std::to_string(looks) + ")");
+        EXPECT_EQ(refusal([&](TCollection&, std::vector<THypotheticalAnimal>& planned) {
+                      planned.push_back({100, "planned", TSex::Female, 1, 2, {genes}, {}});
+                  }),
+                  "No gene " + std::to_string(genes));
+        // The last of each is in range.
+        EXPECT_EQ(refusal([&](TCollection& family, auto&) { family.Animals[0].Looks = {looks - 1}; }), "taken");
+        const TCollection empty;
+        const TFamilyChances none(empty, {}, catalogue);
+        EXPECT_EQ(none.GeneCount(), genes);
+        EXPECT_EQ(none.GeneName(genes - 1), genetics.GeneName(genes - 1));
+        EXPECT_THROW(static_cast<void>(none.GeneName(genes)), std::invalid_argument);
     }
 }
 
