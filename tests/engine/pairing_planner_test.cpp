@@ -746,7 +746,7 @@ TEST_P(ProvingATesseraAfterItsBabies, LeavesOneInOnePlusTwiceAHalfToTheN)
 
 INSTANTIATE_TEST_SUITE_P(Planner, ProvingATesseraAfterItsBabies, testing::Range(0, 7));
 
-// The targets on a small collection of real Ultramel, Tessera,
+// Targets keepers plan for, on a small collection of real Ultramel, Tessera,
 // Motley/Stripe, Anery and Bloodred records: every direct pairing against
 // the pair odds, every plan against the holdback added to the family.
 TEST(PairingPlanner, TheCataloguesTargetsAgreeWithThePairOddsAndTheFamily)
