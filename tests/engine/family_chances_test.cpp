@@ -21,10 +21,11 @@ namespace {
 constexpr int kAmel = 0;
 constexpr int kHypo = 6;
 
-TLooks LooksOf(std::initializer_list<unsigned> genes)
+// Without a catalogue a look's number is its gene's trait index.
+TLooks LooksOf(std::initializer_list<int> genes)
 {
     TLooks looks;
-    for (const unsigned gene : genes) {
+    for (const int gene : genes) {
         looks.Include(gene);
     }
     return looks;
@@ -403,9 +404,9 @@ TEST(FamilyChances, APlannedBabyAcrossFamiliesAgreesWithAView)
             planned.Dam = dam;
             planned.Sire = sire;
             if (shows) {
-                planned.Known.Include(static_cast<unsigned>(kAmel));
+                planned.Known.Include(kAmel);
                 if (*shows) {
-                    planned.Looks.Include(static_cast<unsigned>(kAmel));
+                    planned.Shown.Include(kAmel);
                 }
             }
             const TFamilyChances view(family.Collection(), {planned});
@@ -519,7 +520,7 @@ public:
     {
         for (const auto& animal : collection.Animals) {
             TNode node;
-            node.Looks = animal.Looks.Contains(static_cast<unsigned>(gene)) ? 1 : 0;
+            node.Looks = animal.Looks.Contains(gene) ? 1 : 0;
             for (const auto& claim : animal.Hets) {
                 if (claim.Gene == gene) {
                     node.Claim = claim.Certainty;
@@ -533,9 +534,7 @@ public:
         }
         for (const auto& animal : extra) {
             TNode node;
-            node.Looks = animal.Known.Contains(static_cast<unsigned>(gene))
-                             ? (animal.Looks.Contains(static_cast<unsigned>(gene)) ? 1 : 0)
-                             : -1;
+            node.Looks = animal.Known.Contains(gene) ? (animal.Shown.Contains(gene) ? 1 : 0) : -1;
             node.Dam = IndexOf(collection, extra, animal.Dam);
             node.Sire = IndexOf(collection, extra, animal.Sire);
             nodes_.push_back(node);
@@ -543,7 +542,7 @@ public:
         for (const auto& clutch : collection.Clutches) {
             for (const auto& babies : clutch.Babies) {
                 counts_.push_back({IndexOf(collection, extra, clutch.Dam), IndexOf(collection, extra, clutch.Sire),
-                                   babies.Looks.Contains(static_cast<unsigned>(gene)), babies.Count});
+                                   babies.Looks.Contains(gene), babies.Count});
             }
         }
         const std::size_t n = nodes_.size();
@@ -711,7 +710,7 @@ TCollection RandomFamily(std::uint32_t seed, std::vector<THypotheticalAnimal>& e
         }
         for (int gene = 0; gene < 2; ++gene) {
             if (genotype.at(static_cast<std::size_t>(gene)) == 2) {
-                animal.Looks.Include(static_cast<unsigned>(gene));
+                animal.Looks.Include(gene);
             }
         }
         truth.push_back(genotype);
@@ -728,7 +727,7 @@ TCollection RandomFamily(std::uint32_t seed, std::vector<THypotheticalAnimal>& e
         clutch.Id = c + 1;
         clutch.Dam = dam + 1;
         clutch.Sire = sire + 1;
-        std::map<std::uint16_t, int> byLook;
+        std::map<TLooks, int> byLook;
         const int babies = 1 + pick(4);
         for (int b = 0; b < babies; ++b) {
             TLooks looks;
@@ -739,13 +738,13 @@ TCollection RandomFamily(std::uint32_t seed, std::vector<THypotheticalAnimal>& e
                     return copies == 2 || (copies == 1 && pick(2) == 0);
                 };
                 if (passes(dam) && passes(sire)) {
-                    looks.Include(static_cast<unsigned>(gene));
+                    looks.Include(gene);
                 }
             }
-            ++byLook[looks.Bits()];
+            ++byLook[looks];
         }
-        for (const auto& [bits, count] : byLook) {
-            clutch.Babies.push_back({TLooks::FromBits(bits), count});
+        for (const auto& [looks, count] : byLook) {
+            clutch.Babies.push_back({looks, count});
         }
         collection.Clutches.push_back(clutch);
     }
@@ -757,7 +756,7 @@ TCollection RandomFamily(std::uint32_t seed, std::vector<THypotheticalAnimal>& e
     planned.Sire = planned.Dam % animals + 1;
     planned.Known.Include(0);
     if (pick(4) == 0) {
-        planned.Looks.Include(0);
+        planned.Shown.Include(0);
     }
     extra.push_back(planned);
     return collection;

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "breeding_program.h"
+#include "catalogue_names.h"
 #include "engine/family/family_chances.h"
 #include "engine/family/family_pair_odds.h"
+#include "engine/genetics/catalogue_odds.h"
 #include "engine/genetics/gene_model.h"
 #include "engine/genetics/genetics_catalogue.h"
 #include "engine/genetics/window_genes.h"
@@ -26,23 +28,30 @@
 namespace clutchcast {
 namespace {
 
+using test::Gene;
+using test::Look;
+using test::Looks;
+
+// The nine genes' trait indexes: without a catalogue, a look's number and a
+// gene's.
 constexpr int kAmel = 0;
 constexpr int kAnery = 1;
-constexpr int kStripe = 3;
-constexpr int kMotley = 4;
 
-TAnimal Animal(TAnimalId id, std::string name, TSex sex, std::initializer_list<int> shows = {},
-               std::vector<THetClaim> hets = {})
+TAnimal Animal(TAnimalId id, std::string name, TSex sex, TLooks looks = {}, std::vector<THetClaim> hets = {})
 {
     TAnimal animal;
     animal.Id = id;
     animal.Name = std::move(name);
     animal.Sex = sex;
-    for (const int gene : shows) {
-        animal.Looks.Include(static_cast<unsigned>(gene));
-    }
+    animal.Looks = std::move(looks);
     animal.Hets = std::move(hets);
     return animal;
+}
+
+// The target's words in the catalogue the chances speak in.
+TTarget TargetOf(const TFamilyChances& chances, std::string_view words)
+{
+    return ReadTarget(chances.Genetics(), words);
 }
 
 TEST(PairingPlanner, AnAmelMaleAndAnAneryFemaleGiveSnowOnlyThroughSiblings)
@@ -50,7 +59,7 @@ TEST(PairingPlanner, AnAmelMaleAndAnAneryFemaleGiveSnowOnlyThroughSiblings)
     TCollection collection;
     collection.Animals = {Animal(1, "Ember", TSex::Female, {kAnery}), Animal(2, "Bolt", TSex::Male, {kAmel})};
     const TFamilyChances chances(collection);
-    const TPlanResult plan = PlanPairings(collection, chances, ReadTarget("Snow"), 15);
+    const TPlanResult plan = PlanPairings(collection, chances, TargetOf(chances, "Snow"), 15);
     EXPECT_TRUE(plan.Pairings.empty());
     ASSERT_FALSE(plan.Plans.empty());
     const THoldbackPlan& best = plan.Plans.front();
@@ -76,7 +85,7 @@ TEST(PairingPlanner, APairBackBeatsTheSiblingsAndTheDirectPairing)
     TCollection collection;
     collection.Animals = {Animal(1, "Peach", TSex::Female), Animal(2, "Bolt", TSex::Male, {kAmel})};
     const TFamilyChances chances(collection);
-    const TPlanResult plan = PlanPairings(collection, chances, ReadTarget("Amel"), 10);
+    const TPlanResult plan = PlanPairings(collection, chances, TargetOf(chances, "Amel"), 10);
     EXPECT_TRUE(plan.Pairings.empty());
     ASSERT_EQ(plan.Plans.size(), 2U);
     // A daughter (surely het) back to her father: 1/2; two siblings: 1/4.
@@ -103,7 +112,7 @@ TEST(PairingPlanner, PlansRankByTheChanceOfATargetBaby)
     collection.Animals = {Animal(1, "Ember", TSex::Female, {kAnery}, {{kAmel, THetCertainty::Certain}}),
                           Animal(2, "Bolt", TSex::Male, {kAmel})};
     const TFamilyChances chances(collection);
-    const TPlanResult plan = PlanPairings(collection, chances, ReadTarget("Snow"), 2);
+    const TPlanResult plan = PlanPairings(collection, chances, TargetOf(chances, "Snow"), 2);
     EXPECT_TRUE(plan.Pairings.empty());
     const auto clutch = [](double perEgg) { return 1 - std::pow(1 - perEgg, 2); };
     struct TExpected {
@@ -145,7 +154,7 @@ TEST(PairingPlanner, APlanWhoseHoldbackMeetsTheTargetIsLeftOut)
     collection.Animals = {Animal(1, "Rose", TSex::Female, {}, {{kAmel, THetCertainty::Certain}}),
                           Animal(2, "Flint", TSex::Male, {}, {{kAmel, THetCertainty::Certain}})};
     const TFamilyChances chances(collection);
-    const TPlanResult plan = PlanPairings(collection, chances, ReadTarget("Amel"), 10);
+    const TPlanResult plan = PlanPairings(collection, chances, TargetOf(chances, "Amel"), 10);
     ASSERT_EQ(plan.Pairings.size(), 1U);
     for (const THoldbackPlan& step : plan.Plans) {
         EXPECT_FALSE(step.HoldbackLooks.Contains(kAmel));
@@ -162,7 +171,7 @@ TEST(PairingPlanner, DirectPairingsRankAndMatchThePairOdds)
                           Animal(4, "Rex", TSex::Male, {}, {{kAmel, THetCertainty::Certain}})};
     collection.Animals[1].Status = TStatus::Holdback;
     const TFamilyChances chances(collection);
-    const TPlanResult plan = PlanPairings(collection, chances, ReadTarget("Amel"), 10);
+    const TPlanResult plan = PlanPairings(collection, chances, TargetOf(chances, "Amel"), 10);
     ASSERT_EQ(plan.Pairings.size(), 4U);
     EXPECT_EQ(plan.Pairings[0].Chance, TFraction(1));     // Ann x Bolt
     EXPECT_EQ(plan.Pairings[1].Chance, TFraction(1, 2));  // Ann x Rex
@@ -185,40 +194,126 @@ TEST(PairingPlanner, SoldAnimalsCountAsEvidenceButAreNotOffered)
     clutch.Babies = {{TLooks{}, 10}};
     collection.Clutches = {clutch};
     const TFamilyChances chances(collection);
-    const TPlanResult plan = PlanPairings(collection, chances, ReadTarget("Amel"), 15);
+    const TPlanResult plan = PlanPairings(collection, chances, TargetOf(chances, "Amel"), 15);
     ASSERT_EQ(plan.Pairings.size(), 1U);
     EXPECT_EQ(plan.Pairings[0].Male, 3);
     EXPECT_EQ(plan.Pairings[0].Chance, TFraction(1, 1026));
 }
 
+// A target's part in words: "Motley/Stripe: Motley, holds Stripe".
+std::string PartText(const TGeneticsCatalogue& catalogue, const TTargetPart& part)
+{
+    std::string text = catalogue.Loci.at(static_cast<std::size_t>(part.Locus)).Name + ":";
+    std::string sep = " ";
+    if (part.Look != kNoLook) {
+        text += sep + catalogue.Looks.at(static_cast<std::size_t>(part.Look)).Name;
+        sep = ", ";
+    }
+    for (const int gene : part.Holds) {
+        text += sep + "holds " + catalogue.GeneName(gene);
+        sep = ", ";
+    }
+    for (const int gene : part.Twice) {
+        text += sep + "twice " + catalogue.GeneName(gene);
+        sep = ", ";
+    }
+    return text;
+}
+
 struct TTargetRow {
     std::string name;
+    const TGeneticsCatalogue* catalogue;
     std::string words;
-    unsigned shows;
-    unsigned carries;
+    std::vector<std::string> parts;  // PartText of each, in catalogue order
+    std::string trimmed;
 };
+
+void PrintTo(const TTargetRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class TargetWords : public testing::TestWithParam<TTargetRow> { };
 
-TEST_P(TargetWords, NameGenesToShowAndToCarry)
+TEST_P(TargetWords, NameWhatEachLocusMustBe)
 {
-    const TTarget target = ReadTarget(GetParam().words);
-    EXPECT_EQ(target.Shows.Bits(), GetParam().shows);
-    EXPECT_EQ(target.Carries.Bits(), GetParam().carries);
+    const TTargetRow& row = GetParam();
+    const TTarget target = ReadTarget(*row.catalogue, row.words);
+    std::vector<std::string> parts;
+    for (const TTargetPart& part : target.Parts) {
+        parts.push_back(PartText(*row.catalogue, part));
+    }
+    EXPECT_EQ(parts, row.parts);
+    EXPECT_EQ(target.Words, row.trimmed);
+    for (std::size_t i = 1; i < target.Parts.size(); ++i) {
+        EXPECT_LT(target.Parts[i - 1].Locus, target.Parts[i].Locus);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Planner, TargetWords,
-                         testing::Values(TTargetRow{"Combo", "Snow", 0b11U, 0U},
-                                         TTargetRow{"VisualAndHet", " Amel, het Hypo ", 0b1U, 0b1000000U},
-                                         TTargetRow{"LaterWordWins", "Amel, het Amel", 0U, 0b1U}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Planner, TargetWords,
+    testing::Values(
+        TTargetRow{"Combo", &BuiltInGeneticsCatalogue(), "Snow", {"Albino: Amel", "Anery A: Anery A"}, "Snow"},
+        TTargetRow{"VisualAndHet",
+                   &BuiltInGeneticsCatalogue(),
+                   " Amel, het Hypo ",
+                   {"Albino: Amel", "Hypo: holds Hypo"},
+                   "Amel, het Hypo"},
+        TTargetRow{
+            "LaterWordWins", &BuiltInGeneticsCatalogue(), "Amel, het Amel", {"Albino: holds Amel"}, "Amel, het Amel"},
+        TTargetRow{"TwoGenesOfOneLocus",
+                   &BuiltInGeneticsCatalogue(),
+                   "Motley, het Stripe",
+                   {"Motley/Stripe: Motley, holds Stripe"},
+                   "Motley, het Stripe"},
+        TTargetRow{"TwoAllelesTogether", &BuiltInGeneticsCatalogue(), "Ultramel", {"Albino: Ultramel"}, "Ultramel"},
+        TTargetRow{"HomozygousDominant",
+                   &BuiltInGeneticsCatalogue(),
+                   "homozygous Tessera",
+                   {"Tessera: Tessera, twice Tessera"},
+                   "homozygous Tessera"},
+        TTargetRow{"NineGenesCombo", &NineGeneCatalogue(), "Snow", {"Amel: Amel", "Anery A: Anery A"}, "Snow"}),
+    [](const auto& info) { return info.param.name; });
 
-TEST(PairingPlanner, BadTargetsSayWhy)
+struct TBadTargetRow {
+    std::string name;
+    std::string words;
+    bool wordError;  // TTraitWordError, else TPlanningError
+    std::string message;
+};
+
+void PrintTo(const TBadTargetRow& row, std::ostream* os)
 {
-    EXPECT_THROW(static_cast<void>(ReadTarget("Amle")), TTraitWordError);
-    EXPECT_THROW(static_cast<void>(ReadTarget("normal")), TPlanningError);
-    EXPECT_THROW(static_cast<void>(ReadTarget("66% het Amel")), TPlanningError);
+    *os << row.name;
 }
+
+class BadTargets : public testing::TestWithParam<TBadTargetRow> { };
+
+TEST_P(BadTargets, SayWhy)
+{
+    const TBadTargetRow& row = GetParam();
+    try {
+        static_cast<void>(ReadTarget(BuiltInGeneticsCatalogue(), row.words));
+        ADD_FAILURE() << "read " << row.words;
+    } catch (const TTraitWordError& error) {
+        EXPECT_TRUE(row.wordError);
+        EXPECT_EQ(std::string(error.what()), row.message);
+    } catch (const TPlanningError& error) {
+        EXPECT_FALSE(row.wordError);
+        EXPECT_EQ(std::string(error.what()), row.message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Planner, BadTargets,
+    testing::Values(
+        TBadTargetRow{"Misspelt", "Amle", true, "unknown trait word in the target: \"Amle\""},
+        TBadTargetRow{"Normal", "normal", false, "the target \"normal\" names no gene"},
+        TBadTargetRow{"Certainty", "66% het Amel", false,
+                      "a target names genes to show or carry, not a chance: \"66% het Amel\""},
+        TBadTargetRow{"DominantUnseen", "het Tessera", true,
+                      "impossible words in the target: het Tessera on a normal-looking animal: it would show Tessera"}),
+    [](const auto& info) { return info.param.name; });
 
 struct TProveRow {
     std::string name;
@@ -280,95 +375,181 @@ TEST(PairingPlanner, ProvingRefusesWhatCannotBeProven)
     EXPECT_THROW(static_cast<void>(ProveHet(collection, chances, 2, kAmel, 10)), TPlanningError);
 }
 
+// Whether a look shows a gene, as the catalogue writes it: the allele's own
+// look (or its super look), or a look it makes with another allele (an
+// Ultramel shows Amel and Ultra; Motley over Stripe shows only Motley).
+bool LookShowsGene(const TGeneticsCatalogue& catalogue, int look, int gene)
+{
+    const TGeneRef ref = catalogue.AlleleOfGene(gene);
+    const TCatalogueLocus& locus = catalogue.Loci.at(static_cast<std::size_t>(ref.Locus));
+    const TCatalogueAllele& allele = locus.Alleles.at(static_cast<std::size_t>(ref.Allele - 1));
+    if (look != kNoLook && (allele.Look == look || allele.SuperLook == look)) {
+        return true;
+    }
+    return std::any_of(locus.Together.begin(), locus.Together.end(), [&](const TAllelePair& pair) {
+        return look != kNoLook && pair.Shown < 0 && pair.Look == look &&
+               (pair.First == ref.Allele - 1 || pair.Second == ref.Allele - 1);
+    });
+}
+
 // The chance per egg that a baby of the two meets the target, from the pair
-// odds: the sum over the looks that meet it (must-carry genes through the
-// looks' possible hets).
+// odds through the catalogue: the sum over the babies' looks that show each
+// part's look, times, for a gene a part holds that the look does not show,
+// the look's chance of carrying it unseen, and for one it holds twice, of
+// the homozygote (loci pass on apart, so given the look these are the
+// locus's own). A part asks at most one such thing besides its look.
 TFraction FromPairOdds(const TFamilyChances& chances, TAnimalId female, TAnimalId male, const TTarget& target)
 {
+    const TGeneticsCatalogue& catalogue = chances.Genetics();
     TFraction sum;
-    for (const TPhenotypeOdds& look : CalcFamilyPairOdds(chances, female, male).Phenotypes) {
-        if ((look.Shows.Bits() & target.Shows.Bits()) != target.Shows.Bits()) {
-            continue;
-        }
-        TFraction chance = look.Chance;
-        for (int gene = 0; gene < kGeneCount; ++gene) {
-            if (target.Carries.Contains(static_cast<unsigned>(gene)) &&
-                !look.Shows.Contains(static_cast<unsigned>(gene))) {
-                TFraction het;
-                for (const TPossibleHet& possible : look.Hets) {
-                    if (possible.Gene == gene) {
-                        het = possible.Chance;
-                    }
+    for (const TCataloguePhenotype& phenotype :
+         CalcCatalogueOddsOfJoints(catalogue, FamilyPairLoci(chances, female, male)).Phenotypes) {
+        const TCrossLook& baby = phenotype.Baby;
+        TFraction chance = baby.Chance;
+        for (const TTargetPart& part : target.Parts) {
+            int look = kNoLook;
+            for (const int shown : baby.Looks) {
+                if (catalogue.Looks.at(static_cast<std::size_t>(shown)).Locus == part.Locus) {
+                    look = shown;
                 }
-                chance *= het;
             }
+            if (part.Look != kNoLook && look != part.Look) {
+                chance = 0;
+                break;
+            }
+            std::vector<std::pair<int, bool>> unseen;  // gene, held twice
+            for (const int gene : part.Holds) {
+                if (!LookShowsGene(catalogue, look, gene)) {
+                    unseen.emplace_back(gene, false);
+                }
+            }
+            for (const int gene : part.Twice) {
+                unseen.emplace_back(gene, true);
+            }
+            if (unseen.size() > 1) {
+                ADD_FAILURE() << "a target part asking two things besides its look";
+                return {};
+            }
+            if (unseen.empty()) {
+                continue;
+            }
+            const TGeneRef ref = catalogue.AlleleOfGene(unseen.front().first);
+            TFraction carried;
+            for (const TUnseenChance& other : baby.Unseen) {
+                if (other.Locus == ref.Locus && other.Allele == ref.Allele &&
+                    other.Homozygous == unseen.front().second) {
+                    carried = other.Chance;
+                }
+            }
+            chance *= carried;
         }
         sum += chance;
     }
     return sum;
 }
 
+// How often a baby of the two genotypes meets the part, counted over the
+// four ways their alleles meet: its look, each allele held, each held twice.
+TFraction BabyMeetsPart(const TGeneticsCatalogue& catalogue, const TLocusModel& locus, const TTargetPart& part, int dam,
+                        int sire)
+{
+    TFraction chance;
+    for (const int a : locus.GenotypeAlleles.at(static_cast<std::size_t>(dam))) {
+        for (const int b : locus.GenotypeAlleles.at(static_cast<std::size_t>(sire))) {
+            const int child = locus.GenotypeOf(a, b);
+            bool meets = part.Look == kNoLook || locus.GenotypeLook.at(static_cast<std::size_t>(child)) == part.Look;
+            for (const int gene : part.Holds) {
+                const int allele = catalogue.AlleleOfGene(gene).Allele;
+                meets = meets && (a == allele || b == allele);
+            }
+            for (const int gene : part.Twice) {
+                const int allele = catalogue.AlleleOfGene(gene).Allele;
+                meets = meets && a == allele && b == allele;
+            }
+            chance += meets ? TFraction(1, 4) : TFraction(0);
+        }
+    }
+    return chance;
+}
+
+// The look a plan lists for a holdback that shows a part of the target: the
+// part's own, or that of the gene it holds.
+int PartLook(const TGeneticsCatalogue& catalogue, const TTargetPart& part)
+{
+    if (part.Look != kNoLook) {
+        return part.Look;
+    }
+    const int gene = part.Holds.empty() ? part.Twice.front() : part.Holds.front();
+    const TGeneRef ref = catalogue.AlleleOfGene(gene);
+    return catalogue.Loci.at(static_cast<std::size_t>(ref.Locus))
+        .Alleles.at(static_cast<std::size_t>(ref.Allele - 1))
+        .Look;
+}
+
 // Each plan's chance per egg from the family chances with its holdback (and
-// sibling) added as hypothetical babies of the pair, and what a plan is.
+// sibling) added as hypothetical babies of the pair: their joint with the
+// partner given the look the plan lists (at each part's locus the part's
+// look when listed, any other look when not), the baby's chance counted from
+// the two genotypes; the parts' loci pass on apart. And what a plan is.
 void ExpectPlansFromFirstPrinciples(const TCollection& collection, const TTarget& target, const TPlanResult& plan,
                                     const char* words, const TGeneticsCatalogue* catalogue = nullptr)
 {
+    const TGeneticsCatalogue& genetics = catalogue != nullptr ? *catalogue : NineGeneCatalogue();
+    std::vector<int> partLooks;
+    TLooks targetLooks;
+    for (const TTargetPart& part : target.Parts) {
+        partLooks.push_back(PartLook(genetics, part));
+        targetLooks.Include(partLooks.back());
+    }
     for (const THoldbackPlan& step : plan.Plans) {
-        // The holdback (and a sibling) as hypothetical babies of the pair.
+        // The holdback (and a sibling) as hypothetical babies of the pair,
+        // their looks left open: the plan's look is a condition on them.
         constexpr TAnimalId kHoldback = 1000000;
         std::vector<THypotheticalAnimal> extra;
-        TTraitSet known;
-        for (int g = 0; g < kGeneCount; ++g) {
-            if (target.Shows.Contains(static_cast<unsigned>(g)) || target.Carries.Contains(static_cast<unsigned>(g))) {
-                known.Include(static_cast<unsigned>(g));
-            }
-        }
-        extra.push_back({kHoldback, "H", step.HoldbackSex, step.Female, step.Male, known, step.HoldbackLooks});
-        TAnimalId partner = step.Partner.value_or(kHoldback + 1);
+        extra.push_back({kHoldback, "H", step.HoldbackSex, step.Female, step.Male, {}, {}});
+        const TAnimalId partner = step.Partner.value_or(kHoldback + 1);
         if (!step.Partner) {
-            extra.push_back({kHoldback + 1, "S", TSex::Female, step.Female, step.Male, known, step.PartnerLooks});
+            extra.push_back({kHoldback + 1, "S", TSex::Female, step.Female, step.Male, {}, {}});
         }
         const TFamilyChances view(collection, extra, catalogue);
         TFraction expected = 1;
-        for (int g = 0; g < kGeneCount; ++g) {
-            if (!known.Contains(static_cast<unsigned>(g))) {
-                continue;
-            }
-            const bool show = target.Shows.Contains(static_cast<unsigned>(g));
-            const TJoint joint = view.PairJoint(kHoldback, partner, g);
-            // The copies of the gene's (recessive) allele in each genotype
-            // of its locus.
-            const int allele =
-                catalogue == nullptr ? 1 : FindWindowAlleles(*catalogue).at(static_cast<std::size_t>(g)).Allele;
-            std::vector<int> copies;
-            for (const auto& pair : view.LocusOf(g).GenotypeAlleles) {
-                copies.push_back((pair[0] == allele ? 1 : 0) + (pair[1] == allele ? 1 : 0));
-            }
-            TFraction perGene;
-            for (int hg = 0; hg < joint.Genotypes; ++hg) {
-                for (int pg = 0; pg < joint.Genotypes; ++pg) {
-                    const int h = copies[static_cast<std::size_t>(hg)];
-                    const int p = copies[static_cast<std::size_t>(pg)];
-                    const TFraction pass = show ? TFraction(h, 2) * TFraction(p, 2)
-                                                : TFraction(1) - TFraction(2 - h, 2) * TFraction(2 - p, 2);
-                    perGene += joint.At(hg, pg) * pass;
+        for (std::size_t i = 0; i < target.Parts.size(); ++i) {
+            const TTargetPart& part = target.Parts[i];
+            const int gene = genetics.GeneOf(part.Locus, 1);
+            const TLocusModel& locus = view.LocusOf(gene);
+            const auto fits = [&](const TLooks& listed, int genotype) {
+                const bool shows = locus.GenotypeLook.at(static_cast<std::size_t>(genotype)) == partLooks[i];
+                return shows == listed.Contains(partLooks[i]);
+            };
+            const TJoint joint = view.PairJoint(kHoldback, partner, gene);
+            ASSERT_EQ(joint.Kind, TAnswerKind::Exact) << joint.Message;
+            TFraction meets;
+            TFraction fitting;
+            for (int h = 0; h < joint.Genotypes; ++h) {
+                for (int p = 0; p < joint.Genotypes; ++p) {
+                    if (!fits(step.HoldbackLooks, h) || (!step.Partner && !fits(step.PartnerLooks, p))) {
+                        continue;
+                    }
+                    fitting += joint.At(h, p);
+                    meets += joint.At(h, p) * BabyMeetsPart(genetics, locus, part, h, p);
                 }
             }
-            expected *= perGene;
+            ASSERT_FALSE(fitting.IsZero()) << words << ": a holdback of a look its pair cannot give";
+            expected *= meets / fitting;
         }
-        EXPECT_EQ(step.Chance, expected) << words;
+        EXPECT_EQ(step.Chance, expected) << step.Chance.Text() << " against " << expected.Text() << ", " << words
+                                         << ": " << step.Female << " x " << step.Male << ", holdback "
+                                         << NameLooks(genetics, {step.HoldbackLooks.begin(), step.HoldbackLooks.end()})
+                                         << (step.Partner ? " x " + std::to_string(*step.Partner) : " x sibling");
         EXPECT_GT(step.Chance, plan.Pairings.empty() ? TFraction(0) : plan.Pairings.front().Chance);
-        // Neither holdback is already a target baby.
-        const auto meets = [&known](TTraitSet looks) {
-            for (int g = 0; g < kGeneCount; ++g) {
-                if (known.Contains(static_cast<unsigned>(g)) && !looks.Contains(static_cast<unsigned>(g))) {
-                    return false;
-                }
-            }
-            return true;
-        };
-        EXPECT_FALSE(meets(step.HoldbackLooks)) << words;
-        EXPECT_TRUE(step.Partner || !meets(step.PartnerLooks)) << words;
+        // A plan lists only the target's looks, and neither holdback is
+        // already a target baby by its look.
+        for (const TLooks* looks : {&step.HoldbackLooks, &step.PartnerLooks}) {
+            EXPECT_TRUE(std::all_of(looks->begin(), looks->end(), [&](int look) { return targetLooks.Contains(look); }))
+                << words;
+        }
+        EXPECT_NE(step.HoldbackLooks, targetLooks) << words;
+        EXPECT_TRUE(step.Partner || step.PartnerLooks != targetLooks) << words;
         EXPECT_LE(step.PlanChance, step.HoldbackChance);
     }
 }
@@ -380,17 +561,19 @@ void ExpectPlansFromFirstPrinciples(const TCollection& collection, const TTarget
 // proving Kit's Stripe with a Stripe mate shows in half the eggs if he has it.
 TEST(PairingPlanner, MotleyOverStripeThroughTheCatalogue)
 {
+    const TLooks motley = Looks({"Motley"});
     TCollection collection;
-    collection.Animals = {Animal(1, "Dot", TSex::Female, {kMotley}), Animal(2, "Dash", TSex::Male, {kStripe}),
-                          Animal(3, "Pip", TSex::Female, {kMotley}), Animal(4, "Pod", TSex::Male, {kMotley}),
-                          Animal(5, "Kit", TSex::Male, {kMotley})};
+    collection.Animals = {Animal(1, "Dot", TSex::Female, motley), Animal(2, "Dash", TSex::Male, Looks({"Stripe"})),
+                          Animal(3, "Pip", TSex::Female, motley), Animal(4, "Pod", TSex::Male, motley),
+                          Animal(5, "Kit", TSex::Male, motley)};
     collection.Animals[2].Dam = collection.Animals[3].Dam = 1;
     collection.Animals[2].Sire = collection.Animals[3].Sire = 2;
     collection.Animals[4].Dam = 3;
     collection.Animals[4].Sire = 4;
     const TFamilyChances chances(collection, {}, &BuiltInGeneticsCatalogue());
-    for (const char* words : {"Stripe", "Motley", "het Stripe", "het Motley"}) {
-        const TTarget target = ReadTarget(words);
+    // "Motley, het Stripe" is one genotype of the locus, Motley/Stripe.
+    for (const char* words : {"Stripe", "Motley", "het Stripe", "het Motley", "Motley, het Stripe"}) {
+        const TTarget target = TargetOf(chances, words);
         const TPlanResult plan = PlanPairings(collection, chances, target, 15);
         for (const TDirectPairing& pairing : plan.Pairings) {
             EXPECT_EQ(pairing.Chance, FromPairOdds(chances, pairing.Female, pairing.Male, target))
@@ -399,14 +582,32 @@ TEST(PairingPlanner, MotleyOverStripeThroughTheCatalogue)
         ExpectPlansFromFirstPrinciples(collection, target, plan, words, &BuiltInGeneticsCatalogue());
     }
     // Pip back to her father Dash: half Stripe; Dot x Dash none.
-    const TPlanResult stripe = PlanPairings(collection, chances, ReadTarget("Stripe"), 15);
+    const TPlanResult stripe = PlanPairings(collection, chances, TargetOf(chances, "Stripe"), 15);
     ASSERT_FALSE(stripe.Pairings.empty());
     EXPECT_EQ(stripe.Pairings.front().Female, 3);
     EXPECT_EQ(stripe.Pairings.front().Male, 2);
     EXPECT_EQ(stripe.Pairings.front().Chance, TFraction(1, 2));
-    EXPECT_EQ(chances.HetChance(5, kStripe).Chance, TFraction(2, 3));
+    EXPECT_EQ(chances.HetChance(5, Gene("Stripe")).Chance, TFraction(2, 3));
+    // Motley het Stripe: from Dot x Dash (Motley/Motley x Stripe) every
+    // egg; from Pip x Dash (Motley/Stripe x Stripe) half; from Dot x Kit
+    // half if Kit is Motley/Stripe (2/3), none if Motley/Motley.
+    const TPlanResult both = PlanPairings(collection, chances, TargetOf(chances, "Motley, het Stripe"), 15);
+    const auto chanceOf = [&both](TAnimalId female, TAnimalId male) {
+        for (const TDirectPairing& pairing : both.Pairings) {
+            if (pairing.Female == female && pairing.Male == male) {
+                return pairing.Chance;
+            }
+        }
+        return TFraction(0);
+    };
+    ASSERT_FALSE(both.Pairings.empty());
+    EXPECT_EQ(both.Pairings.front().Female, 1);
+    EXPECT_EQ(both.Pairings.front().Male, 2);
+    EXPECT_EQ(both.Pairings.front().Chance, TFraction(1));
+    EXPECT_EQ(chanceOf(3, 2), TFraction(1, 2));
+    EXPECT_EQ(chanceOf(1, 5), TFraction(1, 3));
 
-    const TProofResult proof = ProveHet(collection, chances, 5, kStripe, 10);
+    const TProofResult proof = ProveHet(collection, chances, 5, Gene("Stripe"), 10);
     EXPECT_EQ(proof.Chance, TFraction(2, 3));
     ASSERT_FALSE(proof.Mates.empty());
     const TProofMate& best = proof.Mates.front();
@@ -414,37 +615,58 @@ TEST(PairingPlanner, MotleyOverStripeThroughTheCatalogue)
     // A clutch of 10 with no Stripe baby: 2/3 (3/4)^10 / (2/3 (3/4)^10 + 1/3).
     const TFraction none = TFraction(59049, 1048576);
     EXPECT_EQ(best.AfterNone, TFraction(2, 3) * none / (TFraction(2, 3) * none + TFraction(1, 3)));
-
-    // Genes of one locus do not pass on apart: such a target is refused.
+    // A gene the animal shows is named as the catalogue names it.
     try {
-        static_cast<void>(PlanPairings(collection, chances, ReadTarget("Motley, het Stripe"), 15));
-        ADD_FAILURE() << "planned Motley with het Stripe";
+        static_cast<void>(ProveHet(collection, chances, 1, Gene("Motley"), 10));
+        ADD_FAILURE() << "proved a Motley's Motley";
     } catch (const TPlanningError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Stripe and Motley are alleles of one gene (Motley/Stripe): a target names one of them");
+        EXPECT_EQ(std::string(error.what()), "Dot shows Motley: nothing to prove");
     }
 }
 
-// Hypo made dominant, its homozygote alike, stands for Tessera. Tia, a Hypo
-// of two Hypo founders (one copy each), is homozygous 1/3; bred to Ned, a
-// normal, a baby without Hypo proves her one copy: half her eggs if she is,
-// so five eggs for 95 %, seven for 99 %, and a clutch of five Hypo babies
-// leaves 1/(1 + 2 (1/2)^5) = 16/17.
-TEST(PairingPlanner, ProvingADominantHomozygote)
+// The built-in catalogue with Hypo made dominant, its homozygote alike; its
+// looks and genes numbered as the built-in one's.
+const TGeneticsCatalogue& DominantHypoCatalogue()
 {
-    constexpr int kHypo = 6;
     static const TGeneticsCatalogue catalogue = [] {
         TGeneticsCatalogue made = BuiltInGeneticsCatalogue();
         made.Loci.at(static_cast<std::size_t>(made.FindLocus("Hypo"))).Alleles.at(0).Mode = TAlleleMode::Dominant;
         return made;
     }();
+    return catalogue;
+}
+
+struct TDominantRow {
+    const char* name;
+    const TGeneticsCatalogue* catalogue;
+    const char* gene;
+    const char* recessive;  // a recessive gene of the built-in catalogue
+};
+
+void PrintTo(const TDominantRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class ProvingADominantHomozygote : public testing::TestWithParam<TDominantRow> { };
+
+// Tessera, and Hypo made dominant. Tia, a Tessera of two Tessera founders
+// (one copy each), is homozygous 1/3; bred to Ned, a normal, a baby without
+// Tessera proves her one copy: half her eggs if she is, so five eggs for
+// 95 %, seven for 99 %, and a clutch of five Tessera babies leaves
+// 1/(1 + 2 (1/2)^5) = 16/17.
+TEST_P(ProvingADominantHomozygote, WithANormalMateAndHerFather)
+{
+    const TDominantRow& row = GetParam();
+    const int gene = Gene(row.gene, *row.catalogue);
+    const TLooks shows = Looks({row.gene}, *row.catalogue);
     TCollection collection;
-    collection.Animals = {Animal(1, "Tess", TSex::Female, {kHypo}), Animal(2, "Tom", TSex::Male, {kHypo}),
-                          Animal(3, "Tia", TSex::Female, {kHypo}), Animal(4, "Ned", TSex::Male)};
+    collection.Animals = {Animal(1, "Tess", TSex::Female, shows), Animal(2, "Tom", TSex::Male, shows),
+                          Animal(3, "Tia", TSex::Female, shows), Animal(4, "Ned", TSex::Male)};
     collection.Animals[2].Dam = 1;
     collection.Animals[2].Sire = 2;
-    const TFamilyChances chances(collection, {}, &catalogue);
-    const TProofResult proof = ProveHomozygous(collection, chances, 3, kHypo, 5);
+    const TFamilyChances chances(collection, {}, row.catalogue);
+    const TProofResult proof = ProveHomozygous(collection, chances, 3, gene, 5);
     EXPECT_EQ(proof.Chance, TFraction(1, 3));
     ASSERT_EQ(proof.Mates.size(), 2U);
     const TProofMate& ned = proof.Mates.front();
@@ -453,21 +675,190 @@ TEST(PairingPlanner, ProvingADominantHomozygote)
     EXPECT_EQ(ned.AfterNone, TFraction(16, 17));
     EXPECT_EQ(ned.Eggs95, 5);
     EXPECT_EQ(ned.Eggs99, 7);
-    // Her Hypo father shows it only when both pass the normal allele.
+    // Her father shows it too: a baby without it needs both to pass the
+    // normal allele.
     EXPECT_EQ(proof.Mates.back().Mate, 2);
     EXPECT_NEAR(proof.Mates.back().ProofChance, 2.0 / 3 * (1 - std::pow(0.75, 5)), 1e-12);
 
-    const auto refusal = [&](const TFamilyChances& with, TAnimalId animal, int gene) {
+    const auto refusal = [&](const TFamilyChances& with, TAnimalId animal, int asked) {
         try {
-            static_cast<void>(ProveHomozygous(collection, with, animal, gene, 5));
+            static_cast<void>(ProveHomozygous(collection, with, animal, asked, 5));
         } catch (const TPlanningError& error) {
             return std::string(error.what());
         }
         return std::string("proved");
     };
-    EXPECT_EQ(refusal(chances, 4, kHypo), "Ned does not show Hypo: it holds no copy to prove twice");
+    EXPECT_EQ(refusal(chances, 4, gene),
+              "Ned does not show " + std::string(row.gene) + ": it holds no copy to prove twice");
     const TFamilyChances recessive(collection, {}, &BuiltInGeneticsCatalogue());
-    EXPECT_EQ(refusal(recessive, 3, kHypo), "homozygous Hypo: only a dominant allele's homozygote looks like one copy");
+    EXPECT_EQ(refusal(recessive, 3, Gene(row.recessive)),
+              "homozygous " + std::string(row.recessive) + ": only a dominant allele's homozygote looks like one copy");
+}
+
+INSTANTIATE_TEST_SUITE_P(Planner, ProvingADominantHomozygote,
+                         testing::Values(TDominantRow{"Tessera", &BuiltInGeneticsCatalogue(), "Tessera", "Amel"},
+                                         TDominantRow{"DominantHypo", &DominantHypoCatalogue(), "Hypo", "Hypo"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ProvingATesseraAfterItsBabies : public testing::TestWithParam<int> { };
+
+// Tia, a Tessera of Tessera x Tessera (1/3 homozygous), after n Tessera
+// babies with Ned, a normal: Bayes' rule gives 1/3 / (1/3 + 2/3 (1/2)^n) =
+// 1/(1 + 2 (1/2)^n) that she holds it twice, and a clutch of five more with
+// none normal 1/(1 + 2 (1/2)^(n + 5)). If she is one copy, half her eggs
+// are normal whatever came before.
+TEST_P(ProvingATesseraAfterItsBabies, LeavesOneInOnePlusTwiceAHalfToTheN)
+{
+    const int n = GetParam();
+    const int tessera = Gene("Tessera");
+    const TLooks shows = Looks({"Tessera"});
+    TCollection collection;
+    collection.Animals = {Animal(1, "Tess", TSex::Female, shows), Animal(2, "Tom", TSex::Male, shows),
+                          Animal(3, "Tia", TSex::Female, shows), Animal(4, "Ned", TSex::Male)};
+    collection.Animals[2].Dam = 1;
+    collection.Animals[2].Sire = 2;
+    if (n > 0) {
+        TClutch clutch;
+        clutch.Id = 1;
+        clutch.Dam = 3;
+        clutch.Sire = 4;
+        clutch.Babies = {{shows, n}};
+        collection.Clutches = {clutch};
+    }
+    const TFamilyChances chances(collection, {}, &BuiltInGeneticsCatalogue());
+    const auto twiceAfter = [](int babies) {
+        TFraction half(1);
+        for (int k = 0; k < babies; ++k) {
+            half *= TFraction(1, 2);
+        }
+        return TFraction(1) / (TFraction(1) + TFraction(2) * half);
+    };
+    const TProofResult proof = ProveHomozygous(collection, chances, 3, tessera, 5);
+    EXPECT_EQ(proof.Chance, twiceAfter(n));
+    ASSERT_FALSE(proof.Mates.empty());
+    const TProofMate& ned = proof.Mates.front();
+    EXPECT_EQ(ned.Mate, 4);
+    EXPECT_EQ(ned.AfterNone, twiceAfter(n + 5));
+    EXPECT_NEAR(ned.ProofChance, (1 - twiceAfter(n).ToDouble()) * (1 - std::pow(0.5, 5)), 1e-12);
+    EXPECT_EQ(ned.Eggs95, 5);
+    EXPECT_EQ(ned.Eggs99, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Planner, ProvingATesseraAfterItsBabies, testing::Range(0, 7));
+
+// Targets keepers plan for, on a small collection of real Ultramel, Tessera,
+// Motley/Stripe, Anery and Bloodred records: every direct pairing against
+// the pair odds, every plan against the holdback added to the family.
+TEST(PairingPlanner, TheCataloguesTargetsAgreeWithThePairOddsAndTheFamily)
+{
+    TCollection collection;
+    collection.Animals = {
+        Animal(1, "Uma", TSex::Female, Looks({"Ultramel"})),
+        Animal(2, "Ash", TSex::Male, Looks({"Amel"}), {{Gene("Anery A"), THetCertainty::Certain}}),
+        Animal(3, "Tess", TSex::Female, Looks({"Tessera", "Amel", "Anery A"})),
+        Animal(4, "Tom", TSex::Male, Looks({"Tessera"}), {{Gene("Bloodred"), THetCertainty::TwoThirds}}),
+        Animal(5, "Mo", TSex::Female, Looks({"Motley"}), {{Gene("Stripe"), THetCertainty::Certain}}),
+        Animal(6, "Stu", TSex::Male, Looks({"Stripe"}), {{Gene("Ultra"), THetCertainty::Half}}),
+        Animal(7, "Bea", TSex::Female, Looks({"Bloodred"}), {{Gene("Amel"), THetCertainty::Certain}}),
+        Animal(8, "Rex", TSex::Male, Looks({"Anery A"}), {{Gene("Bloodred"), THetCertainty::Certain}}),
+        Animal(9, "Nia", TSex::Female, Looks({"Ultramel"})),
+        Animal(10, "Kit", TSex::Male, Looks({"Motley"})),
+        Animal(11, "Ivy", TSex::Female),
+        Animal(12, "Taz", TSex::Male, Looks({"Tessera"})),
+    };
+    collection.Animals[3].Homozygous = {Gene("Tessera")};
+    const auto parents = [&collection](std::size_t baby, TAnimalId dam, TAnimalId sire) {
+        collection.Animals[baby].Dam = dam;
+        collection.Animals[baby].Sire = sire;
+    };
+    parents(8, 1, 2);
+    parents(9, 5, 6);
+    parents(10, 7, 8);
+    parents(11, 3, 4);
+    TClutch clutch;
+    clutch.Id = 1;
+    clutch.Dam = 7;
+    clutch.Sire = 8;
+    clutch.Babies = {{Looks({"Bloodred"}), 2}, {{}, 3}};
+    collection.Clutches = {clutch};
+    const TFamilyChances chances(collection, {}, &BuiltInGeneticsCatalogue());
+    for (const TGeneAnswer& answer : {chances.HetChance(11, Gene("Amel")), chances.HetChance(10, Gene("Stripe"))}) {
+        ASSERT_EQ(answer.Kind, TAnswerKind::Exact) << answer.Message;
+    }
+    for (const char* words : {"Ultramel", "Tessera, Snow", "Motley, het Stripe", "Avalanche"}) {
+        const TTarget target = TargetOf(chances, words);
+        const TPlanResult plan = PlanPairings(collection, chances, target, 15);
+        EXPECT_TRUE(plan.NotReckoned.empty()) << words;
+        EXPECT_FALSE(plan.Pairings.empty() && plan.Plans.empty()) << words;
+        for (const TDirectPairing& pairing : plan.Pairings) {
+            EXPECT_EQ(pairing.Chance, FromPairOdds(chances, pairing.Female, pairing.Male, target))
+                << words << " " << pairing.Female << " x " << pairing.Male;
+        }
+        ExpectPlansFromFirstPrinciples(collection, target, plan, words, &BuiltInGeneticsCatalogue());
+    }
+    const auto chanceOf = [&](const char* words, TAnimalId female, TAnimalId male) {
+        for (const TDirectPairing& pairing : PlanPairings(collection, chances, TargetOf(chances, words), 15).Pairings) {
+            if (pairing.Female == female && pairing.Male == male) {
+                return pairing.Chance;
+            }
+        }
+        return TFraction(0);
+    };
+    // By hand: Uma x Ash (Amel/Ultra x Amel/Amel) gives Ultramel in half the
+    // eggs. Taz, of Tess (Tessera, Snow) x Tom (homozygous Tessera), is het
+    // Amel and Anery A and holds Tessera twice with 1/2: back to Tess a baby
+    // shows Tessera unless both pass the normal allele (1/2 x 1/4), Amel and
+    // Anery A each in half, so Tessera, Snow in 7/8 x 1/4 = 7/32.
+    EXPECT_EQ(chanceOf("Ultramel", 1, 2), TFraction(1, 2));
+    EXPECT_EQ(chanceOf("Tessera, Snow", 3, 12), TFraction(7, 32));
+    EXPECT_EQ(chanceOf("Tessera, Snow", 3, 4), TFraction(0));
+    const TGeneAnswer taz = chances.HomozygousChance(12, Gene("Tessera"));
+    ASSERT_EQ(taz.Kind, TAnswerKind::Exact) << taz.Message;
+    EXPECT_EQ(taz.Chance, TFraction(1, 2));
+}
+
+// A plan names the holdback's look as far as the target goes, and its
+// chance is that of a holdback of that look. Two targets whose look at one
+// locus is not all that a holdback's look can tell:
+// - "Motley, het Stripe": Mo (Motley) x Stu (normal, 50% het Stripe) gives
+//   normal sons, Motley/normal (3/4), and Motley ones, surely Motley/Stripe
+//   (1/4). Back to Pia (Motley het Stripe) a normal son gives Motley het
+//   Stripe in 1/4 of the eggs (no better than Mo x Stu), a Motley one in
+//   1/2; the two together 5/16.
+// - "Anery A, het Amel": Uma (Ultramel) x Ash (Amel, het Anery A) gives Amel
+//   and Ultramel daughters, each half het Anery A. With Rex (Anery A) an
+//   Amel daughter's baby holds Amel always, an Ultramel's in half.
+TEST(PairingPlanner, AHoldbacksChanceIsThatOfTheLookThePlanNames)
+{
+    {
+        TCollection collection;
+        collection.Animals = {
+            Animal(1, "Mo", TSex::Female, Looks({"Motley"})),
+            Animal(2, "Stu", TSex::Male, {}, {{Gene("Stripe"), THetCertainty::Half}}),
+            Animal(3, "Pia", TSex::Female, Looks({"Motley"}), {{Gene("Stripe"), THetCertainty::Certain}})};
+        const TFamilyChances chances(collection, {}, &BuiltInGeneticsCatalogue());
+        const TTarget target = TargetOf(chances, "Motley, het Stripe");
+        const TPlanResult plan = PlanPairings(collection, chances, target, 15);
+        ASSERT_FALSE(plan.Pairings.empty());
+        EXPECT_EQ(plan.Pairings.front().Chance, TFraction(1, 4));
+        for (const TDirectPairing& pairing : plan.Pairings) {
+            EXPECT_EQ(pairing.Chance, FromPairOdds(chances, pairing.Female, pairing.Male, target));
+        }
+        ExpectPlansFromFirstPrinciples(collection, target, plan, "Motley, het Stripe", &BuiltInGeneticsCatalogue());
+    }
+    {
+        TCollection collection;
+        collection.Animals = {
+            Animal(1, "Uma", TSex::Female, Looks({"Ultramel"})),
+            Animal(2, "Ash", TSex::Male, Looks({"Amel"}), {{Gene("Anery A"), THetCertainty::Certain}}),
+            Animal(3, "Rex", TSex::Male, Looks({"Anery A"}))};
+        const TFamilyChances chances(collection, {}, &BuiltInGeneticsCatalogue());
+        const TTarget target = TargetOf(chances, "Anery A, het Amel");
+        const TPlanResult plan = PlanPairings(collection, chances, target, 15);
+        EXPECT_TRUE(plan.Pairings.empty());
+        EXPECT_FALSE(plan.Plans.empty());
+        ExpectPlansFromFirstPrinciples(collection, target, plan, "Anery A, het Amel", &BuiltInGeneticsCatalogue());
+    }
 }
 
 class PlannerOnPrograms : public testing::TestWithParam<std::uint32_t> { };
@@ -478,8 +869,9 @@ TEST_P(PlannerOnPrograms, EveryChanceAgreesWithTheFamilyChances)
     options.Seasons = 4;
     const TCollection collection = MakeBreedingProgram(GetParam(), options);
     const TFamilyChances chances(collection, {}, &BuiltInGeneticsCatalogue());
-    for (const char* words : {"Amel, het Anery A", "Snow"}) {
-        const TTarget target = ReadTarget(words);
+    for (const char* words :
+         {"Amel, het Anery A", "Snow", "Ultramel", "Tessera, Snow", "Motley, het Stripe", "Avalanche"}) {
+        const TTarget target = TargetOf(chances, words);
         const TPlanResult plan = PlanPairings(collection, chances, target, 15);
         for (const TDirectPairing& pairing : plan.Pairings) {
             EXPECT_EQ(pairing.Chance, FromPairOdds(chances, pairing.Female, pairing.Male, target)) << words;
@@ -496,15 +888,16 @@ INSTANTIATE_TEST_SUITE_P(Seeds, PlannerOnPrograms, testing::Range(std::uint32_t{
 // Unrelated families: the pairings across them are reckoned per kind of
 // animal, not per pair. Every pair of the collection against the pair odds;
 // the best rows kept with a limit are the first of the full list, the rest
-// counted; the plans the same either way.
+// counted; the plans the same either way. (Programs in which both targets
+// have pairings across the families.)
 TEST(PairingPlanner, PairingsAcrossFamiliesAgreeWithThePairOdds)
 {
     TBreedingOptions options = SmallProgram();
-    options.Seasons = 3;
-    const TCollection collection = MakeSeveralPrograms({1, 3, 3}, options);
+    options.Seasons = 4;
+    const TCollection collection = MakeSeveralPrograms({3, 5, 5}, options);
     const TFamilyChances chances(collection, {}, &BuiltInGeneticsCatalogue());
     for (const char* words : {"Snow", "Amel, het Hypo"}) {
-        const TTarget target = ReadTarget(words);
+        const TTarget target = TargetOf(chances, words);
         const TPlanResult all = PlanPairings(collection, chances, target, 15);
         EXPECT_EQ(all.PairingCount, all.Pairings.size());
         std::set<std::pair<TAnimalId, TAnimalId>> listed;
@@ -593,7 +986,7 @@ TEST(PairingPlanner, ProgressCountsToItsTotalAndAStopMidwayEndsTheRun)
     const TCollection collection = MakeBreedingProgram(1, options);
     const TFamilyChances chances(collection, {}, &BuiltInGeneticsCatalogue());
     for (const char* words : {"Snow", "Amel, het Hypo"}) {
-        const TTarget target = ReadTarget(words);
+        const TTarget target = TargetOf(chances, words);
         std::vector<std::pair<std::size_t, std::size_t>> told;
         const TPlanResult watched =
             PlanPairings(collection, chances, target, 15, {}, 0,
@@ -636,7 +1029,7 @@ TEST(PairingPlanner, AStopAskedForRaisesAndNoneAskedChangesNothing)
     options.Seasons = 4;
     const TCollection collection = MakeBreedingProgram(1, options);
     const TFamilyChances chances(collection, {}, &BuiltInGeneticsCatalogue());
-    const TTarget target = ReadTarget("Snow");
+    const TTarget target = TargetOf(chances, "Snow");
 
     std::stop_source stopped;
     stopped.request_stop();
