@@ -157,6 +157,15 @@ private:
                                               kGenesBred.end() &&
                                           !Models()[static_cast<std::size_t>(ref.Locus)].HomozygoteAlike(allele);
                     alleles = {together ? catalogue.AlleleOfGene(other).Allele : allele, allele};
+                    // One shown over the other (Motley over Stripe): the
+                    // seller says the hidden one, as a bare look is its
+                    // homozygote.
+                    const TLocusModel& model = Models()[static_cast<std::size_t>(ref.Locus)];
+                    const int genotype =
+                        model.GenotypeOf(std::min(alleles[0], alleles[1]), std::max(alleles[0], alleles[1]));
+                    if (const int hidden = model.GenotypeHidden.at(static_cast<std::size_t>(genotype)); hidden != 0) {
+                        claims.push_back({catalogue.GeneOf(ref.Locus, hidden), THetCertainty::Certain});
+                    }
                 } else if (kind < 5) {
                     alleles = {0, allele};
                     claims.push_back({gene, THetCertainty::Certain});

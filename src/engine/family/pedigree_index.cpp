@@ -64,7 +64,6 @@ void TFamilyChances::TImpl::Index(const TCollection& collection)
         }
         const TGeneticsCatalogue& catalogue = *Genetics;
         const int genes = catalogue.GeneCount();
-        std::vector<int> lociShown;
         for (const int look : animal.Looks) {
             if (look < 0 || look >= static_cast<int>(catalogue.Looks.size())) {
                 throw std::invalid_argument(animal.Name + " has a look of no locus (" + std::to_string(look) + ")");

@@ -179,12 +179,18 @@ void TPairOddsPage::ShowInCalculator()
     // ones it surely carries. A possible het is no box: its chance stays in
     // the joint law, for the odds window.
     const auto boxes = [this, &pair](TAnimalId id, TTraitSet& visual, TTraitSet& het) {
+        // A box for a look of the window's own (an Ultramel ticks no Amel
+        // box: its babies come from the joint law, as every chance does).
+        const TAnimal* animal = FindAnimal(collection_->Animals, id);
         for (int trait = 0; trait < kGeneCount; ++trait) {
             const auto element = static_cast<unsigned>(trait);
             const TWindowAllele& allele = BuiltInWindowAlleles().at(element);
             const int gene = chances_->Genetics().GeneOf(allele.Locus, allele.Allele);
-            if (chances_->ShowsGene(id, gene)) {
+            if (animal != nullptr && animal->Looks.Contains(allele.Look)) {
                 visual.Include(element);
+                continue;
+            }
+            if (chances_->ShowsGene(id, gene)) {
                 continue;
             }
             const TGeneAnswer answer = chances_->HetChance(id, gene);
