@@ -40,7 +40,7 @@ public:
         animal.Id = static_cast<TAnimalId>(collection_.Animals.size() + 1);
         animal.Name = name;
         animal.Sex = sex;
-        animal.Looks = looks;
+        animal.Looks = std::move(looks);
         animal.Hets = std::move(hets);
         collection_.Animals.push_back(animal);
         return animal.Id;
@@ -48,7 +48,7 @@ public:
     TAnimalId Baby(const std::string& name, TSex sex, TAnimalId dam, TAnimalId sire, TLooks looks = {},
                    std::vector<THetClaim> hets = {})
     {
-        const TAnimalId id = Founder(name, sex, looks, std::move(hets));
+        const TAnimalId id = Founder(name, sex, std::move(looks), std::move(hets));
         collection_.Animals.back().Dam = dam;
         collection_.Animals.back().Sire = sire;
         return id;

@@ -29,7 +29,6 @@ namespace clutchcast {
 namespace {
 
 using test::Gene;
-using test::Look;
 using test::Looks;
 
 // The nine genes' trait indexes: without a catalogue, a look's number and a
@@ -240,6 +239,7 @@ TEST_P(TargetWords, NameWhatEachLocusMustBe)
     const TTargetRow& row = GetParam();
     const TTarget target = ReadTarget(*row.catalogue, row.words);
     std::vector<std::string> parts;
+    parts.reserve(target.Parts.size());
     for (const TTargetPart& part : target.Parts) {
         parts.push_back(PartText(*row.catalogue, part));
     }

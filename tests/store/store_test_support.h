@@ -11,8 +11,8 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -158,7 +158,7 @@ inline TAnimal Founder(std::string name, TSex sex, TLooks looks = {}, std::vecto
     TAnimal animal;
     animal.Name = std::move(name);
     animal.Sex = sex;
-    animal.Looks = looks;
+    animal.Looks = std::move(looks);
     animal.Hets = std::move(hets);
     return animal;
 }
@@ -166,7 +166,7 @@ inline TAnimal Founder(std::string name, TSex sex, TLooks looks = {}, std::vecto
 inline TAnimal Offspring(std::string name, TSex sex, TAnimalId dam, TAnimalId sire, TLooks looks = {},
                          std::vector<THetClaim> hets = {})
 {
-    TAnimal animal = Founder(std::move(name), sex, looks, std::move(hets));
+    TAnimal animal = Founder(std::move(name), sex, std::move(looks), std::move(hets));
     animal.Dam = dam;
     animal.Sire = sire;
     return animal;

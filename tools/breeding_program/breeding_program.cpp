@@ -35,6 +35,7 @@ const std::vector<TLocusModel>& Models()
 {
     static const std::vector<TLocusModel> models = [] {
         std::vector<TLocusModel> made;
+        made.reserve(Catalogue().Loci.size());
         for (int locus = 0; locus < Catalogue().LocusCount(); ++locus) {
             made.push_back(BuildLocusModel(Catalogue(), locus));
         }

@@ -148,7 +148,7 @@ TTarget ReadTarget(const TGeneticsCatalogue& catalogue, std::string_view words)
 TProveQuestion ReadProveQuestion(const TGeneticsCatalogue& catalogue, std::string_view words)
 {
     const auto notOne = [&] {
-        return TPlanningError("prove takes one gene, such as \"Amel\" or \"homozygous Tessera\": not \"" +
+        return TPlanningError(R"(prove takes one gene, such as "Amel" or "homozygous Tessera": not ")" +
                               Printable(Trimmed(words)) + "\"");
     };
     const TAnimalClaims claims = ReadCatalogueWords(catalogue, words, "prove");

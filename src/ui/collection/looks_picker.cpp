@@ -99,17 +99,17 @@ void TLooksPicker::SetLooks(const TLooks& looks)
     SetGenes(genes);
 }
 
-void TLooksPicker::SetGenes(TTraitSet looks)
+void TLooksPicker::SetGenes(TTraitSet genes)
 {
     {
         const QSignalBlocker blocker(this);
         following_ = true;
         tickedBy_ = {};
         for (int trait = 0; trait < kTraitCount; ++trait) {
-            bool shows = looks.Contains(static_cast<unsigned>(trait));
+            bool shows = genes.Contains(static_cast<unsigned>(trait));
             if (const auto parts = ComboParts(trait)) {
-                shows = looks.Contains(static_cast<unsigned>(parts->First)) &&
-                        looks.Contains(static_cast<unsigned>(parts->Second));
+                shows = genes.Contains(static_cast<unsigned>(parts->First)) &&
+                        genes.Contains(static_cast<unsigned>(parts->Second));
             }
             Box(trait)->setChecked(shows);
         }
