@@ -142,7 +142,7 @@ TAnimal TAnimalEditor::Record() const
     animal.Sex = static_cast<TSex>(cmbSex->currentData().toInt());
     animal.Dam = AnimalOfName(collection_, cmbDam->currentText(), QStringLiteral("dam"));
     animal.Sire = AnimalOfName(collection_, cmbSire->currentText(), QStringLiteral("sire"));
-    // Ticks the reader refuses are never reckoned into a record.
+    // Ticks the reader refuses never reach the store: the error line gives its words.
     if (const QString problem = claims_->Problem(); !problem.isEmpty()) {
         throw std::runtime_error(problem.toStdString());
     }
