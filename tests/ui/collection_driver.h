@@ -1,7 +1,8 @@
 #pragma once
 // Drives the collection window and its dialogs as a keeper would: finds
 // controls and actions by name, reads the tables' rows, types into pickers,
-// presses OK and runs a modal dialog's steps.
+// ticks a catalogue picker's entries, presses OK and runs a modal dialog's
+// steps.
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -15,11 +16,14 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 
 #include <functional>
@@ -153,6 +157,78 @@ inline void Type(QComboBox* picker, const QString& text)
 {
     picker->lineEdit()->clear();
     QTest::keyClicks(picker->lineEdit(), text);
+}
+
+// The entry of a catalogue picker (its prefix: "cpLooks", "cpTarget"…) as
+// its tree shows it now ("Snow", "66% het Hypo"), under any group; invalid
+// when it is not in view.
+inline QModelIndex PickerEntry(const QWidget* parent, const QString& prefix, const QString& entry)
+{
+    const QAbstractItemModel* model = In<QTreeView>(parent, prefix + QStringLiteral("Tree"))->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex group = model->index(row, 0);
+        for (int child = 0; child < model->rowCount(group); ++child) {
+            if (model->index(child, 0, group).data().toString() == entry) {
+                return model->index(child, 0, group);
+            }
+        }
+    }
+    return {};
+}
+
+inline bool IsTicked(const QWidget* parent, const QString& prefix, const QString& entry)
+{
+    return PickerEntry(parent, prefix, entry).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+}
+
+// The words a picker's ticks make and the reader's refusal of them, as the
+// lines under its tree show them.
+inline QString PickerWords(const QWidget* parent, const QString& prefix)
+{
+    return In<QLabel>(parent, prefix + QStringLiteral("Summary"))->text();
+}
+inline QString PickerProblem(const QWidget* parent, const QString& prefix)
+{
+    return In<QLabel>(parent, prefix + QStringLiteral("Problem"))->text();
+}
+
+enum class TTickBy { Keys, Mouse };
+
+// Ticks the entry of a catalogue picker (or unticks it, when ticked) as a
+// keeper does: types the entry into the filter, then goes down into the
+// tree to it and presses Space, or clicks its box; Escape then empties the
+// filter. An entry that the filter does not bring into view fails the test.
+inline void Tick(const QWidget* parent, const QString& prefix, const QString& entry, TTickBy by = TTickBy::Keys)
+{
+    auto* filter = In<QLineEdit>(parent, prefix + QStringLiteral("Filter"));
+    auto* tree = In<QTreeView>(parent, prefix + QStringLiteral("Tree"));
+    filter->selectAll();
+    QTest::keyClicks(filter, entry);
+    const bool was = IsTicked(parent, prefix, entry);
+    if (by == TTickBy::Keys) {
+        QTest::keyClick(filter, Qt::Key_Down);
+        QModelIndex current = tree->currentIndex();
+        while (!(current.parent().isValid() && current.data().toString() == entry)) {
+            QTest::keyClick(tree, Qt::Key_Down);
+            QVERIFY2(tree->currentIndex() != current,
+                     qPrintable(QStringLiteral("no entry \"%1\" in %2").arg(entry, prefix)));
+            current = tree->currentIndex();
+        }
+        QTest::keyClick(tree, Qt::Key_Space);
+    } else {
+        const QModelIndex index = PickerEntry(parent, prefix, entry);
+        QVERIFY2(index.isValid(), qPrintable(QStringLiteral("no entry \"%1\" in %2").arg(entry, prefix)));
+        tree->scrollTo(index);
+        QStyleOptionViewItem option;
+        option.initFrom(tree->viewport());
+        option.rect = tree->visualRect(index);
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box.center());
+    }
+    QVERIFY2(IsTicked(parent, prefix, entry) != was, qPrintable(QStringLiteral("\"%1\" did not change").arg(entry)));
+    QTest::keyClick(tree, Qt::Key_Escape);
+    QVERIFY(filter->text().isEmpty());
 }
 
 // Runs drive on the next modal dialog once its loop runs, after open (a key

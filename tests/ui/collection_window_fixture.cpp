@@ -1,7 +1,6 @@
 #include "collection_window_fixture.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/cross/catalogue.h"
 #include "ui/controls/user_prompts.h"
 
 using namespace collection_driver;
@@ -35,14 +33,15 @@ TEntry Entry(const QString& name, const QString& sex, const QStringList& looks,
     return entry;
 }
 
-int TraitNumber(const QString& name)
+QString ClaimEntry(const QString& gene, const QString& claim)
 {
-    for (int trait = 0; trait < clutchcast::kTraitCount; ++trait) {
-        if (name == QLatin1String(clutchcast::TraitName.at(static_cast<std::size_t>(trait)).data())) {
-            return trait + 1;
-        }
+    if (claim == QLatin1String("proven")) {
+        return QStringLiteral("het ") + gene;
     }
-    qFatal("no trait %s", qPrintable(name));
+    if (claim == QLatin1String("homozygous")) {
+        return QStringLiteral("homozygous ") + gene;
+    }
+    return claim + QStringLiteral(" het ") + gene;
 }
 
 void Fill(QDialog* dialog, const TEntry& entry)
@@ -53,14 +52,13 @@ void Fill(QDialog* dialog, const TEntry& entry)
     auto* sex = In<QComboBox>(dialog, QStringLiteral("cmbSex"));
     sex->setCurrentIndex(sex->findText(entry.Sex));
     for (const QString& look : entry.Looks) {
-        window_driver::Click(In<QCheckBox>(dialog, QStringLiteral("cbLook%1").arg(TraitNumber(look))));
+        Tick(dialog, QStringLiteral("cpLooks"), look);
     }
     Type(In<QComboBox>(dialog, QStringLiteral("cmbDam")), entry.Dam);
     Type(In<QComboBox>(dialog, QStringLiteral("cmbSire")), entry.Sire);
-    for (const auto& [gene, certainty] : entry.Claims) {
-        auto* list = In<QComboBox>(dialog, QStringLiteral("cmbHet%1").arg(TraitNumber(gene)));
-        QVERIFY(list->isVisible());
-        list->setCurrentIndex(list->findText(certainty));
+    // After the parents: an animal with parents offers no possible hets.
+    for (const auto& [gene, claim] : entry.Claims) {
+        Tick(dialog, QStringLiteral("cpLooks"), ClaimEntry(gene, claim));
     }
 }
 

@@ -30,8 +30,8 @@ namespace collection_window_tests {
 struct TEntry {
     QString Name;
     QString Sex = QStringLiteral("female");
-    QStringList Looks;                  // trait names: "Amel", "Snow"
-    std::map<QString, QString> Claims;  // founder: gene -> "50%", "66%", "proven"
+    QStringList Looks;                  // the catalogue's looks: "Amel", "Snow", "Ultramel"
+    std::map<QString, QString> Claims;  // gene -> "proven" ("het X"), on a founder "50%" or "66%"; "homozygous"
     QString Dam;
     QString Sire;
 };
@@ -39,8 +39,8 @@ struct TEntry {
 TEntry Entry(const QString& name, const QString& sex = QStringLiteral("female"), const QStringList& looks = {},
              const std::map<QString, QString>& claims = {}, const QString& dam = {}, const QString& sire = {});
 
-// The trait's number in the boxes' names (cbLook1 is Amel).
-int TraitNumber(const QString& name);
+// The animal dialog's entry of a claim: "66% het Hypo", "homozygous Tessera".
+QString ClaimEntry(const QString& gene, const QString& claim);
 
 // Types the entry into an open animal editor.
 void Fill(QDialog* dialog, const TEntry& entry);

@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -265,30 +264,30 @@ private slots:
 
     void namedBabiesAreStoredWithTheirClutch()
     {
-        WithDialog(
-            [this] { Action(window_.get(), "actRecordClutch")->trigger(); },
-            [&](QDialog* dialog) {
-                TypeClutch(dialog, QStringLiteral("2024-05-10"));
-                In<QSpinBox>(dialog, QStringLiteral("seEggs"))->setValue(4);
-                for (const char* name : {"Ash", "Oak"}) {
-                    WithDialog(
-                        [&] {
-                            QTest::mouseClick(In<QPushButton>(dialog, QStringLiteral("btnAddKept")), Qt::LeftButton);
-                        },
-                        [&](QDialog* baby) {
-                            QTest::keyClicks(In<QLineEdit>(baby, QStringLiteral("edBabyName")),
-                                             QString::fromLatin1(name));
-                            auto* sex = In<QComboBox>(baby, QStringLiteral("cmbBabySex"));
-                            sex->setCurrentIndex(sex->findText(QStringLiteral("female")));
-                            QTest::mouseClick(In<QCheckBox>(baby, QStringLiteral("cbKeptLook1")), Qt::LeftButton);
-                            PressOk(baby);
-                            QVERIFY(!baby->isVisible());
-                        });
-                }
-                QCOMPARE(In<QTableWidget>(dialog, QStringLiteral("tvKept"))->rowCount(), 2);
-                PressOk(dialog);
-                QVERIFY2(!dialog->isVisible(), qPrintable(ErrorText(dialog)));
-            });
+        WithDialog([this] { Action(window_.get(), "actRecordClutch")->trigger(); },
+                   [&](QDialog* dialog) {
+                       TypeClutch(dialog, QStringLiteral("2024-05-10"));
+                       In<QSpinBox>(dialog, QStringLiteral("seEggs"))->setValue(4);
+                       for (const char* name : {"Ash", "Oak"}) {
+                           WithDialog(
+                               [&] {
+                                   QTest::mouseClick(In<QPushButton>(dialog, QStringLiteral("btnAddKept")),
+                                                     Qt::LeftButton);
+                               },
+                               [&](QDialog* baby) {
+                                   QTest::keyClicks(In<QLineEdit>(baby, QStringLiteral("edBabyName")),
+                                                    QString::fromLatin1(name));
+                                   auto* sex = In<QComboBox>(baby, QStringLiteral("cmbBabySex"));
+                                   sex->setCurrentIndex(sex->findText(QStringLiteral("female")));
+                                   Tick(baby, QStringLiteral("cpKeptLooks"), QStringLiteral("Amel"), TTickBy::Mouse);
+                                   PressOk(baby);
+                                   QVERIFY(!baby->isVisible());
+                               });
+                       }
+                       QCOMPARE(In<QTableWidget>(dialog, QStringLiteral("tvKept"))->rowCount(), 2);
+                       PressOk(dialog);
+                       QVERIFY2(!dialog->isVisible(), qPrintable(ErrorText(dialog)));
+                   });
         const clutchcast::TCollection stored = TCollectionStore(file_.toStdString()).Load();
         QCOMPARE(stored.Clutches.size(), std::size_t{1});
         QCOMPARE(stored.Animals.size(), std::size_t{5});

@@ -8,7 +8,6 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialog>
@@ -51,8 +50,7 @@ namespace {
 const int kAmel = clutchcast::RecordCatalogue().GeneOf(clutchcast::RecordCatalogue().FindLocus("Albino"), 1);
 const int kHypo = clutchcast::RecordCatalogue().GeneOf(clutchcast::RecordCatalogue().FindLocus("Hypo"), 1);
 
-// The field that has the focus, named as a keeper would see it: a trait box
-// of a looks picker or a het list as the group it belongs to, the inner
+// The field that has the focus, named as a keeper would see it: the inner
 // line edit of a picker or a spin box as the picker.
 QString FocusedField()
 {
@@ -69,13 +67,7 @@ QString FocusedField()
         button != nullptr && widget->objectName().isEmpty()) {
         return button->text().remove(QLatin1Char('&'));
     }
-    QString name = widget->objectName();
-    for (const char* group : {"cbLook", "cbBabyLook", "cmbHet", "cbProven"}) {
-        if (name.startsWith(QLatin1String(group)) && name.mid(static_cast<qsizetype>(qstrlen(group))).toInt() > 0) {
-            return QLatin1String(group) + QStringLiteral("…");
-        }
-    }
-    return name;
+    return widget->objectName();
 }
 
 // Tab from the first field until the focus comes back to it; each field
@@ -183,20 +175,20 @@ private slots:
     {
         WithDialog(Action(window_.get(), "actNewAnimal"), [](QDialog* dialog) {
             const QStringList fields = TabThrough(dialog, In<QWidget>(dialog, QStringLiteral("edName")));
-            QCOMPARE(fields, QStringList({"edName", "cmbSex", "cbLook…", "cmbHet…", "cmbDam", "cmbSire", "seHatched",
-                                          "cmbStatus", "mmNotes", "OK", "Cancel"}));
+            QCOMPARE(fields, QStringList({"edName", "cmbSex", "cpLooksFilter", "cpLooksTree", "cmbDam", "cmbSire",
+                                          "seHatched", "cmbStatus", "mmNotes", "OK", "Cancel"}));
         });
-        // An animal with parents: its proven-het boxes stand where the claims did.
+        // An animal with parents: the same picker, offering proven claims only.
         window_->SelectAnimal(IdOf(window_.get(), "Pip2"));
         WithDialog(Action(window_.get(), "actEditAnimal"), [](QDialog* dialog) {
             const QStringList fields = TabThrough(dialog, In<QWidget>(dialog, QStringLiteral("edName")));
-            QCOMPARE(fields, QStringList({"edName", "cmbSex", "cbLook…", "cbProven…", "cmbDam", "cmbSire", "seHatched",
-                                          "cmbStatus", "mmNotes", "OK", "Cancel"}));
+            QCOMPARE(fields, QStringList({"edName", "cmbSex", "cpLooksFilter", "cpLooksTree", "cmbDam", "cmbSire",
+                                          "seHatched", "cmbStatus", "mmNotes", "OK", "Cancel"}));
         });
         WithDialog(Action(window_.get(), "actRecordClutch"), [](QDialog* dialog) {
             const QStringList fields = TabThrough(dialog, In<QWidget>(dialog, QStringLiteral("cmbDam")));
-            QCOMPARE(fields.mid(0, 7),
-                     QStringList({"cmbDam", "cmbSire", "edLaid", "seEggs", "seCount", "cbBabyLook…", "btnAddBabies"}));
+            QCOMPARE(fields.mid(0, 8), QStringList({"cmbDam", "cmbSire", "edLaid", "seEggs", "seCount",
+                                                    "cpBabyLooksFilter", "cpBabyLooksTree", "btnAddBabies"}));
             QVERIFY2(fields.indexOf(QStringLiteral("tvBabies")) < fields.indexOf(QStringLiteral("btnAddKept")),
                      qPrintable(fields.join(QLatin1Char(' '))));
             QVERIFY2(fields.indexOf(QStringLiteral("btnAddKept")) < fields.indexOf(QStringLiteral("OK")),

@@ -5,7 +5,6 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
@@ -271,7 +270,7 @@ private slots:
             qPrintable(card));
 
         WithDialog(Action(window, "actNewAnimal"), [&](QDialog* dialog) {
-            QCOMPARE(In<QComboBox>(dialog, QStringLiteral("cmbHet1"))->itemText(0), QStringLiteral("not carrying"));
+            QCOMPARE(PickerWords(dialog, QStringLiteral("cpLooks")), QStringLiteral("normal"));
             dialog->reject();
         });
 
@@ -280,25 +279,27 @@ private slots:
         Action(window, "actNew")->trigger();
         QVERIFY(In<QLineEdit>(window, QStringLiteral("edFilter"))->text().isEmpty());
 
-        // The planner says "Snow"; unticking it takes the genes it ticked,
-        // and only those.
+        // The planner says "Snow"; unticking it takes its looks, and only
+        // those; unticking one of them unticks Snow and leaves the other.
         auto* page = PlannerTab(window);
-        auto* snow = In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Snow"))));
-        auto* amel = In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Amel"))));
-        auto* anery = In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Anery A"))));
-        Click(snow);
+        const QString target = QStringLiteral("cpTarget");
+        const auto ticked = [&](const char* entry) { return IsTicked(page, target, QLatin1String(entry)); };
+        Tick(page, target, QStringLiteral("Snow"));
         QCOMPARE(page->TargetWords(), QStringLiteral("Snow"));
-        Click(snow);
-        QVERIFY(!amel->isChecked() && !anery->isChecked());
+        QVERIFY(ticked("Amel") && ticked("Anery A"));
+        Tick(page, target, QStringLiteral("Snow"));
+        QVERIFY(!ticked("Amel") && !ticked("Anery A"));
         QCOMPARE(page->TargetWords(), QString());
-        Click(amel);
-        Click(snow);
-        Click(snow);
-        QVERIFY(amel->isChecked() && !anery->isChecked());
-        Click(anery);
-        Click(snow);
-        Click(amel);  // unticks Snow, not Anery A
-        QVERIFY(!snow->isChecked() && anery->isChecked());
+        Tick(page, target, QStringLiteral("Hypo"));
+        Tick(page, target, QStringLiteral("Snow"));
+        QCOMPARE(page->TargetWords(), QStringLiteral("Snow, Hypo"));
+        Tick(page, target, QStringLiteral("Snow"));
+        QVERIFY(ticked("Hypo") && !ticked("Amel") && !ticked("Anery A"));
+        Tick(page, target, QStringLiteral("Anery A"));
+        Tick(page, target, QStringLiteral("Snow"));
+        Tick(page, target, QStringLiteral("Amel"));  // unticks Snow, not Anery A
+        QVERIFY(!ticked("Snow") && ticked("Anery A"));
+        QCOMPARE(page->TargetWords(), QStringLiteral("Ghost"));  // Anery A and Hypo
     }
 };
 

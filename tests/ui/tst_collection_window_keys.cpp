@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeySequence>
@@ -130,8 +129,12 @@ private slots:
                    [&](QDialog* dialog) {
                        Fill(dialog, Entry(QStringLiteral("Kid"), QStringLiteral("male"), {}, {},
                                           QStringLiteral("Peach"), QStringLiteral("Bolt")));
-                       QVERIFY(!In<QComboBox>(dialog, QStringLiteral("cmbHet1"))->isVisible());
-                       Click(In<QCheckBox>(dialog, QStringLiteral("cbProven%1").arg(TraitNumber("Hypo"))));
+                       QVERIFY(PickerEntry(dialog, QStringLiteral("cpLooks"), QStringLiteral("het Hypo")).isValid());
+                       for (const char* possible : {"66% het Hypo", "50% het Hypo"}) {
+                           QVERIFY2(!PickerEntry(dialog, QStringLiteral("cpLooks"), QLatin1String(possible)).isValid(),
+                                    possible);
+                       }
+                       Tick(dialog, QStringLiteral("cpLooks"), QStringLiteral("het Hypo"));
                        PressOk(dialog);
                        QVERIFY(!dialog->isVisible());
                    });
@@ -175,7 +178,7 @@ private slots:
         WithDialog([&] { QTest::keyClick(clutches, Qt::Key_Return); },
                    [&](QDialog* dialog) {
                        QCOMPARE(In<QTableWidget>(dialog, QStringLiteral("tvBabies"))->rowCount(), 1);
-                       Click(In<QCheckBox>(dialog, QStringLiteral("cbBabyLook1")));
+                       Tick(dialog, QStringLiteral("cpBabyLooks"), QStringLiteral("Amel"));
                        In<QSpinBox>(dialog, QStringLiteral("seCount"))->setValue(2);
                        QTest::mouseClick(In<QPushButton>(dialog, QStringLiteral("btnAddBabies")), Qt::LeftButton);
                        PressOk(dialog);

@@ -3,7 +3,6 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
@@ -133,7 +132,7 @@ private slots:
         WithDialog(Action(window, "actRecordClutch"), [&](QDialog* dialog) {
             Type(In<QComboBox>(dialog, QStringLiteral("cmbDam")), QStringLiteral("Ann"));
             Type(In<QComboBox>(dialog, QStringLiteral("cmbSire")), QStringLiteral("Ben"));
-            Click(In<QCheckBox>(dialog, QStringLiteral("cbBabyLook1")));
+            Tick(dialog, QStringLiteral("cpBabyLooks"), QStringLiteral("Amel"), TTickBy::Mouse);
             QTest::mouseClick(In<QPushButton>(dialog, QStringLiteral("btnAddBabies")), Qt::LeftButton);
             PressOk(dialog);
         });

@@ -4,7 +4,6 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -46,7 +45,7 @@ private slots:
                                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(In<QSpinBox>(page, QStringLiteral("seClutch"))->value(), clutchcast::kDefaultClutch);
 
-        Click(In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Amel")))));
+        Tick(page, QStringLiteral("cpTarget"), QStringLiteral("Amel"));
         QCOMPARE(page->TargetWords(), QStringLiteral("Amel"));
         QTRY_VERIFY(!page->Planning() && pairings->model()->rowCount() > 0);
 
@@ -72,8 +71,8 @@ private slots:
 
         // Every row as the engine plans it, the two generations included.
         const clutchcast::TFamilyChances chances(window->Collection(), {}, &clutchcast::BuiltInGeneticsCatalogue());
-        const clutchcast::TPlanResult plan =
-            clutchcast::PlanPairings(window->Collection(), chances, clutchcast::ReadTarget(clutchcast::BuiltInGeneticsCatalogue(), "Amel"), 15);
+        const clutchcast::TPlanResult plan = clutchcast::PlanPairings(
+            window->Collection(), chances, clutchcast::ReadTarget(clutchcast::BuiltInGeneticsCatalogue(), "Amel"), 15);
         QCOMPARE(model->rowCount(), static_cast<int>(plan.Pairings.size()));
         for (std::size_t row = 0; row < plan.Pairings.size(); ++row) {
             const QModelIndex index = model->index(static_cast<int>(row), 0);
@@ -129,7 +128,7 @@ private slots:
         auto* status = In<QLabel>(page, QStringLiteral("lbPlanStatus"));
         auto* cancel = In<QPushButton>(page, QStringLiteral("btnCancelPlan"));
         QVERIFY(!cancel->isEnabled());
-        Click(In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Amel")))));
+        Tick(page, QStringLiteral("cpTarget"), QStringLiteral("Amel"));
         QTest::mouseClick(In<QPushButton>(page, QStringLiteral("btnPlan")), Qt::LeftButton);
         QVERIFY(page->Planning());
         QVERIFY(In<QWidget>(page, QStringLiteral("pbPlanning"))->isVisible());
@@ -147,14 +146,14 @@ private slots:
         // A run for Amel, then Anery A ticked as well: only the answer for
         // both shows (no kept animal carries Anery A).
         QTest::mouseClick(In<QPushButton>(page, QStringLiteral("btnPlan")), Qt::LeftButton);
-        Click(In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Anery A")))));
+        Tick(page, QStringLiteral("cpTarget"), QStringLiteral("Anery A"));
         QTRY_VERIFY(!page->Planning() && status->text().startsWith(QStringLiteral("No pairing")));
         QCOMPARE(status->text(), QStringLiteral("No pairing of the kept animals gives Snow directly."));
         FinishBackgroundWork();
         QCOMPARE(model->rowCount(), 0);
 
         // A collection changed under a run: the answer is for the new one.
-        Click(In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Anery A")))));
+        Tick(page, QStringLiteral("cpTarget"), QStringLiteral("Anery A"));
         QTRY_VERIFY(!page->Planning() && model->rowCount() == 4);
         QTest::mouseClick(In<QPushButton>(page, QStringLiteral("btnPlan")), Qt::LeftButton);
         Add(window, Entry(QStringLiteral("Blaze"), QStringLiteral("male"), {QStringLiteral("Amel")}));
@@ -162,7 +161,7 @@ private slots:
         PlannerTab(window);  // the new animal was shown on its tab
 
         // Nothing ticked: nothing to plan, and saying so.
-        Click(In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Amel")))));
+        Tick(page, QStringLiteral("cpTarget"), QStringLiteral("Amel"));
         QTRY_COMPARE(model->rowCount(), 0);
         QCOMPARE(status->text(), QStringLiteral("Tick what the baby must show or carry."));
     }
@@ -172,7 +171,7 @@ private slots:
         TfrmCollection* window = Open();
         AddFamily(window);
         auto* page = PlannerTab(window);
-        Click(In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Amel")))));
+        Tick(page, QStringLiteral("cpTarget"), QStringLiteral("Amel"));
         QTest::mouseClick(In<QPushButton>(page, QStringLiteral("btnPlan")), Qt::LeftButton);
         QVERIFY(page->Planning());
         window->close();
@@ -186,12 +185,12 @@ private slots:
         AddFamily(window);
         auto* page = PlannerTab(window);
         window->activateWindow();
-        auto* first = In<QCheckBox>(page, QStringLiteral("cbShow1"));
+        auto* first = In<QWidget>(page, QStringLiteral("cpTargetFilter"));
         first->setFocus();
         QTRY_VERIFY(first->hasFocus());
         const QStringList reached = TabRound(first, 40);
         QCOMPARE(QApplication::focusWidget(), first);
-        for (const char* name : {"cbShow16", "cbCarry1", "cbCarry9", "seClutch", "btnPlan", "tvPairings", "tvPlans"}) {
+        for (const char* name : {"cpTargetTree", "seClutch", "btnPlan", "tvPairings", "tvPlans"}) {
             QVERIFY2(reached.contains(QLatin1String(name)), qPrintable(reached.join(' ')));
         }
     }
@@ -206,14 +205,14 @@ private slots:
         WithDialog(Action(window, "actRecordClutch"), [&](QDialog* dialog) {
             Type(In<QComboBox>(dialog, QStringLiteral("cmbDam")), QStringLiteral("Plain"));
             Type(In<QComboBox>(dialog, QStringLiteral("cmbSire")), QStringLiteral("Bolt"));
-            Click(In<QCheckBox>(dialog, QStringLiteral("cbBabyLook1")));
+            Tick(dialog, QStringLiteral("cpBabyLooks"), QStringLiteral("Amel"));
             In<QSpinBox>(dialog, QStringLiteral("seCount"))->setValue(1);
             QTest::mouseClick(In<QPushButton>(dialog, QStringLiteral("btnAddBabies")), Qt::LeftButton);
             PressOk(dialog);
             QVERIFY2(!dialog->isVisible(), qPrintable(In<QLabel>(dialog, QStringLiteral("lbError"))->text()));
         });
         auto* page = PlannerTab(window);
-        Click(In<QCheckBox>(page, QStringLiteral("cbShow%1").arg(TraitNumber(QStringLiteral("Amel")))));
+        Tick(page, QStringLiteral("cpTarget"), QStringLiteral("Amel"));
         const QAbstractItemModel* model = In<QTableView>(page, QStringLiteral("tvPairings"))->model();
         QTRY_VERIFY(!page->Planning() && model->rowCount() > 0);
         QCOMPARE(model->rowCount(), 2);

@@ -2,7 +2,6 @@
 // planner's steps up to their total, and Cancel pressed while it counts
 // stops the planning and shows nothing of it.
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -28,7 +27,6 @@
 using namespace collection_driver;
 using clutchcast::ui::TfrmCollection;
 using clutchcast::ui::TPlannerPage;
-using window_driver::Click;
 
 class TestPlannerProgress : public QObject {
     Q_OBJECT
@@ -84,7 +82,7 @@ private slots:
         auto* bar = In<QProgressBar>(page, QStringLiteral("pbPlanning"));
         const QAbstractItemModel* pairings = In<QTableView>(page, QStringLiteral("tvPairings"))->model();
         QSignalSpy values(bar, &QProgressBar::valueChanged);
-        Click(In<QCheckBox>(page, QStringLiteral("cbShow1")));  // Amel
+        Tick(page, QStringLiteral("cpTarget"), QStringLiteral("Amel"));
         QTest::mouseClick(In<QPushButton>(page, QStringLiteral("btnPlan")), Qt::LeftButton);
         QVERIFY(bar->isVisible());
         QTRY_VERIFY(!page->Planning());
@@ -93,9 +91,9 @@ private slots:
 
         std::size_t total = 0;
         const clutchcast::TFamilyChances chances(window_->Collection(), {}, &clutchcast::BuiltInGeneticsCatalogue());
-        static_cast<void>(clutchcast::PlanPairings(window_->Collection(), chances, clutchcast::ReadTarget(clutchcast::BuiltInGeneticsCatalogue(), "Amel"),
-                                                   clutchcast::kDefaultClutch, {}, 0,
-                                                   [&total](std::size_t, std::size_t all) { total = all; }));
+        static_cast<void>(clutchcast::PlanPairings(
+            window_->Collection(), chances, clutchcast::ReadTarget(clutchcast::BuiltInGeneticsCatalogue(), "Amel"),
+            clutchcast::kDefaultClutch, {}, 0, [&total](std::size_t, std::size_t all) { total = all; }));
         QVERIFY(total > 1);
         QCOMPARE(bar->minimum(), 0);
         QCOMPARE(bar->maximum(), static_cast<int>(total));
@@ -122,7 +120,7 @@ private slots:
                 QTest::mouseClick(cancel, Qt::LeftButton);
             }
         });
-        Click(In<QCheckBox>(page, QStringLiteral("cbShow1")));  // Amel
+        Tick(page, QStringLiteral("cpTarget"), QStringLiteral("Amel"));
         QTest::mouseClick(In<QPushButton>(page, QStringLiteral("btnPlan")), Qt::LeftButton);
         QTRY_VERIFY(cancelled || !page->Planning());
         QVERIFY(cancelled);

@@ -1,40 +1,30 @@
 #include "ui/collection/animal_editor.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
-#include "engine/genetics/window_genes.h"
-#include "engine/words/het_certainty.h"
 #include "store/collection_rules.h"
 #include "store/collection_store.h"
 #include "store/record_words.h"
+#include "store/trait_text.h"
+#include "ui/collection/catalogue_picker.h"
 #include "ui/collection/collection_widgets.h"
-#include "ui/collection/looks_picker.h"
 #include "ui/controls/look.h"
 #include "ui/controls/user_prompts.h"
 
 namespace clutchcast::ui {
-
-namespace {
-
-constexpr int kNoClaim = -1;
-
-}  // namespace
 
 TAnimalEditor::TAnimalEditor(TCollectionStore& store, const TCollection& collection,
                              const std::optional<TAnimal>& animal, QWidget* parent)
@@ -63,46 +53,12 @@ void TAnimalEditor::BuildLayout()
     }
     form->addRow(QStringLiteral("&Sex:"), cmbSex);
 
-    looks_ = new TLooksPicker(QStringLiteral("cbLook"), this);
-    form->addRow(QStringLiteral("Looks:"), looks_);
-
-    // A founder's claims are the keeper's certainty; an animal with parents
-    // takes only a proven het, the rest follows from its family.
-    stHets = new QStackedWidget(this);
-    stHets->setObjectName(QStringLiteral("stHets"));
-    auto* founderPage = new QWidget(stHets);
-    auto* founderGrid = new QGridLayout(founderPage);
-    founderGrid->setContentsMargins(0, 0, 0, 0);
-    auto* parentsPage = new QWidget(stHets);
-    auto* parentsGrid = new QGridLayout(parentsPage);
-    parentsGrid->setContentsMargins(0, 0, 0, 0);
-    for (int gene = 0; gene < kGeneCount; ++gene) {
-        const auto index = static_cast<std::size_t>(gene);
-        const QString name = QString::fromLatin1(TraitName.at(index));
-        auto* list = new QComboBox(founderPage);
-        list->setObjectName(QStringLiteral("cmbHet%1").arg(gene + 1));
-        list->addItem(QStringLiteral("not carrying"), kNoClaim);
-        for (const THetCertainty certainty : {THetCertainty::Half, THetCertainty::TwoThirds}) {
-            const std::string_view label = CertaintyLabel(certainty).Label;
-            list->addItem(QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size())),
-                          static_cast<int>(certainty));
-        }
-        list->addItem(QString::fromLatin1(kProvenWord.data(), static_cast<qsizetype>(kProvenWord.size())),
-                      static_cast<int>(THetCertainty::Certain));
-        auto* label = new QLabel(QStringLiteral("het %1:").arg(name), founderPage);
-        label->setBuddy(list);
-        founderGrid->addWidget(label, gene / 3, (gene % 3) * 2);
-        founderGrid->addWidget(list, gene / 3, (gene % 3) * 2 + 1);
-        certaintyLists_.at(index) = list;
-
-        auto* box = new QCheckBox(QStringLiteral("%1 het %2").arg(QLatin1String(kProvenWord), name), parentsPage);
-        box->setObjectName(QStringLiteral("cbProven%1").arg(gene + 1));
-        parentsGrid->addWidget(box, gene / 3, gene % 3);
-        provenBoxes_.at(index) = box;
-    }
-    stHets->addWidget(founderPage);
-    stHets->addWidget(parentsPage);
-    form->addRow(QStringLiteral("Hets:"), stHets);
+    // One picker for what it shows and what it holds unseen: the reader
+    // checks the two together, as the store does.
+    claims_ = new TCataloguePicker(RecordCatalogue(), TCataloguePicker::TMode::Animal, QStringLiteral("cpLooks"), this);
+    auto* claimsLabel = new QLabel(QStringLiteral("&Looks and hets:"), this);
+    claimsLabel->setBuddy(claims_);
+    form->addRow(claimsLabel, claims_);
 
     // Dam and sire side by side: the dam's completion list opens below them
     // both and never covers the sire.
@@ -149,53 +105,34 @@ void TAnimalEditor::BuildLayout()
     layout->addLayout(bottom);
 
     // The order a keeper fills a record in.
-    TabInOrder(
-        {edName, cmbSex, looks_, stHets, cmbDam, cmbSire, seHatched, cmbStatus, mmNotes, btnUseStored, buttons_});
+    TabInOrder({edName, cmbSex, claims_, cmbDam, cmbSire, seHatched, cmbStatus, mmNotes, btnUseStored, buttons_});
     MoveOnWhenChosen(cmbDam, cmbSire);
     MoveOnWhenChosen(cmbSire, seHatched);
 
     connect(buttons_, &QDialogButtonBox::accepted, this, &TAnimalEditor::Save);
     connect(btnUseStored, &QPushButton::clicked, this, &TAnimalEditor::UseStored);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(looks_, &TLooksPicker::looksChanged, this, &TAnimalEditor::UpdateHets);
-    connect(cmbDam, &QComboBox::editTextChanged, this, &TAnimalEditor::UpdateHets);
-    connect(cmbSire, &QComboBox::editTextChanged, this, &TAnimalEditor::UpdateHets);
+    connect(cmbDam, &QComboBox::editTextChanged, this, &TAnimalEditor::FollowParents);
+    connect(cmbSire, &QComboBox::editTextChanged, this, &TAnimalEditor::FollowParents);
 }
 
 void TAnimalEditor::Fill(const TAnimal& animal)
 {
     edName->setText(QString::fromStdString(animal.Name));
     cmbSex->setCurrentIndex(cmbSex->findData(static_cast<int>(animal.Sex)));
-    looks_->SetLooks(animal.Looks);
+    claims_->SetClaims(ClaimsOfRecord(animal.Looks, animal.Hets, animal.Homozygous));
     cmbDam->setEditText(AnimalName(collection_, animal.Dam));
     cmbSire->setEditText(AnimalName(collection_, animal.Sire));
-    for (const THetClaim& claim : animal.Hets) {
-        const TGeneRef ref = RecordCatalogue().AlleleOfGene(claim.Gene);
-        const int gene = WindowGeneOf(BuiltInWindowAlleles(), ref.Locus, ref.Allele);
-        if (gene == kNoTrait) {
-            continue;
-        }
-        const auto index = static_cast<std::size_t>(gene);
-        QComboBox* list = certaintyLists_.at(index);
-        list->setCurrentIndex(list->findData(static_cast<int>(claim.Certainty)));
-        provenBoxes_.at(index)->setChecked(claim.Certainty == THetCertainty::Certain);
-    }
     seHatched->setValue(animal.Hatched.value_or(seHatched->minimum()));
     cmbStatus->setCurrentIndex(cmbStatus->findData(static_cast<int>(animal.Status)));
     mmNotes->setPlainText(QString::fromStdString(animal.Notes));
-    UpdateHets();
+    FollowParents();
 }
 
-void TAnimalEditor::UpdateHets()
+void TAnimalEditor::FollowParents()
 {
-    const bool founder = cmbDam->currentText().trimmed().isEmpty() && cmbSire->currentText().trimmed().isEmpty();
-    stHets->setCurrentIndex(founder ? 0 : 1);
-    const TTraitSet looks = looks_->Genes();
-    for (int gene = 0; gene < kGeneCount; ++gene) {
-        const bool shown = looks.Contains(static_cast<unsigned>(gene));
-        certaintyLists_.at(static_cast<std::size_t>(gene))->setEnabled(!shown);
-        provenBoxes_.at(static_cast<std::size_t>(gene))->setEnabled(!shown);
-    }
+    claims_->SetCertaintiesAllowed(cmbDam->currentText().trimmed().isEmpty() &&
+                                   cmbSire->currentText().trimmed().isEmpty());
 }
 
 TAnimal TAnimalEditor::Record() const
@@ -203,35 +140,16 @@ TAnimal TAnimalEditor::Record() const
     TAnimal animal = guard_.Original();
     animal.Name = edName->text().toStdString();
     animal.Sex = static_cast<TSex>(cmbSex->currentData().toInt());
-    animal.Looks = looks_->Looks();
     animal.Dam = AnimalOfName(collection_, cmbDam->currentText(), QStringLiteral("dam"));
     animal.Sire = AnimalOfName(collection_, cmbSire->currentText(), QStringLiteral("sire"));
-    // The claims of genes outside the rows stay as recorded.
-    const auto windowGene = [](int gene) {
-        const TGeneRef ref = RecordCatalogue().AlleleOfGene(gene);
-        return WindowGeneOf(BuiltInWindowAlleles(), ref.Locus, ref.Allele);
-    };
-    std::erase_if(animal.Hets, [&](const THetClaim& claim) { return windowGene(claim.Gene) != kNoTrait; });
-    const bool founder = stHets->currentIndex() == 0;
-    const TTraitSet shown = looks_->Genes();
-    for (int trait = 0; trait < kGeneCount; ++trait) {
-        const auto index = static_cast<std::size_t>(trait);
-        const TWindowAllele& allele = BuiltInWindowAlleles().at(index);
-        const int gene = RecordCatalogue().GeneOf(allele.Locus, allele.Allele);
-        if (shown.Contains(static_cast<unsigned>(trait))) {
-            continue;
-        }
-        if (founder) {
-            const int claim = certaintyLists_.at(index)->currentData().toInt();
-            if (claim != kNoClaim) {
-                animal.Hets.push_back({gene, static_cast<THetCertainty>(claim)});
-            }
-        } else if (provenBoxes_.at(index)->isChecked()) {
-            animal.Hets.push_back({gene, THetCertainty::Certain});
-        }
+    // Ticks the reader refuses never reach the store: the error line gives its words.
+    if (const QString problem = claims_->Problem(); !problem.isEmpty()) {
+        throw std::runtime_error(problem.toStdString());
     }
-    std::sort(animal.Hets.begin(), animal.Hets.end(),
-              [](const THetClaim& x, const THetClaim& y) { return x.Gene < y.Gene; });
+    TRecordClaims claims = RecordOfClaims(claims_->Claims());
+    animal.Looks = std::move(claims.Looks);
+    animal.Hets = std::move(claims.Hets);
+    animal.Homozygous = std::move(claims.Homozygous);
     animal.Hatched.reset();
     if (seHatched->value() != seHatched->minimum()) {
         animal.Hatched = seHatched->value();
@@ -273,6 +191,8 @@ void TAnimalEditor::Save()
     });
     if (saved && savedId_ != 0) {
         accept();
+    } else if (!saved && lbError->text() == claims_->Problem()) {
+        claims_->setFocus(Qt::OtherFocusReason);  // where the refused ticks are
     }
 }
 

@@ -5,14 +5,11 @@
 
 #include <QDialog>
 
-#include <array>
 #include <optional>
 
-#include "engine/cross/catalogue.h"
 #include "engine/family/collection.h"
 #include "ui/collection/stale_record.h"
 
-class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
 class QLabel;
@@ -20,7 +17,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
-class QStackedWidget;
 
 namespace clutchcast {
 class TCollectionStore;
@@ -28,7 +24,7 @@ class TCollectionStore;
 
 namespace clutchcast::ui {
 
-class TLooksPicker;
+class TCataloguePicker;
 
 class TAnimalEditor : public QDialog {
     Q_OBJECT
@@ -49,12 +45,13 @@ private:
     void Save();
     void UseStored();
     // The record as the fields stand; std::runtime_error naming a parent the
-    // collection does not hold.
+    // collection does not hold, or the looks and claims the reader refuses.
     [[nodiscard]] TAnimal Record() const;
     // The record as the fields stand, or nothing when a parent is unknown.
     [[nodiscard]] std::optional<TAnimal> Typed() const;
-    // Founder claims or proven hets, after the parents; a shown gene takes no claim.
-    void UpdateHets();
+    // A founder's hets may be possible ones; an animal with parents has
+    // only proven claims, the rest follows from its family.
+    void FollowParents();
 
     TCollectionStore& store_;
     const TCollection& collection_;
@@ -63,10 +60,7 @@ private:
 
     QLineEdit* edName = nullptr;
     QComboBox* cmbSex = nullptr;
-    TLooksPicker* looks_ = nullptr;
-    QStackedWidget* stHets = nullptr;
-    std::array<QComboBox*, kGeneCount> certaintyLists_{};  // cmbHet1..9: a founder's claims
-    std::array<QCheckBox*, kGeneCount> provenBoxes_{};     // cbProven1..9: an animal with parents
+    TCataloguePicker* claims_ = nullptr;  // cpLooks: the looks, hets and homozygous claims
     QComboBox* cmbDam = nullptr;
     QComboBox* cmbSire = nullptr;
     QSpinBox* seHatched = nullptr;

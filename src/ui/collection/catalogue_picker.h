@@ -49,7 +49,10 @@ public:
 
     // The filter, the tree, the summary line and the refusal line are named
     // prefix + "Filter", "Tree", "Summary" and "Problem". The catalogue must
-    // outlive the picker.
+    // outlive the picker. The collection window's prefixes: "cpLooks" (the
+    // animal dialog's looks and claims), "cpBabyLooks" (the clutch dialog's
+    // counted babies), "cpKeptLooks" (a named baby's looks) and "cpTarget"
+    // (the Planner's target).
     TCataloguePicker(const TGeneticsCatalogue& catalogue, TMode mode, const QString& prefix, QWidget* parent = nullptr);
     ~TCataloguePicker() override;
 

@@ -19,9 +19,9 @@
 #include "store/collection_store.h"
 #include "store/record_words.h"
 #include "store/trait_text.h"
+#include "ui/collection/catalogue_picker.h"
 #include "ui/collection/collection_widgets.h"
 #include "ui/collection/kept_baby_dialog.h"
-#include "ui/collection/looks_picker.h"
 #include "ui/controls/dispatch.h"
 #include "ui/controls/look.h"
 #include "ui/controls/user_prompts.h"
@@ -87,7 +87,8 @@ void TClutchEditor::BuildLayout()
     form->addRow(QStringLiteral("&Eggs:"), seEggs);
 
     // The babies counted: a look and a count, added row by row.
-    looks_ = new TLooksPicker(QStringLiteral("cbBabyLook"), this);
+    looks_ =
+        new TCataloguePicker(RecordCatalogue(), TCataloguePicker::TMode::Looks, QStringLiteral("cpBabyLooks"), this);
     seCount = new QSpinBox(this);
     seCount->setObjectName(QStringLiteral("seCount"));
     seCount->setRange(1, kMaxCount);
@@ -116,7 +117,9 @@ void TClutchEditor::BuildLayout()
     auto* countLabel = new QLabel(QStringLiteral("&Count:"), this);
     countLabel->setBuddy(seCount);
     form->addRow(countLabel, countRow);
-    form->addRow(QStringLiteral("Baby looks:"), looks_);
+    auto* looksLabel = new QLabel(QStringLiteral("&Baby looks:"), this);
+    looksLabel->setBuddy(looks_);
+    form->addRow(looksLabel, looks_);
     form->addRow(QString(), addRow);
     form->addRow(QStringLiteral("Counted:"), tvBabies);
 
@@ -184,7 +187,12 @@ void TClutchEditor::Fill(const TClutch& clutch)
 
 void TClutchEditor::AddBabies()
 {
-    const TLooks looks = looks_->Looks();
+    if (const QString problem = looks_->Problem(); !problem.isEmpty()) {
+        ShowError(lbError, std::runtime_error(problem.toStdString()));
+        looks_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const TLooks looks = RecordOfClaims(looks_->Claims()).Looks;
     const auto same =
         std::find_if(babies_.begin(), babies_.end(), [looks](const TBabyCount& baby) { return baby.Looks == looks; });
     if (same != babies_.end()) {

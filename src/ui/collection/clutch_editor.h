@@ -30,7 +30,7 @@ class TCollectionStore;
 
 namespace clutchcast::ui {
 
-class TLooksPicker;
+class TCataloguePicker;
 
 class TClutchEditor : public QDialog {
     Q_OBJECT
@@ -74,7 +74,7 @@ private:
     QLineEdit* edLaid = nullptr;
     QLabel* lbLaidError = nullptr;
     QSpinBox* seEggs = nullptr;
-    TLooksPicker* looks_ = nullptr;
+    TCataloguePicker* looks_ = nullptr;  // cpBabyLooks: the counted babies' look
     QSpinBox* seCount = nullptr;
     QTableWidget* tvBabies = nullptr;
     QTableWidget* tvKept = nullptr;

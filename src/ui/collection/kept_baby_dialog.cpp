@@ -12,8 +12,9 @@
 
 #include "store/collection_rules.h"
 #include "store/record_words.h"
+#include "store/trait_text.h"
+#include "ui/collection/catalogue_picker.h"
 #include "ui/collection/collection_widgets.h"
-#include "ui/collection/looks_picker.h"
 #include "ui/controls/look.h"
 
 namespace clutchcast::ui {
@@ -33,8 +34,11 @@ TKeptBabyDialog::TKeptBabyDialog(QWidget* parent) : QDialog(parent)
         cmbSex->addItem(QString::fromUtf8(SexWord(sex).data()), static_cast<int>(sex));
     }
     form->addRow(QStringLiteral("&Sex:"), cmbSex);
-    looks_ = new TLooksPicker(QStringLiteral("cbKeptLook"), this);
-    form->addRow(QStringLiteral("Looks:"), looks_);
+    looks_ =
+        new TCataloguePicker(RecordCatalogue(), TCataloguePicker::TMode::Looks, QStringLiteral("cpKeptLooks"), this);
+    auto* looksLabel = new QLabel(QStringLiteral("&Looks:"), this);
+    looksLabel->setBuddy(looks_);
+    form->addRow(looksLabel, looks_);
 
     lbError = ErrorLabel(this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -53,12 +57,16 @@ void TKeptBabyDialog::Save()
     TAnimal baby;
     baby.Name = edName->text().trimmed().toStdString();
     baby.Sex = static_cast<TSex>(cmbSex->currentData().toInt());
-    baby.Looks = looks_->Looks();
     // The name's own rules now; those between records when the clutch is stored.
     if (auto problem = NameProblem(baby.Name)) {
         ShowError(lbError, std::runtime_error(*problem));
         return;
     }
+    if (const QString problem = looks_->Problem(); !problem.isEmpty()) {
+        ShowError(lbError, std::runtime_error(problem.toStdString()));
+        return;
+    }
+    baby.Looks = RecordOfClaims(looks_->Claims()).Looks;
     baby_ = baby;
     accept();
 }

@@ -14,7 +14,7 @@ class QLineEdit;
 
 namespace clutchcast::ui {
 
-class TLooksPicker;
+class TCataloguePicker;
 
 class TKeptBabyDialog : public QDialog {
     Q_OBJECT
@@ -28,7 +28,7 @@ private:
 
     QLineEdit* edName = nullptr;
     QComboBox* cmbSex = nullptr;
-    TLooksPicker* looks_ = nullptr;
+    TCataloguePicker* looks_ = nullptr;  // cpKeptLooks
     QLabel* lbError = nullptr;
     TAnimal baby_;
 };

@@ -1,14 +1,10 @@
 #include "ui/collection/planner_page.h"
 
-#include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
@@ -19,9 +15,9 @@
 #include "engine/family/family_chances.h"
 #include "engine/odds/odds.h"
 #include "store/record_words.h"
+#include "ui/collection/catalogue_picker.h"
 #include "ui/collection/chance_snapshot.h"
 #include "ui/collection/collection_widgets.h"
-#include "ui/collection/looks_picker.h"
 #include "ui/collection/table_fit.h"
 #include "ui/odds_model.h"
 
@@ -29,7 +25,7 @@ namespace clutchcast::ui {
 
 namespace {
 
-// A run of ticks comes in one event (a combination ticks two genes), so a
+// A run of ticks comes in one event (a combination ticks its looks), so a
 // plan waits only for that event to end; a clutch size typed digit by digit
 // waits a moment for the next digit.
 constexpr int kTickDelayMilliseconds = 0;
@@ -71,24 +67,10 @@ TPlannerPage::TPlannerPage(std::string decimalSeparator, QWidget* parent)
     plan_ = std::make_unique<TBackgroundWork<TPlanOutcome>>(
         this, [this](TPlanOutcome outcome) { ShowOutcome(std::move(outcome)); });
 
-    auto* showsBox = new QGroupBox(QStringLiteral("The baby shows"), this);
-    shows_ = new TLooksPicker(QStringLiteral("cbShow"), showsBox);
-    auto* showsLayout = new QVBoxLayout(showsBox);
-    showsLayout->addWidget(shows_);
-    auto* carriesBox = new QGroupBox(QStringLiteral("The baby carries"), this);
-    auto* carriesLayout = new QGridLayout(carriesBox);
-    constexpr int kColumns = 4;
-    for (int gene = 0; gene < kGeneCount; ++gene) {
-        const auto index = static_cast<std::size_t>(gene);
-        auto* box = new QCheckBox(QStringLiteral("het ") + QString::fromLatin1(TraitName.at(index)), carriesBox);
-        box->setObjectName(QStringLiteral("cbCarry%1").arg(gene + 1));
-        carries_.at(index) = box;
-        carriesLayout->addWidget(box, gene / kColumns, gene % kColumns);
-        connect(box, &QCheckBox::toggled, this, &TPlannerPage::InputsChanged);
-    }
-    auto* targetRow = new QHBoxLayout;
-    targetRow->addWidget(showsBox, 1);
-    targetRow->addWidget(carriesBox, 1);
+    target_ =
+        new TCataloguePicker(RecordCatalogue(), TCataloguePicker::TMode::Target, QStringLiteral("cpTarget"), this);
+    auto* targetLabel = new QLabel(QStringLiteral("&Target (what the baby must show or carry):"), this);
+    targetLabel->setBuddy(target_);
 
     auto* clutchLabel = new QLabel(QStringLiteral("Clutc&h:"), this);
     seClutch = new QSpinBox(this);
@@ -152,21 +134,10 @@ TPlannerPage::TPlannerPage(std::string decimalSeparator, QWidget* parent)
     lbNotReckoned->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lbNotReckoned->hide();
 
-    // On a short screen (a laptop at a large scale) the target scrolls rather
-    // than squeezing the tables: each keeps room for its heading and three
-    // rows, and every pixel more goes to the tables.
-    auto* target = new QWidget(this);
-    target->setLayout(targetRow);
-    targetRow->setContentsMargins(0, 0, 0, 0);
-    auto* targetArea = new QScrollArea(this);
-    targetArea->setObjectName(QStringLiteral("saTarget"));
-    targetArea->setWidget(target);
-    targetArea->setWidgetResizable(true);
-    targetArea->setFrameShape(QFrame::NoFrame);
-    targetArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    targetArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    targetArea->setMinimumHeight(fontMetrics().height() * 3);
-    targetArea->setMaximumHeight(target->sizeHint().height());
+    // On a short screen (a laptop at a large scale) the target's tree
+    // scrolls rather than squeezing the tables: each keeps room for its
+    // heading and three rows, and every pixel more goes to the tables.
+    target_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     for (QTableView* table : {tvPairings, tvPlans}) {
         constexpr int kRowsAtLeast = 3;
         table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() +
@@ -176,7 +147,8 @@ TPlannerPage::TPlannerPage(std::string decimalSeparator, QWidget* parent)
     }
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(targetArea);
+    layout->addWidget(targetLabel);
+    layout->addWidget(target_);
     layout->addLayout(commandRow);
     layout->addWidget(pairingsLabel);
     layout->addWidget(tvPairings, 1);
@@ -184,7 +156,7 @@ TPlannerPage::TPlannerPage(std::string decimalSeparator, QWidget* parent)
     layout->addWidget(tvPlans, 1);
     layout->addWidget(lbNotReckoned);
 
-    connect(shows_, &TLooksPicker::looksChanged, this, &TPlannerPage::InputsChanged);
+    connect(target_, &TCataloguePicker::claimsChanged, this, &TPlannerPage::InputsChanged);
     connect(seClutch, &QSpinBox::valueChanged, this, [this] {
         InputsChanged();
         if (delay_->isActive()) {
@@ -236,19 +208,9 @@ void TPlannerPage::SetChances(std::shared_ptr<const TChanceSnapshot> chances)
 
 QString TPlannerPage::TargetWords() const
 {
-    // The look in the report's words ("Snow", not "Amel, Anery A"), then the
-    // genes it must carry unseen.
-    QStringList words;
-    const TTraitSet shows = shows_->Genes();
-    if (!shows.IsEmpty()) {
-        words << QString::fromStdString(LooksName(shows));
-    }
-    for (int gene = 0; gene < kGeneCount; ++gene) {
-        if (!shows.Contains(static_cast<unsigned>(gene)) && carries_.at(static_cast<std::size_t>(gene))->isChecked()) {
-            words << QStringLiteral("het ") + QString::fromLatin1(TraitName.at(static_cast<std::size_t>(gene)));
-        }
-    }
-    return words.join(QStringLiteral(", "));
+    // The looks named by the catalogue's rule ("Snow", not "Amel, Anery A"),
+    // then the genes carried unseen.
+    return target_->Claims().empty() ? QString() : target_->Words();
 }
 
 bool TPlannerPage::Planning() const
@@ -322,7 +284,7 @@ void TPlannerPage::Cancel()
     plan_->Abandon();
     waiting_ = false;
     pbPlanning->hide();
-    // An answer for other inputs than the boxes show now would mislead.
+    // An answer for other inputs than the target shows now would mislead.
     if (shownInputs_ != inputs_) {
         pairings_->SetRows({});
         plans_->SetRows({});

@@ -1,6 +1,6 @@
 #pragma once
-// The collection window's "Planner" tab: a target (genes the baby must show,
-// genes it must carry), a clutch size, and the pairings and two-generation
+// The collection window's "Planner" tab: a target (the looks the baby must
+// show and the genes it must carry, from the whole catalogue), a clutch size, and the pairings and two-generation
 // plans that give it, best first.
 //
 // Planning a large collection takes seconds, so it runs in a TBackgroundWork
@@ -16,18 +16,15 @@
 
 #include <QWidget>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "engine/cross/catalogue.h"
 #include "engine/family/collection.h"
 #include "engine/planner/pairing_planner.h"
 #include "ui/collection/background_work.h"
 #include "ui/collection/planner_models.h"
 
-class QCheckBox;
 class QLabel;
 class QModelIndex;
 class QProgressBar;
@@ -38,7 +35,7 @@ class QTimer;
 
 namespace clutchcast::ui {
 
-class TLooksPicker;
+class TCataloguePicker;
 struct TChanceSnapshot;
 
 // What a run hands back to the window: finished rows, or why there are none.
@@ -58,12 +55,12 @@ public:
 
     // The records and chances to plan on; null while they are reckoned.
     void SetChances(std::shared_ptr<const TChanceSnapshot> chances);
-    // The target's words as ReadTarget reads them ("Amel, het Hypo"); empty
-    // when no box is ticked.
+    // The target's words as ReadTarget reads them ("Ultramel, het Hypo");
+    // empty when nothing is ticked.
     [[nodiscard]] QString TargetWords() const;
     [[nodiscard]] bool Planning() const;
 
-    // Starts a run now with the boxes as they are.
+    // Starts a run now with the target as it is ticked.
     void Plan();
     // Stops the run going; the tables keep the last answer.
     void Cancel();
@@ -95,8 +92,7 @@ private:
     THoldbackPlanTableModel* plans_ = nullptr;
     QTimer* delay_ = nullptr;
 
-    TLooksPicker* shows_ = nullptr;
-    std::array<QCheckBox*, kGeneCount> carries_{};
+    TCataloguePicker* target_ = nullptr;  // cpTarget
     QSpinBox* seClutch = nullptr;
     QPushButton* btnPlan = nullptr;
     QPushButton* btnCancelPlan = nullptr;
