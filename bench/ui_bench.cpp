@@ -30,7 +30,10 @@
 
 #include "breeding_program.h"
 #include "engine/cross/cross.h"
+#include "engine/genetics/catalogue_words.h"
 #include "store/collection_store.h"
+#include "store/record_words.h"
+#include "ui/collection/catalogue_picker.h"
 #include "ui/collection/collection_document.h"
 #include "ui/collection/collection_window.h"
 #include "ui/collection/planner_page.h"
@@ -293,6 +296,12 @@ void BM_EditOneAnimal(benchmark::State& state)
 }
 BENCHMARK(BM_EditOneAnimal)->ArgName("animals")->Arg(150)->Arg(1000)->Apply(Measured);
 
+// The Planner tab's target picker.
+clutchcast::ui::TCataloguePicker* Target(clutchcast::ui::TPlannerPage* page)
+{
+    return page->findChild<clutchcast::ui::TCataloguePicker*>(QStringLiteral("cpTarget"));
+}
+
 // The Planner tab, target Amel: from Plan to the ranked tables shown (the
 // planning runs in a worker; the window blocks on its events meanwhile).
 void BM_PlanInTheWindow(benchmark::State& state)
@@ -303,7 +312,7 @@ void BM_PlanInTheWindow(benchmark::State& state)
     collection.OpenFile(file);
     auto* page = collection.findChild<clutchcast::ui::TPlannerPage*>();
     collection.findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentWidget(page);
-    page->findChild<QCheckBox*>(QStringLiteral("cbShow1"))->click();
+    Target(page)->SetClaims(clutchcast::ReadCatalogueWords(clutchcast::RecordCatalogue(), "Amel", "the target"));
     const auto finish = [page] {
         while (page->Planning()) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -320,7 +329,7 @@ void BM_PlanInTheWindow(benchmark::State& state)
 }
 BENCHMARK(BM_PlanInTheWindow)->ArgName("animals")->Arg(150)->Arg(1000)->Apply(Measured);
 
-// The Planner tab as a keeper uses it: from a click on "Snow" (the page
+// The Planner tab as a keeper uses it: from ticking "Snow" (the page
 // plans once the click's event is done) to the ranked tables shown. The
 // wait blocks on the window's events, as its event loop would, rather than
 // polling: a poll takes a core from the planning.
@@ -332,7 +341,9 @@ void BM_SnowClickInTheWindow(benchmark::State& state)
     collection.OpenFile(file);
     auto* page = collection.findChild<clutchcast::ui::TPlannerPage*>();
     collection.findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentWidget(page);
-    auto* snow = page->findChild<QCheckBox*>(QStringLiteral("cbShow13"));
+    auto* target = Target(page);
+    const clutchcast::TAnimalClaims snow =
+        clutchcast::ReadCatalogueWords(clutchcast::RecordCatalogue(), "Snow", "the target");
     const auto* pairings = page->findChild<QTableView*>(QStringLiteral("tvPairings"));
     const auto* status = page->findChild<QLabel*>(QStringLiteral("lbPlanStatus"));
     const auto shown = [&] {
@@ -341,13 +352,13 @@ void BM_SnowClickInTheWindow(benchmark::State& state)
     };
     for (auto _ : state) {
         state.PauseTiming();
-        if (snow->isChecked()) {
-            snow->click();
+        if (!target->Claims().empty()) {
+            target->SetClaims({});
             page->Plan();  // the empty target's answer at once
         }
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        snow->click();
+        target->SetClaims(snow);
         while (!shown()) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }

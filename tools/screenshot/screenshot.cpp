@@ -26,8 +26,11 @@
 #include <optional>
 #include <vector>
 
+#include "engine/genetics/catalogue_words.h"
 #include "store/collection_store.h"
+#include "store/record_words.h"
 #include "ui/about_form.h"
+#include "ui/collection/catalogue_picker.h"
 #include "ui/collection/collection_window.h"
 #include "ui/controls.h"
 #include "ui/disclaimer_form.h"
@@ -168,8 +171,8 @@ int main(int argc, char* argv[])
         }
         if (view == QLatin1String("planner")) {
             // Snow: the planner's tables fill once its run ends.
-            if (auto* snow = collection->findChild<QCheckBox*>(QStringLiteral("cbShow13"))) {
-                snow->click();
+            if (auto* target = collection->findChild<clutchcast::ui::TCataloguePicker*>(QStringLiteral("cpTarget"))) {
+                target->SetClaims(clutchcast::ReadCatalogueWords(clutchcast::RecordCatalogue(), "Snow", "the target"));
             }
         }
         // A dialog opens once the window's loop runs; the grab takes it.

@@ -108,6 +108,7 @@ TCataloguePicker::TCataloguePicker(const TGeneticsCatalogue& catalogue, TMode mo
                                    QWidget* parent)
     : QWidget(parent), catalogue_(catalogue), mode_(mode), loci_(catalogue.Loci.size())
 {
+    setObjectName(prefix);
     filter_ = new QLineEdit(this);
     filter_->setObjectName(prefix + QStringLiteral("Filter"));
     filter_->setPlaceholderText(QStringLiteral("Type to filter"));

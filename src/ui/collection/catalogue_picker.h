@@ -48,7 +48,7 @@ public:
     };
 
     // The filter, the tree, the summary line and the refusal line are named
-    // prefix + "Filter", "Tree", "Summary" and "Problem". The catalogue must
+    // prefix + "Filter", "Tree", "Summary" and "Problem", the picker itself prefix. The catalogue must
     // outlive the picker. The collection window's prefixes: "cpLooks" (the
     // animal dialog's looks and claims), "cpBabyLooks" (the clutch dialog's
     // counted babies), "cpKeptLooks" (a named baby's looks) and "cpTarget"
