@@ -10,11 +10,14 @@
 #include <QTableView>
 #include <QTest>
 
+#include <optional>
 #include <vector>
 
 #include "collection_window_fixture.h"
 #include "engine/odds/fraction.h"
 #include "engine/words/family_texts.h"
+#include "store/collection_store.h"
+#include "store/trait_text.h"
 #include "ui/odds_model.h"
 
 using namespace collection_driver;
@@ -108,6 +111,59 @@ private slots:
             const QAbstractItemModel* mates = In<QTableView>(dialog, QStringLiteral("tvMates"))->model();
             QCOMPARE(mates->rowCount(), 1);
             QCOMPARE(RowTexts(mates, 0).mid(2, 2), (QStringList{"more than 100", "more than 100"}));
+        });
+    }
+
+    // A Tessera of two Tessera parents holds it twice with chance 1/3; five
+    // Tessera babies with a normal mate leave 1/(1 + 2 (1/2)^5) = 16/17, and
+    // the dialog asks "homozygous Tessera" of her, not a het.
+    void aDominantGeneShownIsProvenHeldTwice()
+    {
+        using clutchcast::TFraction;
+        {
+            clutchcast::TCollectionStore store(DefaultFile().toStdString());
+            const auto add = [&store](const char* name, clutchcast::TSex sex, const char* looks,
+                                      std::optional<clutchcast::TAnimalId> dam = {},
+                                      std::optional<clutchcast::TAnimalId> sire = {}) {
+                clutchcast::TAnimal animal;
+                animal.Name = name;
+                animal.Sex = sex;
+                animal.Looks = clutchcast::ReadLooksText(looks, "looks");
+                animal.Dam = dam;
+                animal.Sire = sire;
+                return store.AddAnimal(animal);
+            };
+            const auto tia = add("Tia", clutchcast::TSex::Female, "Tessera");
+            const auto tom = add("Tom", clutchcast::TSex::Male, "Tessera");
+            const auto tess = add("Tess", clutchcast::TSex::Female, "Tessera", tia, tom);
+            const auto ned = add("Ned", clutchcast::TSex::Male, "normal");
+            clutchcast::TClutch clutch;
+            clutch.Dam = tess;
+            clutch.Sire = ned;
+            clutch.Babies = {{clutchcast::ReadLooksText("Tessera", "looks"), 5}};
+            static_cast<void>(store.RecordClutch(clutch));
+        }
+        TfrmCollection* window = Open();
+        window->SelectAnimal(IdOf(window, QStringLiteral("Tess")));
+        WithDialog(Action(window, "actProveHet"), [&](QDialog* dialog) {
+            auto* gene = In<QComboBox>(dialog, QStringLiteral("cmbGene"));
+            QCOMPARE(gene->count(), 1);
+            QCOMPARE(gene->currentText(), QStringLiteral("homozygous Tessera"));
+            In<QSpinBox>(dialog, QStringLiteral("seClutch"))->setValue(10);
+            QCOMPARE(In<QLabel>(dialog, QStringLiteral("lbChance"))->text(),
+                     QStringLiteral("Tess: 94.12% (16/17) homozygous Tessera"));
+            const QAbstractItemModel* mates = In<QTableView>(dialog, QStringLiteral("tvMates"))->model();
+            QCOMPARE(mates->rowCount(), 2);
+            // Ned, a normal: a baby without Tessera is half the eggs of a
+            // one-copy Tess, so five for 95 % and seven for 99 %; after ten
+            // Tessera babies, 16/17 of two copies against 1/17 (1/2)^10.
+            QCOMPARE(RowTexts(mates, 0).mid(0, 1), QStringList{QStringLiteral("Ned")});
+            QCOMPARE(RowTexts(mates, 0).mid(2, 2), (QStringList{QStringLiteral("5"), QStringLiteral("7")}));
+            const TFraction once = TFraction(1, 17) * TFraction(1, 1024);
+            const TFraction after = TFraction(16, 17) / (TFraction(16, 17) + once);
+            QCOMPARE(mates->index(0, 4).data().toString().toStdString(),
+                     clutchcast::ChanceText(after, ".") + " (" + after.Text() + ")");
+            QVERIFY(In<QLabel>(dialog, QStringLiteral("lbError"))->text().isEmpty());
         });
     }
 };
