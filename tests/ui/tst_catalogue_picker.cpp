@@ -269,6 +269,10 @@ private slots:
             << "impossible words in this animal: het Ultra on an animal showing Amel: it would show Ultramel";
         QTest::newRow("target") << TMode::Target << QStringList{"Albino/Amel", "Hypo/het Hypo"} << "Amel, het Hypo"
                                 << "";
+        QTest::newRow("target of a homozygote")
+            << TMode::Target << QStringList{"Tessera/homozygous Tessera", "Albino/Amel"}
+            << "Amel, Tessera, homozygous Tessera"
+            << "";
         QTest::newRow("target refused")
             << TMode::Target << QStringList{"Motley/Stripe/het Stripe", "Motley/Stripe/het Motley"}
             << "het Stripe, het Motley"

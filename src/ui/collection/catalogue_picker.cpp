@@ -219,7 +219,7 @@ void TCataloguePicker::Build()
                              HetClaimWords(catalogue_, l, {a, label.Certainty}), searched, QString());
                 }
             }
-            if (mode_ == TMode::Animal && model.HomozygoteAlike(a)) {
+            if (mode_ != TMode::Looks && model.HomozygoteAlike(a)) {
                 AddEntry(row, {TKind::Homozygous, l, a}, HomozygousClaimWords(catalogue_, l, a),
                          names(allele.Name, allele.Spellings, "homozygous "),
                          QStringLiteral("Two copies, proven by breeding: they look like one"));

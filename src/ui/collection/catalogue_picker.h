@@ -44,12 +44,12 @@ public:
     enum class TMode {
         Looks,   // what a baby or an animal shows
         Animal,  // the looks, each hidden allele at a certainty, a dominant allele's homozygote
-        Target,  // the looks and the hidden alleles: what a planner target asks for
+        Target,  // the looks, the alleles held and a dominant one twice: what a planner target asks for
     };
 
     // The filter, the tree, the summary line and the refusal line are named
-    // prefix + "Filter", "Tree", "Summary" and "Problem", the picker itself prefix. The catalogue must
-    // outlive the picker. The collection window's prefixes: "cpLooks" (the
+    // prefix + "Filter", "Tree", "Summary" and "Problem", the picker itself
+    // prefix. The catalogue must outlive the picker. The collection window's prefixes: "cpLooks" (the
     // animal dialog's looks and claims), "cpBabyLooks" (the clutch dialog's
     // counted babies), "cpKeptLooks" (a named baby's looks) and "cpTarget"
     // (the Planner's target).
@@ -60,7 +60,7 @@ public:
     // they were given or ticked.
     [[nodiscard]] TAnimalClaims Claims() const;
     // Ticks the claims. A claim this mode has no entry for (a het in Looks
-    // mode, a certainty or a homozygous claim in Target mode) is left out.
+    // mode, a certainty in Target mode) is left out.
     void SetClaims(const TAnimalClaims& claims);
     // CatalogueWordsText of Claims(): "Avalanche, het Hypo".
     [[nodiscard]] QString Words() const { return words_; }
