@@ -81,12 +81,12 @@ void BM_PlanTwentyPrograms(benchmark::State& state)
 }
 BENCHMARK(BM_PlanTwentyPrograms)->ArgName("target")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The last kept female that may carry Amel without showing it.
+// The last kept female that may carry Amel (gene 0 of the catalogue) without showing it.
 TAnimalId PossibleHet(const TCollection& program, const TFamilyChances& chances)
 {
     const auto found =
         std::find_if(program.Animals.rbegin(), program.Animals.rend(), [&chances](const TAnimal& animal) {
-            if (animal.Sex != TSex::Female || animal.Status != TStatus::Active || animal.Looks.Contains(0)) {
+            if (animal.Sex != TSex::Female || animal.Status != TStatus::Active || chances.ShowsGene(animal.Id, 0)) {
                 return false;
             }
             const TGeneAnswer answer = chances.HetChance(animal.Id, 0);

@@ -26,6 +26,7 @@
 #include "collection_driver.h"
 #include "store/collection_rules.h"
 #include "store/collection_store.h"
+#include "store/record_words.h"
 #include "ui/collection/clutch_table_model.h"
 #include "ui/collection/collection_window.h"
 #include "ui/controls/user_prompts.h"
@@ -297,7 +298,7 @@ private slots:
             QCOMPARE(baby.Sire, std::optional(IdOf(window_.get(), "Bolt")));
             QCOMPARE(baby.Hatched, std::optional<int>(2024));
             QCOMPARE(baby.Sex, TSex::Female);
-            QVERIFY(baby.Looks.Contains(0));
+            QVERIFY(baby.Looks.Contains(clutchcast::RecordCatalogue().FindLook("Amel")));
         }
         QCOMPARE(stored.Animals.at(3).Name, std::string("Ash"));
     }

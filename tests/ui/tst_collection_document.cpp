@@ -24,6 +24,7 @@
 
 #include "collection_driver.h"
 #include "store/collection_store.h"
+#include "store/record_words.h"
 #include "ui/collection/animal_table_model.h"
 #include "ui/collection/collection_document.h"
 #include "ui/collection/collection_window.h"
@@ -41,7 +42,7 @@ using clutchcast::ui::TWorkControl;
 
 namespace {
 
-constexpr int kAmel = 0;
+const int kAmel = clutchcast::RecordCatalogue().GeneOf(clutchcast::RecordCatalogue().FindLocus("Albino"), 1);
 
 TAnimal ProvenAmelHet(const char* name, TSex sex)
 {
@@ -113,7 +114,7 @@ private slots:
         flint_ = store.AddAnimal(ProvenAmelHet("Flint", TSex::Male));
         store.AddAnimal(Animal("Peach", TSex::Female, rose_, flint_));
         TAnimal bolt = Animal("Bolt", TSex::Male);
-        bolt.Looks.Include(kAmel);
+        bolt.Looks.Include(clutchcast::RecordCatalogue().FindLook("Amel"));
         store.AddAnimal(bolt);
         window_ = std::make_unique<TfrmCollection>(nullptr, ".");
         window_->show();

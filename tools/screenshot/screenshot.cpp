@@ -29,6 +29,7 @@
 #include "engine/genetics/catalogue_words.h"
 #include "store/collection_store.h"
 #include "store/record_words.h"
+#include "store/trait_text.h"
 #include "ui/about_form.h"
 #include "ui/collection/catalogue_picker.h"
 #include "ui/collection/collection_window.h"
@@ -52,52 +53,46 @@ void MakeCollection(const QString& file)
 {
     using namespace clutchcast;
     TCollectionStore store(file.toStdString());
-    const auto looks = [](std::initializer_list<unsigned> genes) {
-        TLooks shown;
-        for (const unsigned gene : genes) {
-            shown.Include(gene);
-        }
-        return shown;
-    };
-    constexpr int kAmel = 0;
-    constexpr int kAnery = 1;
-    constexpr int kHypo = 6;
-    const auto add = [&store](const char* name, TSex sex, TLooks shown, std::vector<THetClaim> hets, int hatched,
+    // Looks and claims in the keeper's words, as the collection file has them.
+    const auto looks = [](const char* words) { return ReadLooksText(words, "looks"); };
+    const auto add = [&store](const char* name, TSex sex, const char* shown, const char* hets, int hatched,
                               std::optional<TAnimalId> dam = {}, std::optional<TAnimalId> sire = {},
                               TStatus status = TStatus::Active) {
+        TRecordClaims claims = ReadRecordText(shown, hets);
         TAnimal animal;
         animal.Name = name;
         animal.Sex = sex;
-        animal.Looks = shown;
-        animal.Hets = std::move(hets);
+        animal.Looks = std::move(claims.Looks);
+        animal.Hets = std::move(claims.Hets);
+        animal.Homozygous = std::move(claims.Homozygous);
         animal.Hatched = hatched;
         animal.Dam = dam;
         animal.Sire = sire;
         animal.Status = status;
         return store.AddAnimal(animal);
     };
-    const TAnimalId peach = add("Peach", TSex::Female, looks({}), {{kAmel, THetCertainty::TwoThirds}}, 2019);
-    const TAnimalId bolt = add("Bolt", TSex::Male, looks({kAmel}), {{kHypo, THetCertainty::Half}}, 2018);
-    const TAnimalId ember = add("Ember", TSex::Female, looks({kAnery}), {{kAmel, THetCertainty::Certain}}, 2020);
-    const TAnimalId frost = add("Frost", TSex::Male, looks({kAmel, kAnery}), {}, 2020);
-    add("Fern", TSex::Female, looks({}), {}, 2022, peach, bolt, TStatus::Holdback);
-    add("Flint", TSex::Male, looks({kAmel}), {}, 2022, peach, bolt);
-    add("Maple", TSex::Female, looks({}), {}, 2022, peach, bolt, TStatus::Sold);
-    add("Glacier", TSex::Male, looks({kAmel, kAnery}), {}, 2023, ember, frost);
-    add("Willow", TSex::Female, looks({kAnery}), {}, 2023, ember, frost, TStatus::Holdback);
+    const TAnimalId peach = add("Peach", TSex::Female, "normal", "66% het Amel", 2019);
+    const TAnimalId bolt = add("Bolt", TSex::Male, "Amel", "50% het Hypo", 2018);
+    const TAnimalId ember = add("Ember", TSex::Female, "Anery A", "het Amel", 2020);
+    const TAnimalId frost = add("Frost", TSex::Male, "Snow", "", 2020);
+    add("Fern", TSex::Female, "normal", "", 2022, peach, bolt, TStatus::Holdback);
+    add("Flint", TSex::Male, "Amel", "", 2022, peach, bolt);
+    add("Maple", TSex::Female, "normal", "", 2022, peach, bolt, TStatus::Sold);
+    add("Glacier", TSex::Male, "Snow", "", 2023, ember, frost);
+    add("Willow", TSex::Female, "Anery A", "", 2023, ember, frost, TStatus::Holdback);
     TClutch first;
     first.Dam = peach;
     first.Sire = bolt;
     first.Laid = "2022-05-14";
     first.Eggs = 14;
-    first.Babies = {{looks({}), 6}, {looks({kAmel}), 5}};
+    first.Babies = {{looks("normal"), 6}, {looks("Amel"), 5}};
     static_cast<void>(store.RecordClutch(first));
     TClutch second;
     second.Dam = ember;
     second.Sire = frost;
     second.Laid = "2023-05-02";
     second.Eggs = 16;
-    second.Babies = {{looks({kAnery}), 7}, {looks({kAmel, kAnery}), 6}};
+    second.Babies = {{looks("Anery A"), 7}, {looks("Snow"), 6}};
     static_cast<void>(store.RecordClutch(second));
 }
 
