@@ -148,8 +148,9 @@ std::vector<TPlanWork::TLookPlan> TPlanWork::LookPlans(const TPairWork& pair, co
         for (std::size_t i = 0; i < k_; ++i) {
             double num = 0;
             double den = 0;
+            const int own = LookIn(look, i);
             for (std::size_t cell = 0; cell < trio[i].size(); ++cell) {
-                const TSiblingCell& weights = genes_[i].PartnersAt(cell, ShowsIn(look, i));
+                const TSiblingCell& weights = genes_[i].PartnersAt(cell, own);
                 num += trioWeight[i][cell] * weights.Meets;
                 den += trioWeight[i][cell] * weights.Both;
             }
@@ -162,10 +163,11 @@ std::vector<TPlanWork::TLookPlan> TPlanWork::LookPlans(const TPairWork& pair, co
         for (std::size_t i = 0; i < k_ && !chance.IsZero(); ++i) {
             TFraction num;
             TFraction den;
+            const int own = LookIn(look, i);
             for (std::size_t cell = 0; cell < trio[i].size(); ++cell) {
                 const TFraction& weight = trio[i][cell];
                 if (!weight.IsZero()) {
-                    const TSiblingCell& weights = genes_[i].PartnersAt(cell, ShowsIn(look, i));
+                    const TSiblingCell& weights = genes_[i].PartnersAt(cell, own);
                     num += weight * TFraction(weights.Meets);
                     den += weight * TFraction(weights.Both);
                 }
@@ -181,13 +183,14 @@ std::vector<TPlanWork::TLookPlan> TPlanWork::LookPlans(const TPairWork& pair, co
             const TTargetGene& gene = genes_[i];
             std::vector<TClutchPoint> points;
             const auto n = static_cast<std::size_t>(gene.Genotypes);
+            const int own = LookIn(look, i);
             for (std::size_t cell = 0; cell < trioWeight[i].size(); ++cell) {
                 const double weight = trioWeight[i].at(cell);
                 const int d = static_cast<int>(cell / (n * n));
                 const int s = static_cast<int>(cell / n % n);
                 const int c = static_cast<int>(cell % n);
                 for (int h = 0; h < gene.Genotypes && weight > 0.0; ++h) {
-                    if (gene.Shown(h) == ShowsIn(look, i)) {
+                    if (gene.LookOfGenotype(h) == own) {
                         points.push_back({weight * gene.Mendel(d, s, h), gene.MeetsChance(h, c)});
                     }
                 }

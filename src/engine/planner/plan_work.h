@@ -56,7 +56,9 @@ struct TPairGene {
 
 // The first pairing's holdback of one look, for all target genes.
 struct TLook {
-    unsigned Shows = 0;         // bit i: it shows target gene i's look
+    // Its look of each target gene, in mixed radix: target gene i's look is
+    // Index / LookStride(i) % LookCount (TPlanWork::LookIn).
+    std::size_t Index = 0;
     std::vector<double> Half;   // per target gene: its expected share given the look
     std::vector<double> Most;   // per target gene: the largest share it can have
     std::vector<double> Raise;  // per target gene: max P(look | a, b) / P(look)
@@ -163,8 +165,10 @@ private:
     // Whether a plan of this per-egg estimate and holdback chance can enter.
     [[nodiscard]] bool Worth(double perEgg, double holdback, double slack) const;
     [[nodiscard]] bool MeetsTarget(const TLook& look) const;
-    [[nodiscard]] bool ShowsIn(const TLook& look, std::size_t i) const;
-    // The target's looks a holdback of that look shows.
+    // Its look of target gene i.
+    [[nodiscard]] int LookIn(const TLook& look, std::size_t i) const;
+    // The looks of the target's loci a holdback of that look has (none for
+    // a normal one).
     [[nodiscard]] TLooks LooksOf(const TLook& look) const;
     void PlanSiblings(const TPairClass& cls, const TLook& male, const TLook& female);
 
@@ -200,7 +204,7 @@ private:
     std::size_t reported_ = 0;  // thousandths of total_ last told
 
     std::vector<TTargetGene> genes_;
-    std::vector<int> partLooks_;  // per target gene, the look a holdback shows of it, or kNoLook
+    std::vector<std::size_t> lookStrides_;  // per target gene: the product of the earlier genes' look counts
     std::size_t k_ = 0;
     std::vector<std::size_t> females_, males_;
     std::set<std::string> notReckoned_;
