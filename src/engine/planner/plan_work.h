@@ -189,7 +189,14 @@ private:
     [[nodiscard]] std::optional<TTrio> TrioInFamily(const TPairWork& pair, std::size_t partner);
     [[nodiscard]] std::optional<TTrio> TrioWithOne(std::size_t relative, bool relativeIsDam, std::size_t other,
                                                    std::size_t partner);
+    [[nodiscard]] bool CertainAll(std::size_t partner) const;
+    [[nodiscard]] std::vector<TTrioWeights> WeightsOf(const TTrio& trio) const;
     [[nodiscard]] std::vector<TLookPlan> LookPlans(const TPairWork& pair, const TTrio& trio) const;
+    [[nodiscard]] std::vector<TLookPlan> LookPlansApart(const TPairWork& pair, std::size_t partner) const;
+    // screen: the trio as doubles for the screen; exact: the trio, asked
+    // only for a look that passes it.
+    [[nodiscard]] std::vector<TLookPlan> LookPlans(const TPairWork& pair, const std::vector<TTrioWeights>& screen,
+                                                   const std::function<const TTrio&()>& exact) const;
     bool Offer(const std::vector<TLookPlan>& found, std::size_t f, std::size_t m, std::size_t partner);
     void PlanPartners(const TCandidate& candidate);
 
