@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <stop_token>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/genetics/catalogue_odds.h"
 #include "engine/genetics/gene_model.h"
 #include "engine/genetics/genetics_catalogue.h"
+#include "engine/genetics/locus_model.h"
 #include "engine/genetics/window_genes.h"
 #include "engine/odds/odds.h"
 #include "engine/planner/pairing_planner.h"
@@ -472,34 +474,52 @@ TFraction BabyMeetsPart(const TGeneticsCatalogue& catalogue, const TLocusModel& 
     return chance;
 }
 
-// The look a plan lists for a holdback that shows a part of the target: the
-// part's own, or that of the gene it holds.
-int PartLook(const TGeneticsCatalogue& catalogue, const TTargetPart& part)
+// Whether a genotype meets the part, from its alleles: its look, each gene
+// held, each held twice.
+bool GenotypeMeetsPart(const TGeneticsCatalogue& catalogue, const TLocusModel& locus, const TTargetPart& part,
+                       int genotype)
 {
-    if (part.Look != kNoLook) {
-        return part.Look;
+    const auto [a, b] = locus.GenotypeAlleles.at(static_cast<std::size_t>(genotype));
+    bool meets = part.Look == kNoLook || locus.GenotypeLook.at(static_cast<std::size_t>(genotype)) == part.Look;
+    for (const int gene : part.Holds) {
+        const int allele = catalogue.AlleleOfGene(gene).Allele;
+        meets = meets && (a == allele || b == allele);
     }
-    const int gene = part.Holds.empty() ? part.Twice.front() : part.Holds.front();
-    const TGeneRef ref = catalogue.AlleleOfGene(gene);
-    return catalogue.Loci.at(static_cast<std::size_t>(ref.Locus))
-        .Alleles.at(static_cast<std::size_t>(ref.Allele - 1))
-        .Look;
+    for (const int gene : part.Twice) {
+        const int allele = catalogue.AlleleOfGene(gene).Allele;
+        meets = meets && a == allele && b == allele;
+    }
+    return meets;
+}
+
+// The look a plan lists at a locus: kNoLook (normal) when it lists none.
+// More than one is a fault.
+int ListedLookAt(const TGeneticsCatalogue& catalogue, const TLooks& listed, int locus)
+{
+    int found = kNoLook;
+    for (const int look : listed) {
+        if (catalogue.Looks.at(static_cast<std::size_t>(look)).Locus == locus) {
+            EXPECT_EQ(found, kNoLook) << "two looks listed at one locus";
+            found = look;
+        }
+    }
+    return found;
 }
 
 // Each plan's chance per egg from the family chances with its holdback (and
 // sibling) added as hypothetical babies of the pair: their joint with the
-// partner given the look the plan lists (at each part's locus the part's
-// look when listed, any other look when not), the baby's chance counted from
-// the two genotypes; the parts' loci pass on apart. And what a plan is.
+// partner given the look the plan lists (at each part's locus exactly the
+// look listed there, or the normal look when none is), the baby's chance
+// counted from the two genotypes; the parts' loci pass on apart. And what a
+// plan is: it lists looks of the target's loci only, and no holdback every
+// genotype of whose look meets the whole target.
 void ExpectPlansFromFirstPrinciples(const TCollection& collection, const TTarget& target, const TPlanResult& plan,
                                     const char* words, const TGeneticsCatalogue* catalogue = nullptr)
 {
     const TGeneticsCatalogue& genetics = catalogue != nullptr ? *catalogue : NineGeneCatalogue();
-    std::vector<int> partLooks;
-    TLooks targetLooks;
+    std::set<int> targetLoci;
     for (const TTargetPart& part : target.Parts) {
-        partLooks.push_back(PartLook(genetics, part));
-        targetLooks.Include(partLooks.back());
+        targetLoci.insert(part.Locus);
     }
     for (const THoldbackPlan& step : plan.Plans) {
         // The holdback (and a sibling) as hypothetical babies of the pair,
@@ -513,14 +533,20 @@ void ExpectPlansFromFirstPrinciples(const TCollection& collection, const TTarget
         }
         const TFamilyChances view(collection, extra, catalogue);
         TFraction expected = 1;
+        std::vector<bool> targetBabies{true, !step.Partner};  // by look alone: the holdback, the sibling
         for (std::size_t i = 0; i < target.Parts.size(); ++i) {
             const TTargetPart& part = target.Parts[i];
             const int gene = genetics.GeneOf(part.Locus, 1);
             const TLocusModel& locus = view.LocusOf(gene);
             const auto fits = [&](const TLooks& listed, int genotype) {
-                const bool shows = locus.GenotypeLook.at(static_cast<std::size_t>(genotype)) == partLooks[i];
-                return shows == listed.Contains(partLooks[i]);
+                return locus.GenotypeLook.at(static_cast<std::size_t>(genotype)) ==
+                       ListedLookAt(genetics, listed, part.Locus);
             };
+            for (int g = 0; g < locus.GenotypeCount(); ++g) {
+                const bool meets = GenotypeMeetsPart(genetics, locus, part, g);
+                targetBabies[0] = targetBabies[0] && (meets || !fits(step.HoldbackLooks, g));
+                targetBabies[1] = targetBabies[1] && (meets || !fits(step.PartnerLooks, g));
+            }
             const TJoint joint = view.PairJoint(kHoldback, partner, gene);
             ASSERT_EQ(joint.Kind, TAnswerKind::Exact) << joint.Message;
             TFraction meets;
@@ -542,14 +568,13 @@ void ExpectPlansFromFirstPrinciples(const TCollection& collection, const TTarget
                                          << NameLooks(genetics, {step.HoldbackLooks.begin(), step.HoldbackLooks.end()})
                                          << (step.Partner ? " x " + std::to_string(*step.Partner) : " x sibling");
         EXPECT_GT(step.Chance, plan.Pairings.empty() ? TFraction(0) : plan.Pairings.front().Chance);
-        // A plan lists only the target's looks, and neither holdback is
-        // already a target baby by its look.
         for (const TLooks* looks : {&step.HoldbackLooks, &step.PartnerLooks}) {
-            EXPECT_TRUE(std::all_of(looks->begin(), looks->end(), [&](int look) { return targetLooks.Contains(look); }))
-                << words;
+            EXPECT_TRUE(std::all_of(looks->begin(), looks->end(), [&](int look) {
+                return targetLoci.contains(genetics.Looks.at(static_cast<std::size_t>(look)).Locus);
+            })) << words;
         }
-        EXPECT_NE(step.HoldbackLooks, targetLooks) << words;
-        EXPECT_TRUE(step.Partner || step.PartnerLooks != targetLooks) << words;
+        EXPECT_FALSE(targetBabies[0]) << words << ": the holdback is a target baby by its look";
+        EXPECT_FALSE(targetBabies[1]) << words << ": the sibling is a target baby by its look";
         EXPECT_LE(step.PlanChance, step.HoldbackChance);
     }
 }
@@ -830,6 +855,20 @@ TEST(PairingPlanner, TheCataloguesTargetsAgreeWithThePairOddsAndTheFamily)
 //   Amel daughter's baby holds Amel always, an Ultramel's in half.
 TEST(PairingPlanner, AHoldbacksChanceIsThatOfTheLookThePlanNames)
 {
+    // The chance of the plan of these animals and looks, none if not offered.
+    const auto chanceOf = [](const TPlanResult& plan, TAnimalId female, TAnimalId male, TSex sex,
+                             const TLooks& holdback, std::optional<TAnimalId> partner, const TLooks& sibling) {
+        std::optional<TFraction> found;
+        for (const THoldbackPlan& step : plan.Plans) {
+            if (step.Female == female && step.Male == male && step.HoldbackSex == sex &&
+                step.HoldbackLooks == holdback && step.Partner == partner &&
+                (partner || step.PartnerLooks == sibling)) {
+                EXPECT_FALSE(found) << "a plan offered twice";
+                found = step.Chance;
+            }
+        }
+        return found;
+    };
     {
         TCollection collection;
         collection.Animals = {
@@ -845,6 +884,9 @@ TEST(PairingPlanner, AHoldbacksChanceIsThatOfTheLookThePlanNames)
             EXPECT_EQ(pairing.Chance, FromPairOdds(chances, pairing.Female, pairing.Male, target));
         }
         ExpectPlansFromFirstPrinciples(collection, target, plan, "Motley, het Stripe", &BuiltInGeneticsCatalogue());
+        const TLooks motley = Looks({"Motley"});
+        EXPECT_EQ(chanceOf(plan, 1, 2, TSex::Male, motley, 3, {}), TFraction(1, 2));
+        EXPECT_EQ(chanceOf(plan, 1, 2, TSex::Male, {}, 3, {}), std::nullopt);  // 1/4, no better than Mo x Stu
     }
     {
         TCollection collection;
@@ -858,6 +900,14 @@ TEST(PairingPlanner, AHoldbacksChanceIsThatOfTheLookThePlanNames)
         EXPECT_TRUE(plan.Pairings.empty());
         EXPECT_FALSE(plan.Plans.empty());
         ExpectPlansFromFirstPrinciples(collection, target, plan, "Anery A, het Amel", &BuiltInGeneticsCatalogue());
+        const TLooks amel = Looks({"Amel"});
+        const TLooks ultramel = Looks({"Ultramel"});
+        EXPECT_EQ(chanceOf(plan, 1, 2, TSex::Female, amel, 3, {}), TFraction(1, 4));
+        EXPECT_EQ(chanceOf(plan, 1, 2, TSex::Female, ultramel, 3, {}), TFraction(1, 8));
+        // Siblings, each half het Anery A: Anery A in 1/16; Amel always from
+        // two Amels, in 3/4 from two Ultramels.
+        EXPECT_EQ(chanceOf(plan, 1, 2, TSex::Male, amel, std::nullopt, amel), TFraction(1, 16));
+        EXPECT_EQ(chanceOf(plan, 1, 2, TSex::Male, ultramel, std::nullopt, ultramel), TFraction(3, 64));
     }
 }
 

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <numeric>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -106,17 +107,20 @@ protected:
         const auto [a, b] = model_.GenotypeAlleles[At(genotype)];
         return GetParam().Show ? model_.GenotypeLook[At(genotype)] == look_ : a == allele_ || b == allele_;
     }
-    // The look a holdback shows as far as the target goes: the target's look,
-    // or one the carried allele shows as its own.
-    [[nodiscard]] bool Shows(int genotype) const
+    // A holdback is kept by its look: the locus's looks numbered with the
+    // normal one first, then in the catalogue's order.
+    [[nodiscard]] std::vector<int> LocusLooks() const
     {
-        const int look = model_.GenotypeLook[At(genotype)];
-        if (GetParam().Show) {
-            return look == look_;
-        }
-        const TCatalogueAllele& allele = locus_->Alleles[At(allele_ - 1)];
-        return look != kNoLook && (look == allele.Look || look == allele.SuperLook);
+        const std::set<int> looks(model_.GenotypeLook.begin(), model_.GenotypeLook.end());
+        return {looks.begin(), looks.end()};
     }
+    [[nodiscard]] int LookIndex(int genotype) const
+    {
+        const std::vector<int> looks = LocusLooks();
+        return static_cast<int>(std::find(looks.begin(), looks.end(), model_.GenotypeLook[At(genotype)]) -
+                                looks.begin());
+    }
+    [[nodiscard]] int LookCount() const { return static_cast<int>(LocusLooks().size()); }
     // Of a genotype's two alleles, how many the bounds count.
     [[nodiscard]] int NeededCopies(int genotype) const
     {
@@ -153,8 +157,40 @@ TEST_P(TargetGeneLaws, EveryBabysWeightCountsGametePairs)
                 EXPECT_EQ(gene_.Mendel(d, s, h), count([h](int b) { return b == h; })) << d << " x " << s << ": " << h;
             }
             EXPECT_EQ(gene_.MeetsWeight(d, s), count([this](int b) { return Meets(b); })) << d << " x " << s;
-            EXPECT_EQ(gene_.LookWeight(d, s, true), count([this](int b) { return Shows(b); })) << d << " x " << s;
-            EXPECT_EQ(gene_.LookWeight(d, s, false), count([this](int b) { return !Shows(b); })) << d << " x " << s;
+            for (int look = 0; look < LookCount(); ++look) {
+                EXPECT_EQ(gene_.LookWeight(d, s, look), count([&](int b) { return LookIndex(b) == look; }))
+                    << d << " x " << s << ": look " << look;
+            }
+        }
+    }
+}
+
+// A holdback's look is one of the locus's looks, whichever it is: each
+// genotype's own, named by the catalogue's number (none for the normal
+// one); it meets the target where every genotype of that look does ("het
+// Amel": the Ultramel look is Amel/Ultra alone; "Motley": a Motley may be
+// Motley/Stripe, so it meets "Motley", not "het Stripe").
+TEST_P(TargetGeneLaws, AHoldbacksLookIsOneOfTheLocusLooks)
+{
+    const std::vector<int> looks = LocusLooks();
+    ASSERT_EQ(gene_.LookCount, LookCount());
+    EXPECT_EQ(gene_.LookNumbers, looks);
+    EXPECT_EQ(gene_.LookNumbers.front(), kNoLook);
+    ASSERT_EQ(gene_.Looks.size(), looks.size());
+    for (int g = 0; g < n_; ++g) {
+        EXPECT_EQ(gene_.LookOfGenotype(g), LookIndex(g)) << model_.Model.GenotypeNames[At(g)];
+        EXPECT_EQ(gene_.LookNumbers.at(At(gene_.LookOfGenotype(g))), model_.GenotypeLook[At(g)]);
+    }
+    for (int look = 0; look < LookCount(); ++look) {
+        bool every = true;
+        for (int g = 0; g < n_; ++g) {
+            every = every && (LookIndex(g) != look || Meets(g));
+        }
+        EXPECT_EQ(gene_.LookMeets.at(At(look)), every) << "look " << look;
+        for (int g = 0; g < n_; ++g) {
+            if (LookIndex(g) == look) {
+                EXPECT_EQ(gene_.Shown(g), every) << model_.Model.GenotypeNames[At(g)];
+            }
         }
     }
 }
@@ -181,20 +217,20 @@ TEST_P(TargetGeneLaws, TheSharesBoundEveryBabyOfEveryTwoGenotypes)
     }
 }
 
-// Two siblings of chosen looks and their baby; a holdback of a chosen look
-// and a partner of any genotype and their baby: out of the gamete pairs of
-// both generations.
+// Two siblings of any two looks of the locus and their baby; a holdback of
+// any look and a partner of any genotype and their baby: out of the gamete
+// pairs of both generations.
 TEST_P(TargetGeneLaws, SiblingAndPartnerCellsCountBothGenerations)
 {
     for (int d = 0; d < n_; ++d) {
         for (int s = 0; s < n_; ++s) {
             const std::vector<int> babies = Babies(d, s);
-            for (const bool male : {false, true}) {
-                for (const bool female : {false, true}) {
+            for (int male = 0; male < LookCount(); ++male) {
+                for (int female = 0; female < LookCount(); ++female) {
                     planning::TSiblingCell expected;
                     for (const int h : babies) {
                         for (const int h2 : babies) {
-                            if (Shows(h) != male || Shows(h2) != female) {
+                            if (LookIndex(h) != male || LookIndex(h2) != female) {
                                 continue;
                             }
                             expected.Both += 4;
@@ -212,10 +248,10 @@ TEST_P(TargetGeneLaws, SiblingAndPartnerCellsCountBothGenerations)
                 }
             }
             for (int c = 0; c < n_; ++c) {
-                for (const bool shows : {false, true}) {
+                for (int look = 0; look < LookCount(); ++look) {
                     planning::TSiblingCell expected;
                     for (const int h : babies) {
-                        if (Shows(h) != shows) {
+                        if (LookIndex(h) != look) {
                             continue;
                         }
                         expected.Both += 4;
@@ -223,8 +259,8 @@ TEST_P(TargetGeneLaws, SiblingAndPartnerCellsCountBothGenerations)
                             expected.Meets += Meets(baby) ? 1 : 0;
                         }
                     }
-                    const planning::TSiblingCell cell = planning::PartnerCell(gene_, d, s, c, shows);
-                    const planning::TSiblingCell& kept = gene_.PartnersAt((gene_.Cell(d, s) * At(n_)) + At(c), shows);
+                    const planning::TSiblingCell cell = planning::PartnerCell(gene_, d, s, c, look);
+                    const planning::TSiblingCell& kept = gene_.PartnersAt((gene_.Cell(d, s) * At(n_)) + At(c), look);
                     EXPECT_EQ(cell.Both, expected.Both) << d << " x " << s << " with " << c;
                     EXPECT_EQ(cell.Meets, expected.Meets) << d << " x " << s << " with " << c;
                     EXPECT_EQ(kept.Both, cell.Both);
@@ -259,14 +295,17 @@ void ExpectSameLaws(const TTargetGene& x, const TTargetGene& y)
     EXPECT_EQ(x.Show, y.Show);
     EXPECT_EQ(x.FromBoth, y.FromBoth);
     EXPECT_EQ(x.Meets, y.Meets);
+    EXPECT_EQ(x.LookCount, y.LookCount);
+    EXPECT_EQ(x.LookOf, y.LookOf);
+    EXPECT_EQ(x.LookMeets, y.LookMeets);
     EXPECT_EQ(x.Looks, y.Looks);
     EXPECT_EQ(x.Transmission, y.Transmission);
     EXPECT_EQ(x.Share, y.Share);
     EXPECT_EQ(x.Carrier, y.Carrier);
     EXPECT_EQ(x.Showing, y.Showing);
     for (std::size_t c = 0; c < x.Cells(); ++c) {
-        for (const bool male : {false, true}) {
-            for (const bool female : {false, true}) {
+        for (int male = 0; male < x.LookCount; ++male) {
+            for (int female = 0; female < x.LookCount; ++female) {
                 EXPECT_EQ(x.SiblingsAt(c, male, female).Meets, y.SiblingsAt(c, male, female).Meets);
                 EXPECT_EQ(x.SiblingsAt(c, male, female).Both, y.SiblingsAt(c, male, female).Both);
             }

@@ -14,10 +14,15 @@
 // a simple recessive gene, with f and m copies, that is sum P * (f/2)(m/2)
 // and sum P * (1 - (1 - f/2)(1 - m/2)). Genes outside the target never enter.
 //
-// Two generations: a holdback H of a look (as far as the target's genes go)
-// from A x B, paired with an animal C of the other sex (A and B included) or
-// with a sibling holdback. Given A's and B's genotypes, H is independent of
-// the rest of the family, and its look is evidence on them, so per gene
+// Two generations: a holdback H of a look from A x B, paired with an animal
+// C of the other sex (A and B included) or with a sibling holdback. A keeper
+// keeps a holdback by its look, so per target gene its look is one of the
+// looks of the gene's locus (normal, Amel, Ultramel, ...), each plan one such
+// look per gene, named as it is reckoned: "het Amel" with Ultra in play tells
+// an Amel holdback from an Ultramel one, and a Motley one from a normal one
+// for "Motley, het Stripe", though no look alone says that it meets the
+// target. Given A's and B's genotypes, H is independent of the rest of the
+// family, and its look is evidence on them, so per gene
 //   chance = sum J(a, b, c) T(a, b, h)[h fits the look] crit(h, c)
 //          / sum J(a, b, c) T(a, b, h)[h fits the look],
 // J the joint of A, B and C from the calibrated family (TFamilyChances::Joint;
@@ -127,9 +132,9 @@ struct THoldbackPlan {
     TAnimalId Female = 0;  // the first pairing
     TAnimalId Male = 0;
     TSex HoldbackSex = TSex::Unknown;
-    TLooks HoldbackLooks;              // the target's looks it shows
+    TLooks HoldbackLooks;              // its look at the target's loci (none: normal there)
     std::optional<TAnimalId> Partner;  // none: a sibling holdback of the other sex
-    TLooks PartnerLooks;               // the sibling's look, as far as the target goes
+    TLooks PartnerLooks;               // the sibling's look at the target's loci
     TFraction Chance;                  // of the target per egg of the second generation
     double HoldbackChance = 0;         // that one clutch of the first pairing holds the holdback(s)
     // That the plan gives at least one target baby: HoldbackChance times the
@@ -150,8 +155,8 @@ struct TPlanResult {
     // At most kMaxPlans two-generation plans whose chance per egg beats the
     // best direct pairing, by the chance that the plan gives a target baby
     // (PlanChance), then per egg, then the holdback's chance. A plan whose
-    // holdback (or either sibling) already shows every gene of the target is
-    // left out: the first clutch has met the target. A sibling plan is
+    // holdback (or either sibling) is of a look every genotype of which meets
+    // the target is left out: the first clutch has met it. A sibling plan is
     // listed once, with the male as the holdback and the chance that the
     // clutch holds both siblings.
     std::vector<THoldbackPlan> Plans;

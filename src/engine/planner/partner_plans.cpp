@@ -3,6 +3,8 @@
 // kind, then reckoned exactly by falling bound.
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "engine/planner/plan_work.h"
 
@@ -71,6 +73,17 @@ void TPlanWork::TrioApart(const TPairWork& pair, std::size_t partner, std::size_
     }
 }
 
+// Its genotype is certain for every target gene: independent of the pair.
+bool TPlanWork::CertainAll(std::size_t partner) const
+{
+    for (std::size_t i = 0; i < k_; ++i) {
+        if (!Certain(partner, i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The partner is of the family of a pair of one family.
 std::optional<TTrio> TPlanWork::TrioInFamily(const TPairWork& pair, std::size_t partner)
 {
@@ -128,18 +141,62 @@ std::optional<TTrio> TPlanWork::TrioWithOne(std::size_t relative, bool relativeI
     return trio;
 }
 
+std::vector<TTrioWeights> TPlanWork::WeightsOf(const TTrio& trio) const
+{
+    std::vector<TTrioWeights> weights(k_);
+    for (std::size_t i = 0; i < k_; ++i) {
+        weights[i].Assign(trio[i].size());
+        for (std::size_t cell = 0; cell < trio[i].size(); ++cell) {
+            weights[i][cell] = trio[i][cell].ToDouble();
+        }
+    }
+    return weights;
+}
+
 // The plans of a pair and a partner from their trio, one per look of the
 // holdback that can enter.
 std::vector<TPlanWork::TLookPlan> TPlanWork::LookPlans(const TPairWork& pair, const TTrio& trio) const
 {
-    std::vector<TLookPlan> found;
-    std::vector<TTrioWeights> trioWeight(k_);
+    return LookPlans(pair, WeightsOf(trio), [&trio]() -> const TTrio& { return trio; });
+}
+
+// A partner independent of the pair: the screen reads the product of
+// doubles, and the exact trio is made only once a look passes it.
+std::vector<TPlanWork::TLookPlan> TPlanWork::LookPlansApart(const TPairWork& pair, std::size_t partner) const
+{
+    std::vector<TTrioWeights> screen(k_);
     for (std::size_t i = 0; i < k_; ++i) {
-        trioWeight[i].Assign(trio[i].size());
-        for (std::size_t cell = 0; cell < trio[i].size(); ++cell) {
-            trioWeight[i][cell] = trio[i][cell].ToDouble();
+        const TLaw& law = law_[partner][i];
+        const std::size_t n = law.size();
+        std::vector<double> own;
+        own.reserve(n);
+        for (const TFraction& chance : law) {
+            own.push_back(chance.ToDouble());
+        }
+        screen[i].Assign(n * n * n);
+        for (std::size_t cell = 0; cell < screen[i].size(); ++cell) {
+            screen[i][cell] = pair.Genes[i].Weight.at(cell / n) * own[cell % n];
         }
     }
+    std::optional<TTrio> trio;
+    return LookPlans(pair, screen, [&]() -> const TTrio& {
+        if (!trio) {
+            trio.emplace(k_);
+            for (std::size_t i = 0; i < k_; ++i) {
+                TrioApart(pair, partner, i, *trio);
+            }
+        }
+        return *trio;
+    });
+}
+
+std::vector<TPlanWork::TLookPlan> TPlanWork::LookPlans(const TPairWork& pair, const std::vector<TTrioWeights>& screen,
+                                                       const std::function<const TTrio&()>& exact) const
+{
+    std::vector<TLookPlan> found;
+    // The exact trio's doubles, once it is made: what a plan's own numbers
+    // read.
+    std::optional<std::vector<TTrioWeights>> exactWeights;
     for (const TLook& look : pair.Looks) {
         if (MeetsTarget(look)) {
             continue;
@@ -148,24 +205,31 @@ std::vector<TPlanWork::TLookPlan> TPlanWork::LookPlans(const TPairWork& pair, co
         for (std::size_t i = 0; i < k_; ++i) {
             double num = 0;
             double den = 0;
-            for (std::size_t cell = 0; cell < trio[i].size(); ++cell) {
-                const TSiblingCell& weights = genes_[i].PartnersAt(cell, ShowsIn(look, i));
-                num += trioWeight[i][cell] * weights.Meets;
-                den += trioWeight[i][cell] * weights.Both;
+            const int own = LookIn(look, i);
+            for (std::size_t cell = 0; cell < screen[i].size(); ++cell) {
+                const TSiblingCell& weights = genes_[i].PartnersAt(cell, own);
+                num += screen[i][cell] * weights.Meets;
+                den += screen[i][cell] * weights.Both;
             }
             estimate *= den > 0 ? num / den : 0.0;
         }
         if (!Worth(estimate, look.HoldbackChance, 2 * kSlack)) {
             continue;
         }
+        const TTrio& trio = exact();
+        if (!exactWeights) {
+            exactWeights = WeightsOf(trio);
+        }
+        const std::vector<TTrioWeights>& trioWeight = *exactWeights;
         TFraction chance = 1;
         for (std::size_t i = 0; i < k_ && !chance.IsZero(); ++i) {
             TFraction num;
             TFraction den;
+            const int own = LookIn(look, i);
             for (std::size_t cell = 0; cell < trio[i].size(); ++cell) {
                 const TFraction& weight = trio[i][cell];
                 if (!weight.IsZero()) {
-                    const TSiblingCell& weights = genes_[i].PartnersAt(cell, ShowsIn(look, i));
+                    const TSiblingCell& weights = genes_[i].PartnersAt(cell, own);
                     num += weight * TFraction(weights.Meets);
                     den += weight * TFraction(weights.Both);
                 }
@@ -181,13 +245,14 @@ std::vector<TPlanWork::TLookPlan> TPlanWork::LookPlans(const TPairWork& pair, co
             const TTargetGene& gene = genes_[i];
             std::vector<TClutchPoint> points;
             const auto n = static_cast<std::size_t>(gene.Genotypes);
+            const int own = LookIn(look, i);
             for (std::size_t cell = 0; cell < trioWeight[i].size(); ++cell) {
                 const double weight = trioWeight[i].at(cell);
                 const int d = static_cast<int>(cell / (n * n));
                 const int s = static_cast<int>(cell / n % n);
                 const int c = static_cast<int>(cell % n);
                 for (int h = 0; h < gene.Genotypes && weight > 0.0; ++h) {
-                    if (gene.Shown(h) == ShowsIn(look, i)) {
+                    if (gene.LookOfGenotype(h) == own) {
                         points.push_back({weight * gene.Mendel(d, s, h), gene.MeetsChance(h, c)});
                     }
                 }
@@ -222,13 +287,7 @@ void TPlanWork::PlanPartners(const TCandidate& candidate)
     const TPairClass& cls = pairs_[candidate.Pair];
     const TPairWork& pair = cls.Work;
     const std::vector<std::size_t>& partners = kinds_[candidate.Kind];
-    const auto apart = [&] {
-        TTrio trio(k_);
-        for (std::size_t i = 0; i < k_; ++i) {
-            TrioApart(pair, partners.front(), i, trio);
-        }
-        return LookPlans(pair, trio);
-    };
+    const auto apart = [&] { return LookPlansApart(pair, partners.front()); };
     if (cls.Kind < 0) {
         // A pair of one family: each partner of its family on its own, the
         // others alike.
@@ -239,6 +298,8 @@ void TPlanWork::PlanPartners(const TCandidate& candidate)
         for (const std::size_t c : partners) {
             if (c == f || c == m) {
                 Offer(LookPlans(pair, TrioOfParent(pair, c == f)), f, m, c);
+            } else if (Related(c, f) && CertainAll(c)) {
+                Offer(LookPlansApart(pair, c), f, m, c);
             } else if (Related(c, f)) {
                 if (const auto trio = TrioInFamily(pair, c)) {
                     Offer(LookPlans(pair, *trio), f, m, c);

@@ -11,20 +11,11 @@ TPlanWork::TPlanWork(const TCollection& collection, const TFamilyChances& chance
     : collection_(collection), chances_(chances), animals_(collection.Animals), clutch_(clutch), stop_(stop),
       progress_(progress)
 {
+    std::size_t stride = 1;
     for (const TTargetPart& part : target.Parts) {
         genes_.push_back(TargetPartOf(chances, part));
-        // The look a holdback shows as far as this part goes: the part's
-        // own, or a held gene's.
-        int look = part.Look;
-        const auto& genes = part.Holds.empty() ? part.Twice : part.Holds;
-        if (look == kNoLook && !genes.empty()) {
-            const TGeneRef ref = chances.Genetics().AlleleOfGene(genes.front());
-            look = chances.Genetics()
-                       .Loci.at(static_cast<std::size_t>(ref.Locus))
-                       .Alleles.at(static_cast<std::size_t>(ref.Allele - 1))
-                       .Look;
-        }
-        partLooks_.push_back(look);
+        lookStrides_.push_back(stride);
+        stride *= static_cast<std::size_t>(genes_.back().LookCount);
     }
     k_ = genes_.size();
     for (std::size_t i = 0; i < animals_.size(); ++i) {

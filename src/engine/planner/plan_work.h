@@ -56,7 +56,9 @@ struct TPairGene {
 
 // The first pairing's holdback of one look, for all target genes.
 struct TLook {
-    unsigned Shows = 0;         // bit i: it shows target gene i's look
+    // Its look of each target gene, in mixed radix: target gene i's look is
+    // Index / LookStride(i) % LookCount (TPlanWork::LookIn).
+    std::size_t Index = 0;
     std::vector<double> Half;   // per target gene: its expected share given the look
     std::vector<double> Most;   // per target gene: the largest share it can have
     std::vector<double> Raise;  // per target gene: max P(look | a, b) / P(look)
@@ -163,8 +165,10 @@ private:
     // Whether a plan of this per-egg estimate and holdback chance can enter.
     [[nodiscard]] bool Worth(double perEgg, double holdback, double slack) const;
     [[nodiscard]] bool MeetsTarget(const TLook& look) const;
-    [[nodiscard]] bool ShowsIn(const TLook& look, std::size_t i) const;
-    // The target's looks a holdback of that look shows.
+    // Its look of target gene i.
+    [[nodiscard]] int LookIn(const TLook& look, std::size_t i) const;
+    // The looks of the target's loci a holdback of that look has (none for
+    // a normal one).
     [[nodiscard]] TLooks LooksOf(const TLook& look) const;
     void PlanSiblings(const TPairClass& cls, const TLook& male, const TLook& female);
 
@@ -185,7 +189,14 @@ private:
     [[nodiscard]] std::optional<TTrio> TrioInFamily(const TPairWork& pair, std::size_t partner);
     [[nodiscard]] std::optional<TTrio> TrioWithOne(std::size_t relative, bool relativeIsDam, std::size_t other,
                                                    std::size_t partner);
+    [[nodiscard]] bool CertainAll(std::size_t partner) const;
+    [[nodiscard]] std::vector<TTrioWeights> WeightsOf(const TTrio& trio) const;
     [[nodiscard]] std::vector<TLookPlan> LookPlans(const TPairWork& pair, const TTrio& trio) const;
+    [[nodiscard]] std::vector<TLookPlan> LookPlansApart(const TPairWork& pair, std::size_t partner) const;
+    // screen: the trio as doubles for the screen; exact: the trio, asked
+    // only for a look that passes it.
+    [[nodiscard]] std::vector<TLookPlan> LookPlans(const TPairWork& pair, const std::vector<TTrioWeights>& screen,
+                                                   const std::function<const TTrio&()>& exact) const;
     bool Offer(const std::vector<TLookPlan>& found, std::size_t f, std::size_t m, std::size_t partner);
     void PlanPartners(const TCandidate& candidate);
 
@@ -200,7 +211,7 @@ private:
     std::size_t reported_ = 0;  // thousandths of total_ last told
 
     std::vector<TTargetGene> genes_;
-    std::vector<int> partLooks_;  // per target gene, the look a holdback shows of it, or kNoLook
+    std::vector<std::size_t> lookStrides_;  // per target gene: the product of the earlier genes' look counts
     std::size_t k_ = 0;
     std::vector<std::size_t> females_, males_;
     std::set<std::string> notReckoned_;

@@ -68,20 +68,25 @@ std::vector<bool> NeededAlleles(const TGeneModel& model, TGenotypeBits meets, bo
     return any;
 }
 
-}  // namespace
-
-TTargetGene TargetGeneFrom(const TGeneModel& model, int gene, bool show, const std::vector<bool>& meets,
-                           const std::vector<bool>& shown)
+void CheckSizes(const TGeneModel& model, std::size_t meets, std::size_t looks)
 {
     const int n = model.GenotypeCount();
     if (n > kMaxTargetGenotypes) {
         throw std::invalid_argument("the planner reckons genes of up to " + std::to_string(kMaxTargetGenotypes) +
                                     " genotypes, not " + std::to_string(n));
     }
-    if (meets.size() != At(n) || shown.size() != At(n)) {
+    if (meets != At(n) || looks != At(n)) {
         throw std::invalid_argument("a target gene of " + std::to_string(n) + " genotypes needs " + std::to_string(n) +
                                     " entries of what meets it and of what shows");
     }
+}
+
+// lookOf: each genotype's look, 0 to numbers.size() - 1; numbers: each
+// look's catalogue number.
+TTargetGene Build(const TGeneModel& model, int gene, bool show, const std::vector<bool>& meets,
+                  const std::vector<int>& lookOf, std::vector<int> numbers)
+{
+    const int n = model.GenotypeCount();
     TTargetGene target;
     target.Gene = gene;
     target.Show = show;
@@ -90,9 +95,18 @@ TTargetGene TargetGeneFrom(const TGeneModel& model, int gene, bool show, const s
     target.Scale = model.GameteScale * model.GameteScale;
     target.Carrier = model.Carrier;
     target.MeetsSet = Bits(meets);
-    target.ShownSet = Bits(shown);
-    if ((target.ShownSet & ~target.MeetsSet) != 0U) {
-        throw std::invalid_argument("a genotype that shows the target gene must meet it");
+    target.LookCount = static_cast<int>(numbers.size());
+    target.LookOf = lookOf;
+    target.LookNumbers = std::move(numbers);
+    // A look meets the target where every genotype of it does.
+    target.LookMeets.assign(target.LookNumbers.size(), true);
+    for (int h = 0; h < n; ++h) {
+        if (!meets[At(h)]) {
+            target.LookMeets[At(lookOf[At(h)])] = false;
+        }
+    }
+    for (int h = 0; h < n; ++h) {
+        target.ShownSet |= target.LookMeets[At(lookOf[At(h)])] ? TGenotypeBits{1} << At(h) : 0U;
     }
     const std::vector<bool> needed = NeededAlleles(model, target.MeetsSet, target.FromBoth);
     bool showing = false;
@@ -108,9 +122,9 @@ TTargetGene TargetGeneFrom(const TGeneModel& model, int gene, bool show, const s
         }
     }
     const std::size_t cells = target.Cells();
+    const auto looks = At(target.LookCount);
     target.Meets.assign(cells, 0);
-    target.Looks.at(0).assign(cells, 0);
-    target.Looks.at(1).assign(cells, 0);
+    target.Looks.assign(looks, std::vector<int>(cells, 0));
     target.Transmission.assign(cells * At(n), 0);
     for (int d = 0; d < n; ++d) {
         for (int s = 0; s < n; ++s) {
@@ -119,34 +133,67 @@ TTargetGene TargetGeneFrom(const TGeneModel& model, int gene, bool show, const s
                 const int weight = model.Transmission(d, s, h);
                 target.Transmission[(cell * At(n)) + At(h)] = weight;
                 target.Meets[cell] += Holds(target.MeetsSet, h) ? weight : 0;
-                target.Looks.at(target.Shown(h) ? 1 : 0)[cell] += weight;
+                target.Looks[At(lookOf[At(h)])][cell] += weight;
             }
         }
     }
     for (int d = 0; d < n; ++d) {
         for (int s = 0; s < n; ++s) {
-            for (const bool shows : {false, true}) {
+            for (int look = 0; look < target.LookCount; ++look) {
                 target.LookTermStart.push_back(target.LookTerms.size());
                 for (int h = 0; h < n; ++h) {
-                    if (target.Shown(h) == shows && target.Mendel(d, s, h) > 0) {
+                    if (target.LookOfGenotype(h) == look && target.Mendel(d, s, h) > 0) {
                         target.LookTerms.push_back({target.Mendel(d, s, h), target.Share[At(h)]});
                     }
                 }
             }
-            for (const bool male : {false, true}) {
-                for (const bool female : {false, true}) {
+            for (int male = 0; male < target.LookCount; ++male) {
+                for (int female = 0; female < target.LookCount; ++female) {
                     target.Siblings.push_back(SiblingCell(target, d, s, male, female));
                 }
             }
             for (int c = 0; c < n; ++c) {
-                for (const bool shows : {false, true}) {
-                    target.Partners.push_back(PartnerCell(target, d, s, c, shows));
+                for (int look = 0; look < target.LookCount; ++look) {
+                    target.Partners.push_back(PartnerCell(target, d, s, c, look));
                 }
             }
         }
     }
     target.LookTermStart.push_back(target.LookTerms.size());
     return target;
+}
+
+}  // namespace
+
+TTargetGene TargetGeneFrom(const TGeneModel& model, int gene, bool show, const std::vector<bool>& meets,
+                           const std::vector<bool>& shown)
+{
+    CheckSizes(model, meets.size(), shown.size());
+    if ((Bits(shown) & ~Bits(meets)) != 0U) {
+        throw std::invalid_argument("a genotype that shows the target gene must meet it");
+    }
+    std::vector<int> lookOf;
+    lookOf.reserve(shown.size());
+    for (const bool one : shown) {
+        lookOf.push_back(one ? 1 : 0);
+    }
+    return Build(model, gene, show, meets, lookOf, {kNoLook, kNoLook});
+}
+
+TTargetGene TargetGeneOfLooks(const TGeneModel& model, int gene, bool show, const std::vector<bool>& meets,
+                              const std::vector<int>& looks)
+{
+    CheckSizes(model, meets.size(), looks.size());
+    // kNoLook sorts first: the normal look is look 0.
+    std::vector<int> numbers = looks;
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    std::vector<int> lookOf;
+    lookOf.reserve(looks.size());
+    for (const int look : looks) {
+        lookOf.push_back(static_cast<int>(std::lower_bound(numbers.begin(), numbers.end(), look) - numbers.begin()));
+    }
+    return Build(model, gene, show, meets, lookOf, std::move(numbers));
 }
 
 TTargetGene TargetGeneOf(const TFamilyChances& chances, int gene, bool show)
@@ -177,17 +224,7 @@ TTargetGene TargetPartOf(const TFamilyChances& chances, const TTargetPart& part)
             meets[g] = meets[g] && locus.GenotypeAlleles[g] == std::array<int, 2>{allele, allele};
         }
     }
-    // A holdback's look tells the target where every genotype of it meets.
-    std::vector<bool> shown(n, false);
-    for (std::size_t g = 0; g < n; ++g) {
-        const int look = locus.GenotypeLook[g];
-        bool all = meets[g] && look != kNoLook;
-        for (std::size_t other = 0; other < n && all; ++other) {
-            all = locus.GenotypeLook[other] != look || meets[other];
-        }
-        shown[g] = all;
-    }
-    return TargetGeneFrom(locus.Model, gene, part.Look != kNoLook, meets, shown);
+    return TargetGeneOfLooks(locus.Model, gene, part.Look != kNoLook, meets, locus.GenotypeLook);
 }
 
 TTargetGene TargetGeneOf(int gene, bool show)
@@ -214,7 +251,7 @@ TTargetGene TargetLookOf(const TLocusModel& locus, int gene, int look)
     if (look == kNoLook || std::find(meets.begin(), meets.end(), true) == meets.end()) {
         throw std::invalid_argument("Look " + std::to_string(look) + " is not a look of this locus");
     }
-    return TargetGeneFrom(locus.Model, gene, true, meets, meets);
+    return TargetGeneOfLooks(locus.Model, gene, true, meets, locus.GenotypeLook);
 }
 
 TTargetGene TargetAlleleOf(const TLocusModel& locus, int gene, int allele)
@@ -222,29 +259,22 @@ TTargetGene TargetAlleleOf(const TLocusModel& locus, int gene, int allele)
     if (allele < 1 || allele > locus.MutantAlleleCount()) {
         throw std::invalid_argument("Allele " + std::to_string(allele) + " is not a mutant allele of this locus");
     }
-    // The allele's own looks: of one copy (dominant) and of two.
-    const int one = locus.GenotypeLook.at(At(locus.GenotypeOf(0, allele)));
-    const int two = locus.GenotypeLook.at(At(locus.GenotypeOf(allele, allele)));
     std::vector<bool> meets;
-    std::vector<bool> shown;
-    for (int g = 0; g < locus.GenotypeCount(); ++g) {
-        const auto [a, b] = locus.GenotypeAlleles.at(At(g));
-        const int look = locus.GenotypeLook.at(At(g));
+    for (const auto& [a, b] : locus.GenotypeAlleles) {
         meets.push_back(a == allele || b == allele);
-        shown.push_back(meets.back() && look != kNoLook && (look == one || look == two));
     }
-    return TargetGeneFrom(locus.Model, gene, false, meets, shown);
+    return TargetGeneOfLooks(locus.Model, gene, false, meets, locus.GenotypeLook);
 }
 
-TSiblingCell SiblingCell(const TTargetGene& gene, int d, int s, bool maleShows, bool femaleShows)
+TSiblingCell SiblingCell(const TTargetGene& gene, int d, int s, int maleLook, int femaleLook)
 {
     TSiblingCell cell;
     for (int h = 0; h < gene.Genotypes; ++h) {
-        if (gene.Shown(h) != maleShows) {
+        if (gene.LookOfGenotype(h) != maleLook) {
             continue;
         }
         for (int h2 = 0; h2 < gene.Genotypes; ++h2) {
-            if (gene.Shown(h2) != femaleShows) {
+            if (gene.LookOfGenotype(h2) != femaleLook) {
                 continue;
             }
             const int w = gene.Mendel(d, s, h) * gene.Mendel(d, s, h2);
@@ -256,11 +286,11 @@ TSiblingCell SiblingCell(const TTargetGene& gene, int d, int s, bool maleShows, 
     return cell;
 }
 
-TSiblingCell PartnerCell(const TTargetGene& gene, int d, int s, int c, bool shows)
+TSiblingCell PartnerCell(const TTargetGene& gene, int d, int s, int c, int look)
 {
     TSiblingCell cell;
     for (int h = 0; h < gene.Genotypes; ++h) {
-        if (gene.Shown(h) != shows) {
+        if (gene.LookOfGenotype(h) != look) {
             continue;
         }
         const int w = gene.Mendel(d, s, h);

@@ -8,28 +8,29 @@
 
 namespace clutchcast::planning {
 
-bool TPlanWork::ShowsIn(const TLook& look, std::size_t i) const
+int TPlanWork::LookIn(const TLook& look, std::size_t i) const
 {
-    return ((look.Shows >> i) & 1U) != 0U;
+    return static_cast<int>(look.Index / lookStrides_[i] % static_cast<std::size_t>(genes_[i].LookCount));
 }
 
 TLooks TPlanWork::LooksOf(const TLook& look) const
 {
     TLooks looks;
     for (std::size_t i = 0; i < k_; ++i) {
-        if (ShowsIn(look, i) && partLooks_[i] != kNoLook) {
-            looks.Include(partLooks_[i]);
+        const int number = genes_[i].LookNumbers[static_cast<std::size_t>(LookIn(look, i))];
+        if (number != kNoLook) {
+            looks.Include(number);
         }
     }
     return looks;
 }
 
-// A holdback that shows every gene of the target is itself a target baby:
-// no second generation is needed.
+// A holdback every genotype of whose look meets the target is itself a
+// target baby: no second generation is needed.
 bool TPlanWork::MeetsTarget(const TLook& look) const
 {
     for (std::size_t i = 0; i < k_; ++i) {
-        if (!ShowsIn(look, i)) {
+        if (!genes_[i].LookMeets[static_cast<std::size_t>(LookIn(look, i))]) {
             return false;
         }
     }
@@ -61,21 +62,23 @@ void TPlanWork::DropHopelessPairs()
 
 void TPlanWork::FindLooks()
 {
-    const std::size_t lookCount = std::size_t{1} << k_;
+    // Every look of every target gene together: a number in mixed radix.
+    std::size_t lookCount = 1;
+    for (const TTargetGene& gene : genes_) {
+        lookCount *= static_cast<std::size_t>(gene.LookCount);
+    }
     for (TPairClass& cls : pairs_) {
         CheckStop();
         TPairWork& pair = cls.Work;
-        for (std::size_t mask = 0; mask < lookCount; ++mask) {
+        for (std::size_t index = 0; index < lookCount; ++index) {
             TLook look;
+            look.Index = index;
             std::vector<TClutchLaw> laws;
             bool possible = true;
             for (std::size_t i = 0; i < k_ && possible; ++i) {
                 const TTargetGene& gene = genes_[i];
                 const auto scale = static_cast<double>(gene.Scale);
-                const bool shows = ((mask >> i) & 1U) != 0U;
-                if (shows) {
-                    look.Shows |= 1U << i;
-                }
+                const int own = LookIn(look, i);
                 // As doubles: only the bounds read these.
                 double chance = 0;
                 bool fitsAny = false;
@@ -83,7 +86,7 @@ void TPlanWork::FindLooks()
                 double most = 0;
                 double mostShare = 0;
                 const TPairGene& joint = pair.Genes[i];
-                const std::vector<int>& fitting = gene.Looks.at(shows ? 1 : 0);
+                const std::vector<int>& fitting = gene.Looks.at(static_cast<std::size_t>(own));
                 TPairWeights factors(gene.Cells());
                 for (std::size_t c = 0; c < factors.size(); ++c) {
                     const int fits = fitting[c];
@@ -94,7 +97,7 @@ void TPlanWork::FindLooks()
                     chance += joint.Weight[c] * fits / scale;
                     fitsAny = true;
                     most = std::max(most, fits / scale);
-                    for (const TLookTerm& term : gene.LookTermsAt(c, shows)) {
+                    for (const TLookTerm& term : gene.LookTermsAt(c, own)) {
                         half += joint.Weight[c] * term.Weight / scale * term.Share;
                         mostShare = std::max(mostShare, term.Share);
                     }
@@ -148,8 +151,10 @@ void TPlanWork::PlanSiblings(const TPairClass& cls, const TLook& male, const TLo
     for (std::size_t i = 0; i < k_; ++i) {
         double num = 0;
         double den = 0;
+        const int maleLook = LookIn(male, i);
+        const int femaleLook = LookIn(female, i);
         for (std::size_t c = 0; c < genes_[i].Cells(); ++c) {
-            const TSiblingCell& cell = genes_[i].SiblingsAt(c, ShowsIn(male, i), ShowsIn(female, i));
+            const TSiblingCell& cell = genes_[i].SiblingsAt(c, maleLook, femaleLook);
             num += pair.Genes[i].Weight.at(c) * cell.Meets;
             den += pair.Genes[i].Weight.at(c) * cell.Both;
         }
@@ -162,10 +167,12 @@ void TPlanWork::PlanSiblings(const TPairClass& cls, const TLook& male, const TLo
     for (std::size_t i = 0; i < k_ && !chance.IsZero(); ++i) {
         TFraction num;
         TFraction den;
+        const int maleLook = LookIn(male, i);
+        const int femaleLook = LookIn(female, i);
         for (std::size_t c = 0; c < genes_[i].Cells(); ++c) {
             const TFraction& weight = pair.Genes[i].Joint.at(c);
             if (!weight.IsZero()) {
-                const TSiblingCell& cell = genes_[i].SiblingsAt(c, ShowsIn(male, i), ShowsIn(female, i));
+                const TSiblingCell& cell = genes_[i].SiblingsAt(c, maleLook, femaleLook);
                 num += weight * TFraction(cell.Meets);
                 den += weight * TFraction(cell.Both);
             }
@@ -181,6 +188,8 @@ void TPlanWork::PlanSiblings(const TPairClass& cls, const TLook& male, const TLo
     for (std::size_t i = 0; i < k_; ++i) {
         const TTargetGene& gene = genes_[i];
         const auto scale = static_cast<double>(gene.Scale);
+        const int maleLook = LookIn(male, i);
+        const int femaleLook = LookIn(female, i);
         std::vector<TClutchPoint> points;
         for (std::size_t c = 0; c < gene.Cells(); ++c) {
             const double weight = pair.Genes[i].Weight.at(c);
@@ -189,8 +198,8 @@ void TPlanWork::PlanSiblings(const TPairClass& cls, const TLook& male, const TLo
             }
             const int d = static_cast<int>(c) / gene.Genotypes;
             const int s = static_cast<int>(c) % gene.Genotypes;
-            const double first = gene.LookWeight(d, s, ShowsIn(male, i)) / scale;
-            const double other = gene.LookWeight(d, s, ShowsIn(female, i)) / scale;
+            const double first = gene.LookWeight(d, s, maleLook) / scale;
+            const double other = gene.LookWeight(d, s, femaleLook) / scale;
             const auto same = std::find_if(both[i].begin(), both[i].end(), [&](const TTwoKindsPoint& point) {
                 return point.First == first && point.Second == other;
             });
@@ -201,7 +210,7 @@ void TPlanWork::PlanSiblings(const TPairClass& cls, const TLook& male, const TLo
             }
             for (int h = 0; h < gene.Genotypes; ++h) {
                 for (int h2 = 0; h2 < gene.Genotypes; ++h2) {
-                    if (gene.Shown(h) == ShowsIn(male, i) && gene.Shown(h2) == ShowsIn(female, i)) {
+                    if (gene.LookOfGenotype(h) == maleLook && gene.LookOfGenotype(h2) == femaleLook) {
                         points.push_back(
                             {weight * gene.Mendel(d, s, h) * gene.Mendel(d, s, h2), gene.MeetsChance(h, h2)});
                     }
