@@ -55,8 +55,7 @@ void TOddsModel::SetOdds(TOddsResult odds, std::string decimalSeparator)
     endResetModel();
 }
 
-void TOddsModel::SetOdds(const TGeneticsCatalogue& catalogue, const TCatalogueOdds& odds,
-                         std::string decimalSeparator)
+void TOddsModel::SetOdds(const TGeneticsCatalogue& catalogue, const TCatalogueOdds& odds, std::string decimalSeparator)
 {
     beginResetModel();
     odds_ = {};

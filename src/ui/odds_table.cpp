@@ -63,8 +63,7 @@ void TOddsTable::SetOdds(TOddsResult odds, std::string decimalSeparator)
     model_->SetOdds(std::move(odds), std::move(decimalSeparator));
 }
 
-void TOddsTable::SetOdds(const TGeneticsCatalogue& catalogue, const TCatalogueOdds& odds,
-                         std::string decimalSeparator)
+void TOddsTable::SetOdds(const TGeneticsCatalogue& catalogue, const TCatalogueOdds& odds, std::string decimalSeparator)
 {
     sortByColumn(-1, Qt::AscendingOrder);
     model_->SetOdds(catalogue, odds, std::move(decimalSeparator));

@@ -140,8 +140,8 @@ TEST(CollectionFile, EveryLookReadsBackFromItsName)
 {
     const TGeneticsCatalogue& catalogue = RecordCatalogue();
     std::vector<std::vector<int>> perLocus;
-    for (const char* name : {"Albino", "Anery A", "Charcoal", "Motley/Stripe", "Caramel", "Hypo", "Lavender",
-                             "Bloodred", "Tessera"}) {
+    for (const char* name :
+         {"Albino", "Anery A", "Charcoal", "Motley/Stripe", "Caramel", "Hypo", "Lavender", "Bloodred", "Tessera"}) {
         const int locus = catalogue.FindLocus(name);
         std::vector<int> looks = {kNoLook};
         for (std::size_t l = 0; l < catalogue.Looks.size(); ++l) {

@@ -71,8 +71,7 @@ std::vector<TLocusJoint> FamilyPairLoci(const TFamilyChances& chances, TAnimalId
     return loci;
 }
 
-TCatalogueOdds CalcFamilyPairCatalogueOdds(const TFamilyChances& chances, TAnimalId female, TAnimalId male,
-                                           int clutch)
+TCatalogueOdds CalcFamilyPairCatalogueOdds(const TFamilyChances& chances, TAnimalId female, TAnimalId male, int clutch)
 {
     CheckClutchSize(clutch);
     return CalcCatalogueOddsOfJoints(chances.Genetics(), FamilyPairLoci(chances, female, male), clutch);
