@@ -534,8 +534,7 @@ void ExpectPlansFromFirstPrinciples(const TCollection& collection, const TTarget
         const TFamilyChances view(collection, extra, catalogue);
         TFraction expected = 1;
         std::vector<bool> targetBabies{true, !step.Partner};  // by look alone: the holdback, the sibling
-        for (std::size_t i = 0; i < target.Parts.size(); ++i) {
-            const TTargetPart& part = target.Parts[i];
+        for (const TTargetPart& part : target.Parts) {
             const int gene = genetics.GeneOf(part.Locus, 1);
             const TLocusModel& locus = view.LocusOf(gene);
             const auto fits = [&](const TLooks& listed, int genotype) {

@@ -260,6 +260,7 @@ TTargetGene TargetAlleleOf(const TLocusModel& locus, int gene, int allele)
         throw std::invalid_argument("Allele " + std::to_string(allele) + " is not a mutant allele of this locus");
     }
     std::vector<bool> meets;
+    meets.reserve(locus.GenotypeAlleles.size());
     for (const auto& [a, b] : locus.GenotypeAlleles) {
         meets.push_back(a == allele || b == allele);
     }
