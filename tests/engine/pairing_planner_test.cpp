@@ -450,30 +450,6 @@ TFraction FromPairOdds(const TFamilyChances& chances, TAnimalId female, TAnimalI
     return sum;
 }
 
-// How often a baby of the two genotypes meets the part, counted over the
-// four ways their alleles meet: its look, each allele held, each held twice.
-TFraction BabyMeetsPart(const TGeneticsCatalogue& catalogue, const TLocusModel& locus, const TTargetPart& part, int dam,
-                        int sire)
-{
-    TFraction chance;
-    for (const int a : locus.GenotypeAlleles.at(static_cast<std::size_t>(dam))) {
-        for (const int b : locus.GenotypeAlleles.at(static_cast<std::size_t>(sire))) {
-            const int child = locus.GenotypeOf(a, b);
-            bool meets = part.Look == kNoLook || locus.GenotypeLook.at(static_cast<std::size_t>(child)) == part.Look;
-            for (const int gene : part.Holds) {
-                const int allele = catalogue.AlleleOfGene(gene).Allele;
-                meets = meets && (a == allele || b == allele);
-            }
-            for (const int gene : part.Twice) {
-                const int allele = catalogue.AlleleOfGene(gene).Allele;
-                meets = meets && a == allele && b == allele;
-            }
-            chance += meets ? TFraction(1, 4) : TFraction(0);
-        }
-    }
-    return chance;
-}
-
 // Whether a genotype meets the part, from its alleles: its look, each gene
 // held, each held twice.
 bool GenotypeMeetsPart(const TGeneticsCatalogue& catalogue, const TLocusModel& locus, const TTargetPart& part,
@@ -490,6 +466,21 @@ bool GenotypeMeetsPart(const TGeneticsCatalogue& catalogue, const TLocusModel& l
         meets = meets && a == allele && b == allele;
     }
     return meets;
+}
+
+// How often a baby of the two genotypes meets the part, counted over the
+// four ways their alleles meet: its look, each allele held, each held twice.
+TFraction BabyMeetsPart(const TGeneticsCatalogue& catalogue, const TLocusModel& locus, const TTargetPart& part, int dam,
+                        int sire)
+{
+    TFraction chance;
+    for (const int a : locus.GenotypeAlleles.at(static_cast<std::size_t>(dam))) {
+        for (const int b : locus.GenotypeAlleles.at(static_cast<std::size_t>(sire))) {
+            chance +=
+                GenotypeMeetsPart(catalogue, locus, part, locus.GenotypeOf(a, b)) ? TFraction(1, 4) : TFraction(0);
+        }
+    }
+    return chance;
 }
 
 // The look a plan lists at a locus: kNoLook (normal) when it lists none.
