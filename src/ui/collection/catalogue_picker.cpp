@@ -128,6 +128,9 @@ TCataloguePicker::TCataloguePicker(const TGeneticsCatalogue& catalogue, TMode mo
     tree_->setUniformRowHeights(true);
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Room for a locus and its entries at once, whatever the dialog's size.
+    constexpr int kRowsShown = 10;
+    tree_->setMinimumHeight(tree_->fontMetrics().height() * kRowsShown);
 
     const auto line = [this, &prefix](const QString& name) {
         auto* label = new QLabel(this);
