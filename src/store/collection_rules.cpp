@@ -101,16 +101,10 @@ bool LooksShowGene(const TLooks& looks, int gene)
 {
     const TGeneticsCatalogue& catalogue = RecordCatalogue();
     const TGeneRef ref = catalogue.AlleleOfGene(gene);
-    const TCatalogueLocus& locus = catalogue.Loci[static_cast<std::size_t>(ref.Locus)];
-    const TCatalogueAllele& allele = locus.Alleles[static_cast<std::size_t>(ref.Allele - 1)];
     return std::any_of(looks.begin(), looks.end(), [&](int look) {
-        if (look == allele.Look || look == allele.SuperLook) {
-            return true;
-        }
-        return std::any_of(locus.Together.begin(), locus.Together.end(), [&](const TAllelePair& pair) {
-            return pair.Look == look && pair.Shown < 0 &&
-                   (pair.First + 1 == ref.Allele || pair.Second + 1 == ref.Allele);
-        });
+        const std::vector<int> shown = catalogue.AllelesShownBy(look);
+        return catalogue.Looks.at(static_cast<std::size_t>(look)).Locus == ref.Locus &&
+               std::find(shown.begin(), shown.end(), ref.Allele) != shown.end();
     });
 }
 

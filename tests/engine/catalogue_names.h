@@ -36,6 +36,19 @@ inline int Gene(std::string_view name, const TGeneticsCatalogue& catalogue = Bui
     throw std::logic_error("the catalogue has no gene " + std::string(name));
 }
 
+// The built-in catalogue with Hypo made dominant, its homozygote alike: a
+// dominant locus the window's genes can record. Its looks and genes are
+// numbered as the built-in one's.
+inline const TGeneticsCatalogue& DominantHypoCatalogue()
+{
+    static const TGeneticsCatalogue catalogue = [] {
+        TGeneticsCatalogue made = BuiltInGeneticsCatalogue();
+        made.Loci.at(static_cast<std::size_t>(made.FindLocus("Hypo"))).Alleles.at(0).Mode = TAlleleMode::Dominant;
+        return made;
+    }();
+    return catalogue;
+}
+
 inline TLooks Looks(std::initializer_list<std::string_view> names,
                     const TGeneticsCatalogue& catalogue = BuiltInGeneticsCatalogue())
 {

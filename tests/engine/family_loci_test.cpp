@@ -30,18 +30,7 @@ using test::Gene;
 using test::Look;
 using test::Looks;
 
-// The built-in catalogue with Hypo made dominant, its homozygote alike: a
-// dominant locus the window's genes can record. Its looks and genes are
-// numbered as the built-in one's.
-const TGeneticsCatalogue& DominantHypoCatalogue()
-{
-    static const TGeneticsCatalogue catalogue = [] {
-        TGeneticsCatalogue made = BuiltInGeneticsCatalogue();
-        made.Loci.at(static_cast<std::size_t>(made.FindLocus("Hypo"))).Alleles.at(0).Mode = TAlleleMode::Dominant;
-        return made;
-    }();
-    return catalogue;
-}
+using test::DominantHypoCatalogue;
 
 // One locus as the keeper sees it, written out from the hobby's rules rather
 // than read from the engine: its alleles (0 normal, then the genes'), which

@@ -639,17 +639,7 @@ TEST(PairingPlanner, MotleyOverStripeThroughTheCatalogue)
     }
 }
 
-// The built-in catalogue with Hypo made dominant, its homozygote alike; its
-// looks and genes numbered as the built-in one's.
-const TGeneticsCatalogue& DominantHypoCatalogue()
-{
-    static const TGeneticsCatalogue catalogue = [] {
-        TGeneticsCatalogue made = BuiltInGeneticsCatalogue();
-        made.Loci.at(static_cast<std::size_t>(made.FindLocus("Hypo"))).Alleles.at(0).Mode = TAlleleMode::Dominant;
-        return made;
-    }();
-    return catalogue;
-}
+using test::DominantHypoCatalogue;
 
 struct TDominantRow {
     const char* name;

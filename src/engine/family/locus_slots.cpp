@@ -14,25 +14,6 @@ using namespace family_detail;
 
 namespace {
 
-// The alleles (1..k) a look of the locus shows: an allele's own look or its
-// super look, or both alleles of a look they make together.
-std::vector<int> AllelesShown(const TCatalogueLocus& locus, int look)
-{
-    std::vector<int> shown;
-    for (std::size_t a = 0; a < locus.Alleles.size(); ++a) {
-        if (locus.Alleles[a].Look == look || locus.Alleles[a].SuperLook == look) {
-            shown.push_back(static_cast<int>(a) + 1);
-        }
-    }
-    for (const TAllelePair& pair : locus.Together) {
-        if (pair.Shown < 0 && pair.Look == look) {
-            shown.push_back(pair.First + 1);
-            shown.push_back(pair.Second + 1);
-        }
-    }
-    return shown;
-}
-
 TGenotypeSet Bit(int genotype)
 {
     return TGenotypeSet{1} << static_cast<unsigned>(genotype);
@@ -71,7 +52,7 @@ TLocusSlot MakeSlot(const TGeneticsCatalogue& catalogue, int locus, const std::v
         const int look = slot.Locus.GenotypeLook[static_cast<std::size_t>(g)];
         unsigned shown = 0;
         if (look != kNoLook) {
-            for (const int allele : AllelesShown(entry, look)) {
+            for (const int allele : catalogue.AllelesShownBy(look)) {
                 shown |= 1U << static_cast<unsigned>(allele - 1);
             }
             lookOf[static_cast<std::size_t>(g)] =
@@ -117,7 +98,7 @@ std::vector<std::vector<int>> AllelesInPlay(const TGeneticsCatalogue& catalogue,
     const auto looks = [&](const TLooks& set) {
         for (const int look : set) {
             const int locus = catalogue.Looks[static_cast<std::size_t>(look)].Locus;
-            for (const int allele : AllelesShown(catalogue.Loci[static_cast<std::size_t>(locus)], look)) {
+            for (const int allele : catalogue.AllelesShownBy(look)) {
                 named[static_cast<std::size_t>(locus)][static_cast<std::size_t>(allele)] = true;
             }
         }

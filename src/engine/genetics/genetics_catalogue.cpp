@@ -446,6 +446,24 @@ const std::string& TGeneticsCatalogue::GeneName(int gene) const
     return Loci[static_cast<std::size_t>(ref.Locus)].Alleles[static_cast<std::size_t>(ref.Allele - 1)].Name;
 }
 
+std::vector<int> TGeneticsCatalogue::AllelesShownBy(int look) const
+{
+    const TCatalogueLocus& locus = Loci.at(static_cast<std::size_t>(Looks.at(static_cast<std::size_t>(look)).Locus));
+    std::vector<int> shown;
+    for (std::size_t a = 0; a < locus.Alleles.size(); ++a) {
+        if (locus.Alleles[a].Look == look || locus.Alleles[a].SuperLook == look) {
+            shown.push_back(static_cast<int>(a) + 1);
+        }
+    }
+    for (const TAllelePair& pair : locus.Together) {
+        if (pair.Shown < 0 && pair.Look == look) {
+            shown.push_back(pair.First + 1);
+            shown.push_back(pair.Second + 1);
+        }
+    }
+    return shown;
+}
+
 TGeneticsCatalogue ReadGeneticsCatalogue(std::string_view text, std::string_view where)
 {
     json document;

@@ -100,6 +100,9 @@ public:
     // The locus and allele of a gene 0..GeneCount()-1 (std::out_of_range).
     [[nodiscard]] TGeneRef AlleleOfGene(int gene) const;
     [[nodiscard]] const std::string& GeneName(int gene) const;
+    // The alleles (1 and up) of its locus a look shows: an allele's own look
+    // or its super look, both alleles of a look they make together.
+    [[nodiscard]] std::vector<int> AllelesShownBy(int look) const;
 };
 
 // A catalogue that cannot be read or holds an entry it cannot: one line
