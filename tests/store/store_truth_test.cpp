@@ -104,6 +104,22 @@ const TStaleCommand kStaleCommands[] = {
          window.EditAnimal(edited, seen);
      },
      Kind::Changed, kPipChanged},
+    // Only a claim held twice differs: the other program proved Pip2 a
+    // homozygous Tessera.
+    {"EditAfterAHomozygousClaim",
+     [](auto& store, const TPair& pair) {
+         TAnimal pip = store.Animal(pair.Pip);
+         pip.Looks = Looks({kTessera});
+         pip.Homozygous = {kTessera};
+         EditAnimal(store, pip);
+     },
+     [](auto& window, const TCollection& read, auto&) {
+         const TAnimal& seen = Named(read, "Pip2");
+         TAnimal edited = seen;
+         edited.Looks = Looks({kTessera});
+         window.EditAnimal(edited, seen);
+     },
+     Kind::Changed, kPipChanged},
     {"RemoveAfterAnEdit",
      [](auto& store, const TPair& pair) {
          RemoveClutch(store, pair.Clutch);

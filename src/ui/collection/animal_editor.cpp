@@ -108,6 +108,7 @@ void TAnimalEditor::BuildLayout()
     TabInOrder({edName, cmbSex, claims_, cmbDam, cmbSire, seHatched, cmbStatus, mmNotes, btnUseStored, buttons_});
     MoveOnWhenChosen(cmbDam, cmbSire);
     MoveOnWhenChosen(cmbSire, seHatched);
+    FitOnScreen(this);
 
     connect(buttons_, &QDialogButtonBox::accepted, this, &TAnimalEditor::Save);
     connect(btnUseStored, &QPushButton::clicked, this, &TAnimalEditor::UseStored);

@@ -128,9 +128,9 @@ TCataloguePicker::TCataloguePicker(const TGeneticsCatalogue& catalogue, TMode mo
     tree_->setUniformRowHeights(true);
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Room for a locus and its entries at once, whatever the dialog's size.
-    constexpr int kRowsShown = 10;
-    tree_->setMinimumHeight(tree_->fontMetrics().height() * kRowsShown);
+    // Room for a locus and a few of its entries, however small the dialog.
+    constexpr int kRowsShown = 4;
+    SetLeastRows(kRowsShown);
 
     const auto line = [this, &prefix](const QString& name) {
         auto* label = new QLabel(this);
@@ -142,6 +142,7 @@ TCataloguePicker::TCataloguePicker(const TGeneticsCatalogue& catalogue, TMode mo
     };
     summary_ = line(QStringLiteral("Summary"));
     problemLine_ = line(QStringLiteral("Problem"));
+    problemLine_->hide();  // takes its room only when it has a reason to give
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -433,6 +434,11 @@ void TCataloguePicker::ShowTicks()
     showing_ = false;
 }
 
+void TCataloguePicker::SetLeastRows(int rows)
+{
+    tree_->setMinimumHeight(tree_->fontMetrics().height() * rows);
+}
+
 void TCataloguePicker::ShowWords()
 {
     const std::string words = CatalogueWordsText(catalogue_, Claims());
@@ -440,6 +446,7 @@ void TCataloguePicker::ShowWords()
     problem_ = FindProblem(words);
     summary_->setText(words_);
     problemLine_->setText(problem_);
+    problemLine_->setVisible(!problem_.isEmpty());
 }
 
 QString TCataloguePicker::FindProblem(const std::string& words) const

@@ -72,6 +72,8 @@ public:
     // family. Without, those entries are hidden unless ticked, and a ticked
     // one is named as the problem.
     void SetCertaintiesAllowed(bool allowed);
+    // The rows the tree keeps however little room it is given (four unless told).
+    void SetLeastRows(int rows);
     [[nodiscard]] bool CertaintiesAllowed() const { return certaintiesAllowed_; }
 
 signals:

@@ -164,6 +164,7 @@ void TClutchEditor::BuildLayout()
                 btnRemoveKept, tvKept, btnUseStored, buttons_});
     MoveOnWhenChosen(cmbDam, cmbSire);
     MoveOnWhenChosen(cmbSire, edLaid);
+    FitOnScreen(this);
 
     connect(btnAddBabies, &QPushButton::clicked, this, &TClutchEditor::AddBabies);
     connect(btnRemoveBabies, &QPushButton::clicked, this, &TClutchEditor::RemoveBabies);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTableView>
@@ -40,6 +41,21 @@ void MoveOnWhenChosen(QComboBox* picker, QWidget* next)
     QObject::connect(
         picker->completer(), qOverload<const QString&>(&QCompleter::activated), next,
         [next] { next->setFocus(Qt::TabFocusReason); }, Qt::QueuedConnection);
+}
+
+void FitOnScreen(QWidget* dialog)
+{
+    dialog->adjustSize();
+    const QScreen* screen = dialog->screen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const int titleBar = dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight) +
+                         2 * dialog->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const QSize least = dialog->minimumSizeHint();
+    dialog->resize(std::max(least.width(), std::min(dialog->width(), area.width())),
+                   std::max(least.height(), std::min(dialog->height(), area.height() - titleBar)));
 }
 
 void TabInOrder(std::initializer_list<QWidget*> widgets)

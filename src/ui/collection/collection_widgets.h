@@ -32,6 +32,11 @@ void MoveOnWhenChosen(QComboBox* picker, QWidget* next);
 // Tab goes through the widgets in this order (a widget with children, such
 // as a looks picker, takes them along in their own order).
 void TabInOrder(std::initializer_list<QWidget*> widgets);
+
+// Sizes a dialog as its layout asks, within its screen's free area less a
+// title bar: on a small or scaled screen its lists give up rows rather than
+// the dialog its buttons.
+void FitOnScreen(QWidget* dialog);
 // Fills a picker again from the collection, keeping what it shows; quietly.
 void FillAnimalPicker(QComboBox* picker, const TCollection& collection, TSex sex, TAnimalId skip = 0);
 [[nodiscard]] QString AnimalName(const TCollection& collection, std::optional<TAnimalId> id);

@@ -134,10 +134,9 @@ TPlannerPage::TPlannerPage(std::string decimalSeparator, QWidget* parent)
     lbNotReckoned->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lbNotReckoned->hide();
 
-    // On a short screen (a laptop at a large scale) the target's tree
-    // scrolls rather than squeezing the tables: each keeps room for its
-    // heading and three rows, and every pixel more goes to the tables.
-    target_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    // The target beside the tables, its tree as tall as they are: on a
+    // short screen (a laptop at a large scale) the tree scrolls, and the
+    // tables keep room for a heading and three rows each.
     for (QTableView* table : {tvPairings, tvPlans}) {
         constexpr int kRowsAtLeast = 3;
         table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() +
@@ -146,15 +145,19 @@ TPlannerPage::TPlannerPage(std::string decimalSeparator, QWidget* parent)
         table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(targetLabel);
-    layout->addWidget(target_);
-    layout->addLayout(commandRow);
-    layout->addWidget(pairingsLabel);
-    layout->addWidget(tvPairings, 1);
-    layout->addWidget(plansLabel);
-    layout->addWidget(tvPlans, 1);
-    layout->addWidget(lbNotReckoned);
+    auto* targetColumn = new QVBoxLayout;
+    targetColumn->addWidget(targetLabel);
+    targetColumn->addWidget(target_, 1);
+    auto* results = new QVBoxLayout;
+    results->addLayout(commandRow);
+    results->addWidget(pairingsLabel);
+    results->addWidget(tvPairings, 1);
+    results->addWidget(plansLabel);
+    results->addWidget(tvPlans, 1);
+    results->addWidget(lbNotReckoned);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(targetColumn, 1);
+    layout->addLayout(results, 3);
 
     connect(target_, &TCataloguePicker::claimsChanged, this, &TPlannerPage::InputsChanged);
     connect(seClutch, &QSpinBox::valueChanged, this, [this] {
